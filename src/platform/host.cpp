@@ -1,0 +1,55 @@
+#include "platform/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/console_echo.h"
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "platform/speaker.h"
+
+namespace {
+Host* TheHost = nullptr;
+std::vector<std::string> Arguments;
+}  // namespace
+
+void SetHost(Host* host) { TheHost = host; }
+
+Host& CurrentHost() {
+  if (TheHost == nullptr) {
+    std::fputs("duvo: no host is set\n", stderr);
+    std::abort();
+  }
+  return *TheHost;
+}
+
+bool KeyWaiting() {
+  EchoKeyWait();
+  return CurrentHost().KeyWaiting();
+}
+
+uint8_t ReadKey() {
+  EchoKeyWait();
+  return CurrentHost().ReadKey();
+}
+
+bool BothShiftsHeld() { return CurrentHost().BothShiftsHeld(); }
+bool InsertToggle() { return CurrentHost().InsertToggle(); }
+TimeOfDay GetTimeOfDay() { return CurrentHost().GetTimeOfDay(); }
+Date GetDate() { return CurrentHost().GetDate(); }
+void ToneOn(int hz) { CurrentHost().ToneOn(hz); }
+void ToneOff() { CurrentHost().ToneOff(); }
+void Bell() { CurrentHost().Bell(); }
+
+void SetProgramArguments(std::vector<std::string> arguments) { Arguments = std::move(arguments); }
+const std::vector<std::string>& ProgramArguments() { return Arguments; }
+int64_t FreeMemory() { return CurrentHost().FreeMemory(); }
+
+void EndProgram(int exitCode) {
+  EchoFlush();
+  std::fflush(stdout);
+  if (TheHost != nullptr) TheHost->Shutdown();
+  std::fflush(nullptr);
+  std::exit(exitCode);
+}

@@ -1,0 +1,46 @@
+// The seam between the game and the machine it runs on. A host (the SDL window, the headless
+// script runner, a test fixture) implements these services; the game calls them through the
+// small headers beside this one and never asks which host it runs on.
+#pragma once
+
+#include <cstdint>
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct Date {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Keyboard. Keys arrive in the PC's form: a character, or 0 followed by the scan code.
+  virtual bool KeyWaiting() = 0;
+  virtual uint8_t ReadKey() = 0;  // waits for a key
+  virtual bool BothShiftsHeld() = 0;
+  virtual bool InsertToggle() = 0;
+
+  // Clock, local time.
+  virtual TimeOfDay GetTimeOfDay() = 0;
+  virtual Date GetDate() = 0;
+
+  // PC speaker. The host timestamps each request so that on-and-off at once still clicks.
+  virtual void ToneOn(int hz) = 0;
+  virtual void ToneOff() = 0;
+  virtual void Bell() = 0;  // the short beep of character 7; returns when it is over
+
+  // Process.
+  virtual int64_t FreeMemory() = 0;  // bytes in the largest block still available
+  virtual void Shutdown() = 0;       // the program is about to end: write files, close devices
+};
+
+void SetHost(Host* host);
+Host& CurrentHost();

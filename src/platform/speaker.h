@@ -1,0 +1,5 @@
+#pragma once
+
+void ToneOn(int hz);
+void ToneOff();
+void Bell();

@@ -1,0 +1,40 @@
+// Entry point: read the settings, choose the host, run the game.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/settings.h"
+#include "platform/video.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
+  if (!read.error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", read.error.c_str());
+    return 2;
+  }
+  const Settings& settings = read.settings;
+  std::unique_ptr<Host> host;
+  if (settings.backend == Backend::Headless) {
+    std::string error;
+    host = MakeHeadlessHost(settings, error);
+    if (!host) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    SetFixedSeed(settings.seed ? settings.seed : std::optional<uint32_t>(1));
+  } else {
+    host = MakeSdlHost(settings);
+    SetFixedSeed(settings.seed);
+  }
+  Video.vgaPresent = settings.vga;
+  SetHost(host.release());  // lives until the process ends
+  SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  RunProgram();
+}

@@ -1,0 +1,5 @@
+#include "shell/program.h"
+
+#include "platform/process.h"
+
+void RunProgram() { EndProgram(0); }

@@ -1,0 +1,45 @@
+// The text writer: coded strings with colour, cursor and repetition escapes on the text screen.
+// It shares the one text cursor with the console output but keeps colours of its own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct TextWindowRect {
+  uint8_t left = 0;
+  uint8_t top = 0;
+  uint8_t right = 79;
+  uint8_t bottom = 24;
+};
+
+struct KeyRecord {
+  uint8_t kind = 0;  // 1 ordinary character key, 2 extended key (character code 0)
+  uint16_t keyWord = 0;  // character in the low byte, scan code in the high byte
+  uint8_t character = 255;
+  uint8_t scanCode = 0;
+};
+
+struct TextWriterState {
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  TextWindowRect window;
+  KeyRecord lastKey;
+};
+
+extern TextWriterState TextWriter;
+
+void InitTextWriter();
+void WriteEscaped(std::string_view coded);
+void WriteCell(uint8_t character);
+void GotoCell(int column, int row);  // window-relative, limited to the window
+uint8_t CursorColumn();
+uint8_t CursorRow();
+void SetTextColours(uint8_t foreground, uint8_t background);
+void SetBlink(uint8_t flag);
+void ClearWindow(uint8_t character);
+void SetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2);
+void ScrollWindowUp();
+void ScrollWindowDown();
+void ReadKeyRecord();
+void HideCursor();
+void SetCursorHeight(uint8_t lines);

@@ -1,0 +1,69 @@
+// A host for unit tests: keys from a queue, a clock the test sets or lets run, a log of speaker
+// requests. Install it with FakeHostScope; it advances its clock by 1 ms per poll or clock read
+// like the headless host does, so that busy waits end.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+struct ToneEvent {
+  int64_t ms;
+  int hz;  // 0 = off
+};
+
+class FakeHost : public Host {
+ public:
+  std::deque<uint8_t> keys;
+  bool shiftsHeld = false;
+  bool insert = false;
+  int64_t ms = 12 * 3600 * 1000;  // since midnight of day 1
+  Date date{2000, 1, 1};
+  std::vector<ToneEvent> tones;
+  int bells = 0;
+
+  // Queues characters; an extended key is Extended(scan).
+  void Type(const std::string& text) {
+    for (unsigned char c : text) keys.push_back(c);
+  }
+  void Extended(uint8_t scan) {
+    keys.push_back(0);
+    keys.push_back(scan);
+  }
+
+  bool KeyWaiting() override {
+    if (keys.empty()) ++ms;
+    return !keys.empty();
+  }
+  uint8_t ReadKey() override {
+    if (keys.empty()) throw std::runtime_error("FakeHost: ReadKey with no key queued");
+    uint8_t k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  bool BothShiftsHeld() override { return shiftsHeld; }
+  bool InsertToggle() override { return insert; }
+  TimeOfDay GetTimeOfDay() override {
+    ++ms;
+    const int64_t h = ms / 10;
+    return {static_cast<int>(h / 360000 % 24), static_cast<int>(h / 6000 % 60),
+            static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
+  }
+  Date GetDate() override { return date; }
+  void ToneOn(int hz) override { tones.push_back({ms, hz}); }
+  void ToneOff() override { tones.push_back({ms, 0}); }
+  void Bell() override { ++bells; }
+  int64_t FreeMemory() override { return 123456; }
+  void Shutdown() override {}
+};
+
+class FakeHostScope {
+ public:
+  FakeHostScope() { SetHost(&host); }
+  ~FakeHostScope() { SetHost(nullptr); }
+  FakeHost host;
+};
