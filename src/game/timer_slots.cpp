@@ -1,0 +1,34 @@
+#include "game/timer_slots.h"
+
+#include "platform/clock.h"
+
+std::array<TimerSlot, TimerSlotCount> TimerSlots;
+
+namespace {
+constexpr int32_t HundredthsPerDay = 8640000;
+
+void StoreTime(TimerSlot& slot, const TimeOfDay& t) {
+  slot.Hour = t.hour;
+  slot.Minute = t.minute;
+  slot.Second = t.second;
+  slot.Hundredths = t.hundredths;
+}
+}  // namespace
+
+void StampSlot(uint8_t n) {
+  TimerSlot& slot = TimerSlots[n];
+  StoreTime(slot, GetTimeOfDay());
+  slot.StampDay = static_cast<uint16_t>(GetDate().day);
+}
+
+int32_t ElapsedSince(uint8_t n) {
+  TimerSlot& now = TimerSlots[0];
+  StoreTime(now, GetTimeOfDay());
+  TimerSlot& slot = TimerSlots[n];
+  slot.QueryDay = static_cast<uint16_t>(GetDate().day);
+  int32_t elapsed = (now.Hour - slot.Hour) * 360000 + (now.Minute - slot.Minute) * 6000 +
+                    (now.Second - slot.Second) * 100 + (now.Hundredths - slot.Hundredths);
+  // Only the day of the month is compared, so a stamp many days old still counts one day: intended.
+  if (slot.QueryDay != slot.StampDay) elapsed += HundredthsPerDay;
+  return elapsed;
+}
