@@ -20,8 +20,7 @@ bool ParseInt(std::string_view text, long long low, long long high, long long& v
 
 // YYYY-MM-DDTHH:MM:SS
 bool ParseStartTime(std::string_view s, StartTime& t) {
-  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' ||
-      s[16] != ':')
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':')
     return false;
   long long y, mo, d, h, mi, se;
   if (!ParseInt(s.substr(0, 4), 1980, 9999, y) || !ParseInt(s.substr(5, 2), 1, 12, mo) ||
@@ -32,7 +31,7 @@ bool ParseStartTime(std::string_view s, StartTime& t) {
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (d > DaysInMonth[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
   t = {static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
-       static_cast<int>(h),  static_cast<int>(mi), static_cast<int>(se)};
+       static_cast<int>(h), static_cast<int>(mi), static_cast<int>(se)};
   return true;
 }
 
@@ -43,7 +42,8 @@ SettingsResult ReadSettings(const std::function<const char*(const char*)>& looku
   Settings& s = result.settings;
   auto bad = [&result](const char* name, const char* value, const char* accepted) {
     if (result.error.empty())
-      result.error = std::string("bad setting ") + name + "=\"" + value + "\": accepted " + accepted;
+      result.error =
+          std::string("bad setting ") + name + "=\"" + value + "\": accepted " + accepted;
   };
   auto get = [&lookup](const char* name) -> const char* {
     const char* v = lookup(name);
@@ -51,41 +51,61 @@ SettingsResult ReadSettings(const std::function<const char*(const char*)>& looku
   };
   long long n = 0;
   if (const char* v = get("DUVO_BACKEND")) {
-    if (std::string_view(v) == "sdl") s.backend = Backend::Sdl;
-    else if (std::string_view(v) == "headless") s.backend = Backend::Headless;
-    else bad("DUVO_BACKEND", v, "sdl or headless");
+    if (std::string_view(v) == "sdl")
+      s.backend = Backend::Sdl;
+    else if (std::string_view(v) == "headless")
+      s.backend = Backend::Headless;
+    else
+      bad("DUVO_BACKEND", v, "sdl or headless");
   }
   if (const char* v = get("DUVO_SCALE")) {
-    if (ParseInt(v, 1, 16, n)) s.scale = static_cast<int>(n);
-    else bad("DUVO_SCALE", v, "a whole number from 1 to 16");
+    if (ParseInt(v, 1, 16, n))
+      s.scale = static_cast<int>(n);
+    else
+      bad("DUVO_SCALE", v, "a whole number from 1 to 16");
   }
   if (const char* v = get("DUVO_FULLSCREEN")) {
-    if (ParseInt(v, 0, 1, n)) s.fullscreen = n == 1;
-    else bad("DUVO_FULLSCREEN", v, "0 or 1");
+    if (ParseInt(v, 0, 1, n))
+      s.fullscreen = n == 1;
+    else
+      bad("DUVO_FULLSCREEN", v, "0 or 1");
   }
   if (const char* v = get("DUVO_VOLUME")) {
-    if (ParseInt(v, 0, 100, n)) s.volume = static_cast<int>(n);
-    else bad("DUVO_VOLUME", v, "a whole number from 0 to 100");
+    if (ParseInt(v, 0, 100, n))
+      s.volume = static_cast<int>(n);
+    else
+      bad("DUVO_VOLUME", v, "a whole number from 0 to 100");
   }
   if (const char* v = get("DUVO_VGA")) {
-    if (ParseInt(v, 0, 1, n)) s.vga = n == 1;
-    else bad("DUVO_VGA", v, "1 (a VGA) or 0 (an EGA)");
+    if (ParseInt(v, 0, 1, n))
+      s.vga = n == 1;
+    else
+      bad("DUVO_VGA", v, "1 (a VGA) or 0 (an EGA)");
   }
   if (const char* v = get("DUVO_CLOCK")) {
-    if (std::string_view(v) == "pc") s.fineClock = false;
-    else if (std::string_view(v) == "fine") s.fineClock = true;
-    else bad("DUVO_CLOCK", v, "pc or fine");
+    if (std::string_view(v) == "pc")
+      s.fineClock = false;
+    else if (std::string_view(v) == "fine")
+      s.fineClock = true;
+    else
+      bad("DUVO_CLOCK", v, "pc or fine");
   }
   if (const char* v = get("DUVO_SEED")) {
-    if (ParseInt(v, 0, 4294967295LL, n)) s.seed = static_cast<uint32_t>(n);
-    else bad("DUVO_SEED", v, "a whole number from 0 to 4294967295");
+    if (ParseInt(v, 0, 4294967295LL, n))
+      s.seed = static_cast<uint32_t>(n);
+    else
+      bad("DUVO_SEED", v, "a whole number from 0 to 4294967295");
   }
   if (const char* v = get("DUVO_RENDER")) {
     const std::string_view r(v);
-    if (r == "auto") s.render = RenderPath::Auto;
-    else if (r == "software") s.render = RenderPath::Software;
-    else if (r == "accelerated") s.render = RenderPath::Accelerated;
-    else bad("DUVO_RENDER", v, "auto, software or accelerated");
+    if (r == "auto")
+      s.render = RenderPath::Auto;
+    else if (r == "software")
+      s.render = RenderPath::Software;
+    else if (r == "accelerated")
+      s.render = RenderPath::Accelerated;
+    else
+      bad("DUVO_RENDER", v, "auto, software or accelerated");
   }
   if (const char* v = get("DUVO_TIME")) {
     if (!ParseStartTime(v, s.startTime))

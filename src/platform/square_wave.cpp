@@ -16,7 +16,9 @@ double SpeakerFrequency(int hz) {
 SquareWave::SquareWave(int sampleRate, int amplitude)
     : sampleRate_(sampleRate), amplitude_(amplitude) {}
 
-void SquareWave::Change(int64_t timeNs, int hz) { pending_.push_back({timeNs, hz}); }
+void SquareWave::Change(int64_t timeNs, int hz) {
+  pending_.push_back({timeNs, hz});
+}
 
 void SquareWave::Apply(const Request& r, int64_t nowNs) {
   if (r.hz > 0) {
@@ -44,8 +46,7 @@ void SquareWave::Render(int16_t* out, int count, int64_t startNs) {
       // A tone that is switched off before its first half wave is over still moves the cone out
       // and back: the off waits for the end of that half wave. That is the key click.
       if (r.hz <= 0 && hz_ > 0) {
-        const int64_t halfWaveNs =
-            static_cast<int64_t>(NsPerSecond / (2 * SpeakerFrequency(hz_)));
+        const int64_t halfWaveNs = static_cast<int64_t>(NsPerSecond / (2 * SpeakerFrequency(hz_)));
         if (t < onSinceNs_ + halfWaveNs && phase_ < 0.5) break;
       }
       pending_.pop_front();

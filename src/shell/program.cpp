@@ -1,5 +1,37 @@
 #include "shell/program.h"
 
-#include "platform/process.h"
+#include "game/key_bindings.h"
+#include "game/players.h"
+#include "platform/random.h"
+#include "platform/video.h"
+#include "screens/title_screen.h"
+#include "shell/command_line.h"
+#include "shell/detect_vga.h"
+#include "shell/info_lines.h"
+#include "text/text_writer.h"
 
-void RunProgram() { EndProgram(0); }
+namespace {
+
+void StartUp() {
+  InitTextWriter();
+  RandomizeFromClock();
+  DetectVga();
+  BuildInfoLines();
+  CheckCommandLine();
+  CopyDefaultBindings();
+}
+
+// One pass of the main cycle; the program leaves it only from the title screen.
+void MainCyclePass() {
+  NewGame();
+  SetVideoMode(GraphicsMode);
+  TitleScreen();
+  SetVideoMode(TextMode);
+}
+
+}  // namespace
+
+void RunProgram() {
+  StartUp();
+  for (;;) MainCyclePass();
+}

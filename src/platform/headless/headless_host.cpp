@@ -1,6 +1,236 @@
 #include "platform/headless/headless_host.h"
 
-std::unique_ptr<Host> MakeHeadlessHost(const Settings&, std::string& error) {
-  error = "duvo: the headless host is not built yet";
-  return nullptr;
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/headless/screen_dump.h"
+#include "platform/headless/script.h"
+#include "platform/headless/wav_file.h"
+#include "platform/process.h"
+#include "platform/square_wave.h"
+
+namespace {
+
+constexpr int SampleRate = 44100;
+constexpr int64_t MsPerDay = 86400000;
+constexpr int ExitScriptEnded = 3;
+constexpr int BellHz = 896;
+constexpr int BellMs = 250;
+constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+Date CivilFromDays(int64_t z) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+}
+
+class HeadlessHost : public Host {
+ public:
+  HeadlessHost(const Settings& settings, std::vector<ScriptCommand> commands)
+      : commands_(std::move(commands)),
+        dumpDir_(settings.dumpDir),
+        pcTicks_(!settings.fineClock),
+        wave_(SampleRate, 8000) {
+    const StartTime& t = settings.startTime;
+    startDay_ = DaysFromCivil(t.year, t.month, t.day);
+    startMs_ = ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000};
+    if (!settings.wavFile.empty()) {
+      wavPath_ = settings.wavFile;
+      if (!wav_.Open(wavPath_, SampleRate))
+        std::fprintf(stderr, "duvo: cannot write %s: %s\n", wavPath_.c_str(), std::strerror(errno));
+    }
+  }
+
+  bool KeyWaiting() override {
+    RunScript();
+    if (!keys_.empty()) return true;
+    EndIfScriptUsedUp();
+    Advance(1);
+    return false;
+  }
+
+  uint8_t ReadKey() override {
+    while (!KeyWaiting()) {
+    }
+    const uint8_t k = keys_.front();
+    keys_.pop_front();
+    return k;
+  }
+
+  bool BothShiftsHeld() override { return leftShift_ && rightShift_; }
+  bool InsertToggle() override { return insert_; }
+
+  TimeOfDay GetTimeOfDay() override {
+    Advance(1);
+    RunScript();
+    return TimeOfDayFromMilliseconds((startMs_ + nowMs_) % MsPerDay, pcTicks_);
+  }
+
+  Date GetDate() override { return CivilFromDays(startDay_ + (startMs_ + nowMs_) / MsPerDay); }
+
+  void ToneOn(int hz) override { Speaker(hz); }
+  void ToneOff() override { Speaker(0); }
+
+  void Bell() override {
+    Speaker(BellHz);
+    Advance(BellMs);
+    Speaker(0);
+  }
+
+  int64_t FreeMemory() override { return FixedFreeMemory; }
+
+  void Shutdown() override {
+    if (!wav_.IsOpen()) return;
+    RenderUntil(nowMs_);
+    if (!wav_.Close()) std::fprintf(stderr, "duvo: writing %s failed\n", wavPath_.c_str());
+  }
+
+ private:
+  void Advance(int64_t ms) { nowMs_ += ms; }
+
+  void Speaker(int hz) {
+    if (!wav_.IsOpen()) return;
+    RenderUntil(nowMs_);
+    wave_.Change(nowMs_ * 1000000, hz);
+  }
+
+  // Renders the speaker up to the present, so that memory stays small on long runs.
+  void RenderUntil(int64_t ms) {
+    const int64_t target = ms / 1000 * SampleRate + ms % 1000 * SampleRate / 1000;
+    int16_t buffer[4096];
+    while (samplesRendered_ < target) {
+      const int n = static_cast<int>(std::min<int64_t>(target - samplesRendered_, 4096));
+      wave_.Render(buffer, n, 0);
+      wav_.Write(buffer, static_cast<size_t>(n));
+      samplesRendered_ += n;
+    }
+  }
+
+  void Dump(const std::string& name) {
+    if (dumpDir_.empty()) return;
+    const std::string error =
+        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(nowMs_ & 0xFFFFFFFF));
+    if (!error.empty()) std::fprintf(stderr, "duvo: %s\n", error.c_str());
+  }
+
+  // Runs the commands that are due: everything up to the next wait that has not run out.
+  void RunScript() {
+    while (next_ < commands_.size()) {
+      const ScriptCommand& cmd = commands_[next_];
+      if (cmd.kind == ScriptCommand::Kind::Wait) {
+        if (!waiting_) {
+          waiting_ = true;
+          waitUntilMs_ = nowMs_ + cmd.hundredths * 10;
+        }
+        if (nowMs_ < waitUntilMs_) return;
+        waiting_ = false;
+        ++next_;
+        continue;
+      }
+      ++next_;
+      switch (cmd.kind) {
+        case ScriptCommand::Kind::Keys:
+          if (cmd.insertPress) insert_ = !insert_;
+          keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
+          break;
+        case ScriptCommand::Kind::Shift:
+          leftShift_ = cmd.leftShift;
+          rightShift_ = cmd.rightShift;
+          break;
+        case ScriptCommand::Kind::Dump:
+          Dump(cmd.name);
+          break;
+        case ScriptCommand::Kind::Quit:
+          EndProgram(ExitScriptEnded);
+        case ScriptCommand::Kind::Wait:
+          break;
+      }
+    }
+  }
+
+  void EndIfScriptUsedUp() {
+    if (next_ < commands_.size()) return;
+    Dump("final");
+    EndProgram(ExitScriptEnded);
+  }
+
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  bool waiting_ = false;
+  int64_t waitUntilMs_ = 0;
+  std::deque<uint8_t> keys_;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
+  bool insert_ = false;
+  std::string dumpDir_;
+  bool pcTicks_;
+  int64_t startDay_ = 0;
+  int64_t startMs_ = 0;
+  int64_t nowMs_ = 0;  // virtual time since the start
+  SquareWave wave_;
+  WavFile wav_;
+  std::string wavPath_;
+  int64_t samplesRendered_ = 0;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream content;
+  content << file.rdbuf();
+  text = content.str();
+  return !file.bad();
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& error) {
+  std::string text;
+  if (!settings.script.empty() && !ReadWholeFile(settings.script, text)) {
+    error = "duvo: cannot read DUVO_SCRIPT " + settings.script + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  ParsedScript parsed = ParseScript(text);
+  if (!parsed.error.empty()) {
+    error = "duvo: " + (settings.script.empty() ? std::string("script") : settings.script) + ", " +
+            parsed.error;
+    return nullptr;
+  }
+  if (!settings.dumpDir.empty()) {
+    struct stat st {};
+    if (stat(settings.dumpDir.c_str(), &st) != 0 && mkdir(settings.dumpDir.c_str(), 0777) != 0) {
+      error = "duvo: cannot create DUVO_DUMP directory " + settings.dumpDir + ": " +
+              std::strerror(errno);
+      return nullptr;
+    }
+    if (stat(settings.dumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      error = "duvo: DUVO_DUMP " + settings.dumpDir + " is not a directory";
+      return nullptr;
+    }
+  }
+  return std::make_unique<HeadlessHost>(settings, std::move(parsed.commands));
 }

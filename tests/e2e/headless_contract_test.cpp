@@ -1,0 +1,109 @@
+// The headless host's contract as outside checks rely on it: statuses, dumps, the WAV file and
+// determinism, on the real program.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "e2e/png_image.h"
+#include "e2e/run_duvo.h"
+
+namespace {
+
+int CountLines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+TEST(HeadlessHost, EmptyScriptEndsAtTheFirstKeyWaitWithAFinalDump) {
+  const DuvoRun run = RunDuvo("");
+  EXPECT_EQ(run.status, 3) << run.err;
+  RgbImage final;
+  ASSERT_TRUE(ReadPng((run.dir / "dump/final.png").string(), final));
+  EXPECT_EQ(final.width, 640);
+  EXPECT_EQ(final.height, 350);
+}
+
+TEST(HeadlessHost, BadScriptLineIsReportedBeforeTheProgramStarts) {
+  const DuvoRun run = RunDuvo("wait 1\n\nkey Shift\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("key Shift"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");  // not even the start banner
+  EXPECT_FALSE(run.Has("dump/final.png"));
+}
+
+TEST(HeadlessHost, TextDumpHasPictureAndTwentyFiveLinesOfEighty) {
+  const DuvoRun run = RunDuvo("wait 20\ndump help\nquit\n", "/h");
+  EXPECT_EQ(run.status, 3);
+  RgbImage help;
+  ASSERT_TRUE(ReadPng((run.dir / "dump/help.png").string(), help));
+  EXPECT_EQ(help.width, 720);
+  EXPECT_EQ(help.height, 400);
+  const std::string text = run.File("dump/help.txt");
+  EXPECT_EQ(CountLines(text), 25);
+  size_t start = 0;
+  for (int line = 0; line < 25; ++line) {
+    const size_t end = text.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    // 80 characters of UTF-8: count the bytes that start a character.
+    int characters = 0;
+    for (size_t i = start; i < end; ++i)
+      characters += (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 80) << "line " << line + 1;
+    start = end + 1;
+  }
+  EXPECT_NE(text.find("Ziel des Spieles ist es, möglichst viele"), std::string::npos) << text;
+}
+
+TEST(HeadlessHost, GraphicsDumpHasNoTextFileAndTheWavLastsTheVirtualTime) {
+  const DuvoRun run = RunDuvo("wait 1300\ndump title\nquit\n");
+  EXPECT_EQ(run.status, 3);
+  RgbImage title;
+  ASSERT_TRUE(ReadPng((run.dir / "dump/title.png").string(), title));
+  EXPECT_EQ(title.width, 640);
+  EXPECT_FALSE(run.Has("dump/title.txt"));
+  const std::string wav = run.File("out.wav");
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  uint16_t channels, bits;
+  uint32_t rate, dataBytes;
+  std::memcpy(&channels, &wav[22], 2);
+  std::memcpy(&rate, &wav[24], 4);
+  std::memcpy(&bits, &wav[34], 2);
+  std::memcpy(&dataBytes, &wav[40], 4);
+  EXPECT_EQ(channels, 1);
+  EXPECT_EQ(rate, 44100u);
+  EXPECT_EQ(bits, 16);
+  EXPECT_EQ(dataBytes, wav.size() - 44);
+  const double seconds = dataBytes / 2.0 / 44100.0;
+  EXPECT_GE(seconds, 13.0);
+  EXPECT_LE(seconds, 13.1);
+}
+
+TEST(HeadlessHost, SameScriptAndSeedGiveTheSameRun) {
+  const std::string script = "wait 300\ndump a\nkey Enter\nwait 100\ndump b\nquit\n";
+  const DuvoRun first = RunDuvo(script);
+  const DuvoRun second = RunDuvo(script);
+  ASSERT_EQ(first.status, 3);
+  EXPECT_EQ(first.File("dump/a.png"), second.File("dump/a.png"));
+  EXPECT_EQ(first.File("dump/b.png"), second.File("dump/b.png"));
+  EXPECT_EQ(first.File("out.wav"), second.File("out.wav"));
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST(HeadlessHost, BadSettingsEndBeforeTheStartWithStatusTwo) {
+  const DuvoRun run = RunDuvo("", "", {{"DUVO_CLOCK", "slow"}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("DUVO_CLOCK"), std::string::npos);
+  EXPECT_NE(run.err.find("pc or fine"), std::string::npos);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(HeadlessHost, MissingScriptFileIsAClearError) {
+  const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", "no-such-script"}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no-such-script"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Runs the real program through the headless host and collects what it leaves behind.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+struct DuvoRun {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  std::filesystem::path dir;
+
+  std::string File(const std::string& name) const {
+    std::ifstream f(dir / name, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  bool Has(const std::string& name) const { return std::filesystem::exists(dir / name); }
+};
+
+inline std::string Slurp(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// script goes to a file; env holds extra variables; args are the program's arguments.
+inline DuvoRun RunDuvo(const std::string& script, const std::string& args = "",
+                       const std::map<std::string, std::string>& env = {}) {
+  DuvoRun run;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  run.dir = std::filesystem::temp_directory_path() /
+            ("duvo-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+             std::to_string(::getpid()));
+  std::filesystem::remove_all(run.dir);
+  std::filesystem::create_directories(run.dir / "dump");
+  { std::ofstream(run.dir / "script") << script; }
+  std::string command = "cd '" + run.dir.string() + "' && env -u DISPLAY DUVO_BACKEND=headless" +
+                        " DUVO_SCRIPT=script DUVO_DUMP=dump DUVO_WAV=out.wav";
+  for (const auto& [k, v] : env) command += " " + k + "='" + v + "'";
+  command += " '" DUVO_BINARY "' " + args + " >stdout 2>stderr";
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Slurp(run.dir / "stdout");
+  run.err = Slurp(run.dir / "stderr");
+  return run;
+}
