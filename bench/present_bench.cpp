@@ -1,0 +1,52 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/present.h"
+#include "platform/video.h"
+
+namespace {
+
+void FillGraphics() {
+  SetVideoMode(GraphicsMode);
+  uint32_t h = 12345;
+  for (auto& plane : Video.planes)
+    for (auto& b : plane) {
+      h = h * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(h >> 16);
+    }
+}
+
+void FillText() {
+  SetVideoMode(TextMode);
+  for (int row = 0; row < TextRows; ++row)
+    for (int column = 0; column < TextColumns; ++column)
+      WriteTextCell(column, row, static_cast<uint8_t>(row * TextColumns + column),
+                    static_cast<uint8_t>(column * 7 + row));
+}
+
+void PresentGraphicsFrame(benchmark::State& state) {
+  FillGraphics();
+  std::vector<uint32_t> frame(MaxFrameWidth * MaxFrameHeight);
+  for (auto _ : state) {
+    PresentScreen(Video, frame.data(), PixelLayout{}, 0);
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PresentGraphicsFrame)->Unit(benchmark::kMicrosecond);
+
+void PresentTextFrame(benchmark::State& state) {
+  FillText();
+  std::vector<uint32_t> frame(MaxFrameWidth * MaxFrameHeight);
+  uint32_t t = 0;
+  for (auto _ : state) {
+    PresentScreen(Video, frame.data(), PixelLayout{}, t);
+    t += 7;
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PresentTextFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

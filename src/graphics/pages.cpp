@@ -1,0 +1,14 @@
+#include <cstring>
+
+#include "graphics/screen.h"
+#include "platform/video.h"
+
+void ClearPage(int start) {
+  for (auto& plane : Video.planes) std::memset(plane.data() + start, 0, PageOffset);
+  MarkVideoChanged();
+}
+
+void ShowPage(int page) {
+  Video.displayedPage = static_cast<uint8_t>(page);
+  MarkVideoChanged();
+}
