@@ -13,7 +13,7 @@ struct TextWindowRect {
 };
 
 struct KeyRecord {
-  uint8_t kind = 0;  // 1 ordinary character key, 2 extended key (character code 0)
+  uint8_t kind = 0;      // 1 ordinary character key, 2 extended key (character code 0)
   uint16_t keyWord = 0;  // character in the low byte, scan code in the high byte
   uint8_t character = 255;
   uint8_t scanCode = 0;
@@ -43,3 +43,7 @@ void ScrollWindowDown();
 void ReadKeyRecord();
 void HideCursor();
 void SetCursorHeight(uint8_t lines);
+// SetCursorHeight for a character cell of the given height in scan lines; SetCursorHeight passes
+// the height of the text screen's cell.
+void SetCursorHeightForCell(uint8_t lines, int cellHeight);
+// Waiting keys are asked through KeyWaiting of platform/keyboard.h, which the writer shares.
