@@ -1,0 +1,108 @@
+#include "game/timer_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "support/fake_host.h"
+
+namespace {
+
+// The fake clock advances 1 ms before it answers, so the next reading lands exactly here.
+void SetClock(FakeHost& host, int day, int hour, int minute, int second, int hundredths) {
+  host.date.day = day;
+  host.ms = ((hour * 3600 + minute * 60 + second) * 1000 + hundredths * 10) - 1;
+}
+
+struct Interval {
+  const char* name;
+  int stampDay, stampHour, stampMinute, stampSecond, stampHundredths;
+  int queryDay, queryHour, queryMinute, querySecond, queryHundredths;
+  int32_t expected;
+};
+
+void PrintTo(const Interval& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ElapsedTime : public ::testing::TestWithParam<Interval> {};
+
+TEST_P(ElapsedTime, CountsHundredthsBetweenStampAndQuery) {
+  const Interval& c = GetParam();
+  FakeHostScope scope;
+  for (uint8_t slot = 1; slot < TimerSlotCount; ++slot) {
+    SetClock(scope.host, c.stampDay, c.stampHour, c.stampMinute, c.stampSecond, c.stampHundredths);
+    StampSlot(slot);
+    SetClock(scope.host, c.queryDay, c.queryHour, c.queryMinute, c.querySecond, c.queryHundredths);
+    EXPECT_EQ(ElapsedSince(slot), c.expected) << "slot " << int{slot};
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimerSlots, ElapsedTime,
+    ::testing::Values(Interval{"AcrossTheHour", 1, 10, 59, 59, 95, 1, 11, 0, 0, 5, 10},
+                      Interval{"AcrossMidnight", 1, 23, 59, 59, 90, 2, 0, 0, 0, 10, 20},
+                      Interval{"AcrossTheMonthsEnd", 31, 23, 59, 59, 90, 1, 0, 0, 0, 10, 20},
+                      // Only the day of the month is compared, and one day at most is added.
+                      Interval{"SeveralDaysCountAsOne", 3, 12, 0, 0, 0, 7, 12, 0, 0, 0, 8640000},
+                      Interval{"SameDayOfAnotherMonthCountsNothing", 5, 12, 0, 0, 0, 5, 12, 0, 1, 0,
+                               100},
+                      Interval{"ClockSetBack", 1, 12, 0, 0, 50, 1, 11, 59, 59, 0, -150},
+                      Interval{"WholeDayMinusOne", 1, 0, 0, 0, 0, 1, 23, 59, 59, 99, 8639999}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TimerSlots, QueryLeavesTheStampAndWritesThePresentIntoSlotZero) {
+  FakeHostScope scope;
+  SetClock(scope.host, 4, 8, 30, 15, 42);
+  StampSlot(5);
+  const TimerSlot stamped = TimerSlots[5];
+  EXPECT_EQ(stamped.Hour, 8);
+  EXPECT_EQ(stamped.Minute, 30);
+  EXPECT_EQ(stamped.Second, 15);
+  EXPECT_EQ(stamped.Hundredths, 42);
+  EXPECT_EQ(stamped.StampDay, 4);
+
+  SetClock(scope.host, 4, 9, 1, 2, 3);
+  EXPECT_EQ(ElapsedSince(5), 31 * 6000 - 13 * 100 - 39);
+  EXPECT_EQ(ElapsedSince(5), 31 * 6000 - 13 * 100 - 39);  // one ms later: still the same hundredth
+  const TimerSlot& after = TimerSlots[5];
+  EXPECT_EQ(after.Hour, stamped.Hour);
+  EXPECT_EQ(after.Minute, stamped.Minute);
+  EXPECT_EQ(after.Second, stamped.Second);
+  EXPECT_EQ(after.Hundredths, stamped.Hundredths);
+  EXPECT_EQ(after.StampDay, stamped.StampDay);
+  EXPECT_EQ(after.QueryDay, 4);
+  EXPECT_EQ(TimerSlots[0].Hour, 9);
+  EXPECT_EQ(TimerSlots[0].Minute, 1);
+  EXPECT_EQ(TimerSlots[0].Second, 2);
+  EXPECT_EQ(TimerSlots[0].Hundredths, 3);
+}
+
+TEST(TimerSlots, EachSlotKeepsItsOwnStamp) {
+  FakeHostScope scope;
+  for (uint8_t slot = 1; slot < TimerSlotCount; ++slot) {
+    SetClock(scope.host, 1, 12, 0, slot, 0);
+    StampSlot(slot);
+  }
+  for (uint8_t slot = 1; slot < TimerSlotCount; ++slot) {
+    SetClock(scope.host, 1, 12, 1, 0, 0);
+    EXPECT_EQ(ElapsedSince(slot), (60 - slot) * 100) << "slot " << int{slot};
+  }
+}
+
+TEST(TimerSlots, ResultsNeverDecreaseWhileTheClockRuns) {
+  FakeHostScope scope;
+  SetClock(scope.host, 1, 23, 59, 59, 0);
+  StampSlot(1);
+  int32_t last = 0;
+  // Two seconds of 1 ms readings, through midnight.
+  for (int i = 0; i < 2000; ++i) {
+    if (scope.host.ms + 1 >= 24 * 3600 * 1000) scope.host.date.day = 2;
+    const int32_t now = ElapsedSince(1);
+    ASSERT_GE(now, last) << "reading " << i;
+    last = now;
+  }
+  EXPECT_EQ(last, 200);
+}
+
+}  // namespace
