@@ -4,11 +4,9 @@
 
 #include "platform/console_echo.h"
 
-VideoState Video;
-
-const std::array<uint8_t, 17> StandardPaletteRegisters = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38,
-    0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x00};
+const std::array<uint8_t, 17> StandardPaletteRegisters = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05,
+                                                          0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B,
+                                                          0x3C, 0x3D, 0x3E, 0x3F, 0x00};
 
 namespace {
 
@@ -28,9 +26,25 @@ void BlankText() {
   }
 }
 
+// The adapter as the program finds it: the colour text screen, blank, in the standard colours.
+VideoState StartingState() {
+  VideoState v;
+  v.paletteRegisters = StandardPaletteRegisters;
+  for (int n = 0; n < 64; ++n) v.colourRegisters[n] = StandardColourRegister(n);
+  for (int i = 0; i < TextColumns * TextRows; ++i) {
+    v.text[i * 2] = ' ';
+    v.text[i * 2 + 1] = 7;
+  }
+  return v;
+}
+
 }  // namespace
 
-bool IsGraphicsMode() { return Video.mode == GraphicsMode; }
+VideoState Video = StartingState();
+
+bool IsGraphicsMode() {
+  return Video.mode == GraphicsMode;
+}
 
 void RestoreStandardColours() {
   Video.paletteRegisters = StandardPaletteRegisters;

@@ -54,6 +54,16 @@ TEST(HeadlessHost, TextDumpHasPictureAndTwentyFiveLinesOfEighty) {
     start = end + 1;
   }
   EXPECT_NE(text.find("Ziel des Spieles ist es, möglichst viele"), std::string::npos) << text;
+  // The picture shows the first line in white and the third in light blue, from the start
+  // colours of the adapter.
+  auto count = [&help](int firstRow, uint32_t colour) {
+    int n = 0;
+    for (int y = firstRow * 16; y < firstRow * 16 + 16; ++y)
+      for (int x = 0; x < 720; ++x) n += help.Pixel(x, y) == colour;
+    return n;
+  };
+  EXPECT_GT(count(0, 0xFFFFFF), 100);
+  EXPECT_GT(count(2, 0x5555FF), 100);
 }
 
 TEST(HeadlessHost, GraphicsDumpHasNoTextFileAndTheWavLastsTheVirtualTime) {
@@ -104,6 +114,18 @@ TEST(HeadlessHost, MissingScriptFileIsAClearError) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", "no-such-script"}});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("no-such-script"), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessHost, ADumpAfterAKeyShowsWhatTheProgramMadeOfIt) {
+  // The help pages: the key answers the first prompt, the dump right after it shows page 2.
+  const DuvoRun run = RunDuvo("key a\ndump second\nquit\n", "/h");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.File("dump/second.txt").find("Steuerung (Voreinstellung beim Starten von DUVO):"),
+            std::string::npos);
 }
 
 }  // namespace

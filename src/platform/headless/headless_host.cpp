@@ -137,38 +137,36 @@ class HeadlessHost : public Host {
     if (!error.empty()) std::fprintf(stderr, "duvo: %s\n", error.c_str());
   }
 
-  // Runs the commands that are due: everything up to the next wait that has not run out.
+  // Each poll, key read or clock read runs the next command, so that a dump after a key shows
+  // what the program made of the key; a wait holds the script until its time has passed.
   void RunScript() {
-    while (next_ < commands_.size()) {
-      const ScriptCommand& cmd = commands_[next_];
-      if (cmd.kind == ScriptCommand::Kind::Wait) {
-        if (!waiting_) {
-          waiting_ = true;
-          waitUntilMs_ = nowMs_ + cmd.hundredths * 10;
-        }
-        if (nowMs_ < waitUntilMs_) return;
-        waiting_ = false;
-        ++next_;
-        continue;
+    if (next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Wait) {
+      if (!waiting_) {
+        waiting_ = true;
+        waitUntilMs_ = nowMs_ + commands_[next_].hundredths * 10;
       }
+      if (nowMs_ < waitUntilMs_) return;
+      waiting_ = false;
       ++next_;
-      switch (cmd.kind) {
-        case ScriptCommand::Kind::Keys:
-          if (cmd.insertPress) insert_ = !insert_;
-          keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
-          break;
-        case ScriptCommand::Kind::Shift:
-          leftShift_ = cmd.leftShift;
-          rightShift_ = cmd.rightShift;
-          break;
-        case ScriptCommand::Kind::Dump:
-          Dump(cmd.name);
-          break;
-        case ScriptCommand::Kind::Quit:
-          EndProgram(ExitScriptEnded);
-        case ScriptCommand::Kind::Wait:
-          break;
-      }
+    }
+    if (next_ >= commands_.size() || commands_[next_].kind == ScriptCommand::Kind::Wait) return;
+    const ScriptCommand& cmd = commands_[next_++];
+    switch (cmd.kind) {
+      case ScriptCommand::Kind::Keys:
+        if (cmd.insertPress) insert_ = !insert_;
+        keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
+        break;
+      case ScriptCommand::Kind::Shift:
+        leftShift_ = cmd.leftShift;
+        rightShift_ = cmd.rightShift;
+        break;
+      case ScriptCommand::Kind::Dump:
+        Dump(cmd.name);
+        break;
+      case ScriptCommand::Kind::Quit:
+        EndProgram(ExitScriptEnded);
+      case ScriptCommand::Kind::Wait:
+        break;
     }
   }
 
