@@ -51,20 +51,19 @@ struct ReverseEntry {
   uint8_t code;
 };
 
-// Sorted by character so that look-ups from text are a binary search.
-const std::array<ReverseEntry, 256>& ReverseTable() {
-  static const std::array<ReverseEntry, 256> table = [] {
-    std::array<ReverseEntry, 256> entries{};
-    for (int code = 0; code < 256; ++code) {
-      entries[code] = {kCp437ToUnicode[code], static_cast<uint8_t>(code)};
-    }
-    std::sort(entries.begin(), entries.end(), [](const ReverseEntry& a, const ReverseEntry& b) {
-      return a.character < b.character;
-    });
-    return entries;
-  }();
-  return table;
+std::array<ReverseEntry, 256> SortedByCharacter() {
+  std::array<ReverseEntry, 256> entries{};
+  for (int code = 0; code < 256; ++code) {
+    entries[code] = {kCp437ToUnicode[code], static_cast<uint8_t>(code)};
+  }
+  std::sort(entries.begin(), entries.end(), [](const ReverseEntry& a, const ReverseEntry& b) {
+    return a.character < b.character;
+  });
+  return entries;
 }
+
+// Sorted by character so that look-ups from text are a binary search.
+const std::array<ReverseEntry, 256> ReverseTable = SortedByCharacter();
 
 }  // namespace
 
@@ -75,7 +74,7 @@ char32_t Cp437ToUnicode(uint8_t code) {
 std::optional<uint8_t> UnicodeToCp437(char32_t character) {
   // Control characters are passed through as themselves, although their glyphs are pictures.
   if (character < 0x80) return static_cast<uint8_t>(character);
-  const auto& table = ReverseTable();
+  const auto& table = ReverseTable;
   auto it = std::lower_bound(
       table.begin(), table.end(), character,
       [](const ReverseEntry& entry, char32_t value) { return entry.character < value; });

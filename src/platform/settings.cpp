@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int DaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 bool ParseInt(std::string_view text, long long low, long long high, long long& value) {
   if (text.empty() || text.size() > 18) return false;
   long long v = 0;
@@ -27,7 +29,6 @@ bool ParseStartTime(std::string_view s, StartTime& t) {
       !ParseInt(s.substr(8, 2), 1, 31, d) || !ParseInt(s.substr(11, 2), 0, 23, h) ||
       !ParseInt(s.substr(14, 2), 0, 59, mi) || !ParseInt(s.substr(17, 2), 0, 59, se))
     return false;
-  static const int DaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (d > DaysInMonth[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
   t = {static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d),
