@@ -1,10 +1,33 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/key_code.h"
+
+inline constexpr int BindingLabelCount = 10;
+inline constexpr int BindingLabelWidth = 16;
+inline constexpr int FirstNamedScanCode = 71;
+inline constexpr int ExtendedKeyNameCount = 13;  // scan codes 71 to 83
+inline constexpr int KeyDescriptionWidth = 20;
+
+// Labels 0 to 6 serve each player's seven slots, 7 to 9 the shared ones; right-aligned.
+extern const std::array<std::string_view, BindingLabelCount> BindingLabels;
+// The keys of the cursor block, by scan code from FirstNamedScanCode.
+extern const std::array<std::string_view, ExtendedKeyNameCount> ExtendedKeyNames;
+
+// Keys are compared in upper case; only the letters a to z change.
+inline uint8_t UpperCaseKey(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
 
 // The screen that assigns a key to each of the 17 bindings.
 void RemapKeys();
 // A key as the remapping screen names it: exactly 20 characters.
 std::string KeyDescription(const KeyCode& key);
+// The screen row of a binding slot: the players' blocks and the shared block each stand apart.
+inline int RemapRow(int slot) {
+  return slot + 4 + 2 * (slot / 7);
+}
