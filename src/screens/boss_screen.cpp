@@ -1,0 +1,56 @@
+#include "screens/boss_screen.h"
+
+#include <algorithm>
+
+#include "game/players.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "screens/boss_editor.h"
+#include "text/console.h"
+#include "text/text_writer.h"
+
+static_assert(BossTextBytes == TextColumns * TextRows * 2);
+
+namespace {
+
+// On an EGA the text screen lands in the start of the planes, so that much of the game picture
+// is kept on page 1, which play does not use.
+constexpr int SavedPlaneBytes = 8192;
+constexpr uint8_t LightGrey = 7;
+
+void SaveGamePicture() {
+  for (auto& plane : Video.planes)
+    std::copy_n(plane.begin(), SavedPlaneBytes, plane.begin() + PageOffset);
+  MarkVideoChanged();
+}
+
+void RestoreGamePicture() {
+  for (auto& plane : Video.planes)
+    std::copy_n(plane.begin() + PageOffset, SavedPlaneBytes, plane.begin());
+  MarkVideoChanged();
+}
+
+}  // namespace
+
+void RunBossScreen() {
+  if (!BothShiftsHeld()) return;
+  SaveGamePicture();
+  SetVideoMode(TextMode | KeepMemoryBit);
+  SetCursorHeight(2);
+  std::copy(BossText.begin(), BossText.end(), Video.text.begin());
+  MarkVideoChanged();
+  OpenBossEditor();
+  EditBossText();
+
+  BossCursorColumn = static_cast<uint8_t>(ConsoleColumn());
+  BossCursorRow = static_cast<uint8_t>(ConsoleRow());
+  ConsoleWindow(1, 1, TextColumns, TextRows);
+  ConsoleTextColour(LightGrey);
+  std::copy(Video.text.begin(), Video.text.end(), BossText.begin());
+  HideCursor();
+  // The palette is not set again: the game comes back in the standard colours, intended.
+  SetVideoMode(GraphicsMode | KeepMemoryBit);
+  RestoreGamePicture();
+  // The editor's keys are not the game's: the Exit test after this pass must find nothing.
+  CurrentKey.clear();
+}

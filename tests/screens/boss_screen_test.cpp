@@ -1,0 +1,205 @@
+// Entering and leaving the boss screen from a game picture on the graphics screen.
+#include "screens/boss_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "game/players.h"
+#include "platform/video.h"
+#include "screens/boss_screen_image.h"
+#include "support/fake_host.h"
+#include "text/console.h"
+#include "text/text_writer.h"
+
+namespace {
+
+constexpr int SavedBytes = 8192;
+
+// A fake host that lets a test look at the screen, or disturb it, whenever a key is read.
+class WatchingHost : public FakeHost {
+ public:
+  std::function<void()> onRead;
+  int reads = 0;
+  uint8_t ReadKey() override {
+    ++reads;
+    if (onRead) onRead();
+    return FakeHost::ReadKey();
+  }
+};
+
+class BossScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHost(&host);
+    InitTextWriter();
+    ResetConsole();
+    NewGame();
+    SetVideoMode(GraphicsMode);
+    std::mt19937 random(7);
+    for (auto& plane : Video.planes)
+      for (auto& byte : plane) byte = static_cast<uint8_t>(random());
+    gamePicture = Video.planes;
+  }
+  void TearDown() override { SetHost(nullptr); }
+
+  void QueueEsc() { host.keys.push_back(27); }
+
+  static void ExpectGamePage(const decltype(VideoState::planes)& picture) {
+    for (int p = 0; p < PlaneCount; ++p)
+      for (int i = 0; i < PageOffset; ++i)
+        if (Video.planes[p][i] != picture[p][i]) {
+          ADD_FAILURE() << "plane " << p << " offset " << i << " differs";
+          return;
+        }
+  }
+
+  WatchingHost host;
+  decltype(VideoState::planes) gamePicture;
+};
+
+TEST_F(BossScreenTest, WithoutBothShiftsNothingHappens) {
+  host.Type("a");
+  QueueEsc();
+  const uint32_t changes = Video.changes;
+  RunBossScreen();
+  EXPECT_EQ(host.keys.size(), 2u);
+  EXPECT_EQ(Video.mode, GraphicsMode);
+  EXPECT_EQ(Video.changes, changes);
+  EXPECT_EQ(Video.planes, gamePicture);
+}
+
+TEST_F(BossScreenTest, ShowsTheStoredImageWithTheCursorInTheEditArea) {
+  host.shiftsHeld = true;
+  bool looked = false;
+  host.onRead = [&looked] {
+    if (looked) return;
+    looked = true;
+    EXPECT_EQ(Video.mode, TextMode);
+    EXPECT_EQ(Video.text, BossScreen);
+    EXPECT_EQ(Video.cursorColumn, 1);
+    EXPECT_EQ(Video.cursorRow, 3);
+    EXPECT_EQ(Video.cursorStart, 14);
+    EXPECT_EQ(Video.cursorEnd, 15);
+  };
+  QueueEsc();
+  RunBossScreen();
+  EXPECT_TRUE(looked);
+}
+
+TEST_F(BossScreenTest, LeavingBringsTheGameBackInStandardColours) {
+  RestoreStandardColours();
+  const auto standardColours = Video.colourRegisters;
+  // The grey alternative of a VGA: other palette registers and reloaded colour registers.
+  PaletteIndex = 2;
+  std::array<uint8_t, 17> other{};
+  for (int i = 0; i < 16; ++i) other[i] = static_cast<uint8_t>(i);
+  SetPaletteRegisters(other);
+  std::array<uint8_t, 48> grey{};
+  for (int i = 0; i < 48; ++i) grey[i] = static_cast<uint8_t>(i / 3 * 4);
+  LoadColourRegisters(grey);
+  SoundOn = true;
+
+  host.shiftsHeld = true;
+  host.Type("ab");
+  host.Extended(75);
+  QueueEsc();
+  RunBossScreen();
+
+  EXPECT_TRUE(host.keys.empty());
+  EXPECT_EQ(Video.mode, GraphicsMode);
+  EXPECT_EQ(Video.displayedPage, 0);
+  ExpectGamePage(gamePicture);
+  EXPECT_EQ(Video.paletteRegisters, StandardPaletteRegisters);
+  EXPECT_EQ(Video.colourRegisters, standardColours);
+  EXPECT_EQ(PaletteIndex, 2);
+  EXPECT_TRUE(CurrentKey.empty());
+  EXPECT_EQ(LastChar, 27);
+  EXPECT_TRUE(host.tones.empty());
+  EXPECT_EQ(Video.cursorStart, CursorHiddenStart);
+  // The console is the whole screen again, for the text screens after the game.
+  ConsoleGoTo(1, 1);
+  EXPECT_EQ(Video.cursorColumn, 0);
+  EXPECT_EQ(Video.cursorRow, 0);
+}
+
+TEST_F(BossScreenTest, GamePictureIsKeptOnPage1) {
+  host.shiftsHeld = true;
+  QueueEsc();
+  RunBossScreen();
+  for (int p = 0; p < PlaneCount; ++p) {
+    for (int i = 0; i < SavedBytes; ++i)
+      ASSERT_EQ(Video.planes[p][PageOffset + i], gamePicture[p][i]) << "plane " << p;
+    // Beyond the saved bytes page 1 keeps what it held.
+    for (int i = SavedBytes; i < PageOffset; ++i)
+      ASSERT_EQ(Video.planes[p][PageOffset + i], gamePicture[p][PageOffset + i]) << "plane " << p;
+  }
+}
+
+// An EGA stores the text screen and its character set in the start of planes 0 to 2.
+TEST_F(BossScreenTest, PictureComesBackWhenTheTextScreenOverwritesThePlanes) {
+  host.shiftsHeld = true;
+  host.onRead = [] {
+    if (Video.mode != TextMode) return;
+    for (int p = 0; p < 3; ++p)
+      for (int i = 0; i < SavedBytes; ++i) Video.planes[p][i] = static_cast<uint8_t>(i * 31 + p);
+  };
+  host.Type("xyz");
+  QueueEsc();
+  RunBossScreen();
+  ExpectGamePage(gamePicture);
+}
+
+TEST_F(BossScreenTest, TypedTextAndCursorAreThereOnTheNextEntry) {
+  host.shiftsHeld = true;
+  host.Type("Hallo\rx");
+  QueueEsc();
+  RunBossScreen();
+  EXPECT_EQ(BossCursorColumn, 2);
+  EXPECT_EQ(BossCursorRow, 2);
+  auto charAt = [](int column, int row) { return BossText[(row * 80 + column) * 2]; };
+  EXPECT_EQ(charAt(1, 3), 'H');
+  EXPECT_EQ(charAt(5, 3), 'o');
+  EXPECT_EQ(charAt(1, 4), 'x');
+  EXPECT_EQ(charAt(12, 2), '2');  // Line 2
+  EXPECT_EQ(charAt(22, 2), '2');  // Col 2
+
+  const auto kept = BossText;
+  bool looked = false;
+  host.onRead = [&looked, &kept] {
+    if (looked) return;
+    looked = true;
+    EXPECT_EQ(Video.text, kept);
+    EXPECT_EQ(Video.cursorColumn, 2);
+    EXPECT_EQ(Video.cursorRow, 4);
+  };
+  host.Extended(80);
+  QueueEsc();
+  RunBossScreen();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(BossCursorRow, 3);
+  ExpectGamePage(gamePicture);
+
+  NewGame();
+  EXPECT_EQ(BossText, BossScreen);
+  EXPECT_EQ(BossCursorColumn, 1);
+  EXPECT_EQ(BossCursorRow, 1);
+}
+
+TEST_F(BossScreenTest, ShiftsStillHeldAfterEscShowTheScreenAgain) {
+  host.shiftsHeld = true;
+  int textReads = 0;
+  host.onRead = [&textReads] { textReads += Video.mode == TextMode ? 1 : 0; };
+  QueueEsc();
+  RunBossScreen();
+  EXPECT_EQ(Video.mode, GraphicsMode);
+  QueueEsc();
+  RunBossScreen();
+  EXPECT_EQ(textReads, 2);
+  EXPECT_EQ(Video.mode, GraphicsMode);
+  EXPECT_TRUE(CurrentKey.empty());
+  ExpectGamePage(gamePicture);
+}
+
+}  // namespace
