@@ -4,7 +4,13 @@
 #include <array>
 #include <cstdint>
 
+// The 16 palette register values and the border colour of each alternative.
 extern const std::array<std::array<uint8_t, 17>, 3> PaletteSets;
+// Colour-register levels (red, green, blue, 0 to 63) that the third alternative loads into
+// colour registers 0 to 15.
 extern const std::array<std::array<uint8_t, 3>, 16> GreyRamp;
+// Colour registers 0 to 15 as they stood before the greys were loaded, three bytes each.
+extern std::array<uint8_t, 48> ColourRegisterSave;
 
+// Steps to the next alternative: 0, 1, 2 with a VGA, 0, 1 without.
 void NextPalette();
