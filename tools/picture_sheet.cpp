@@ -32,7 +32,7 @@ void GameScreen() {
                          {4, 0, 4, 15}, {5, 0, 8, 14}, {6, 0, 5, 4}};
   for (const Placed& p : left) DrawPiece(1, p);
   const Placed right[] = {{2, 1, 0, 16}, {0, 1, 1, 17}, {5, 1, 3, 18}, {6, 3, 6, 18},
-                          {3, 1, 8, 17}, {4, 1, 6, 15}, {1, 2, 3, 9}};
+                          {3, 1, 9, 17}, {4, 1, 6, 15}, {1, 2, 3, 9}};
   for (const Placed& p : right) DrawPiece(2, p);
   DrawSprite(PreviewOf(0).ByteColumn, PreviewOf(0).Scanline, PieceImage(0, 0));
   DrawSprite(PreviewOf(3).ByteColumn + 12, PreviewOf(3).Scanline, PieceImage(3, 0));
@@ -42,16 +42,20 @@ void GameScreen() {
   DrawBanner(53, 26);
 }
 
+void Copy(const uint8_t* picture, int width, int height, int byteColumn, int scanline) {
+  CopyPictureRows(picture, width, height, 0, height, byteColumn, scanline);
+}
+
 void AllPictures() {
   SetVideoMode(GraphicsMode);
-  ClearPage(0);
   for (int k = 0; k < PieceKinds; ++k)
-    for (int r = 0; r < Rotations; ++r) DrawSprite(1 + 9 * r, 1 + 50 * k, PieceImage(k, r));
+    for (int r = 0; r < Rotations; ++r)
+      DrawSprite(1 + 9 * r + (k < 4 ? 0 : 39), 1 + 54 * (k % 4), PieceImage(k, r));
   for (int s = 0; s < 8; ++s)
-    CopyPictureRows(CounterImages[s].data(), CounterImageWidth, CounterImageHeight, 0,
-                    CounterImageHeight, 40 + 8 * (s % 4), 1 + 48 * (s / 4));
-  for (int i = 0; i < 16; ++i) DrawLeaderImage(i, 40 + 2 * i);
-  DrawBanner(40, 26);
+    Copy(CounterImages[s].data(), CounterImageWidth, CounterImageHeight, 1 + 8 * s + s / 4, 240);
+  for (int i = 0; i < 16; ++i)
+    Copy(LeaderImages[i].data(), LeaderImageWidth, LeaderImageHeight, 1 + 3 * i, 300);
+  Copy(GameOverBanner.data(), BannerWidth, BannerHeight, 40, 180);
 }
 
 bool Dump(const std::string& dir, const std::string& name) {

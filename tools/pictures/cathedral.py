@@ -100,6 +100,10 @@ def drum(canvas, cx, top, bottom, half, windows):
     canvas.vline(x1, top, bottom, LINE)
     canvas.hline(x0 - 1, x1 + 1, top, LINE)
     canvas.hline(x0, x1, top + 2, LINE)
+    # The side away from the light in a dither of shadow.
+    for y in range(top + 3, bottom + 1):
+        if y % 2 == 0:
+            canvas.set(x1 - 1, y, DARK)
     # Windows: black slits with a lit sill, evenly spread across the visible face.
     span = x1 - x0 - 1
     for i in range(windows):
@@ -187,9 +191,9 @@ def gallery(canvas):
     canvas.frame(x0, top, x1, HEIGHT - 1, LINE)
     canvas.hline(x0 - 2, x1 + 2, top, LINE)
     canvas.hline(x0, x1, top + 2, LINE)
-    # Arcade: round-headed openings in black, four on each side and the porch in the middle.
+    # Arcade: round-headed openings in black, six on each side and the porch in the middle.
     openings = [(CX - 6, CX + 6, True)]
-    for i in range(4):
+    for i in range(6):
         a = x0 + 4 + i * 10
         openings.append((a, a + 6, False))
         openings.append((x1 + 1 - (a - x0) - 6, x1 + 1 - (a - x0), False))
