@@ -54,13 +54,15 @@ def dome(canvas, cx, base, height, half, pattern, spire):
             return False
         return abs(px - cx) <= half * onion_half_width(t)
 
+    def patterned(px, py):
+        t = (base - py) / height
+        # Across the dome from -1 at its left edge to 1 at its right, at this height.
+        u = (px - cx) / max(half * onion_half_width(t), 0.5)
+        return pattern(u, t)
+
     box = (int(cx - half) - 1, int(base - height) - 1, int(cx + half) + 1, int(base) + 1)
-    canvas.fill_where(lambda px, py: inside(px, py) and
-                      pattern((px - cx) / max(half * onion_half_width((base - py) / height), 0.5),
-                              (base - py) / height, px, py), DARK, box)
-    canvas.fill_where(lambda px, py: inside(px, py) and not
-                      pattern((px - cx) / max(half * onion_half_width((base - py) / height), 0.5),
-                              (base - py) / height, px, py), LINE, box)
+    canvas.fill_where(inside, LINE, box)
+    canvas.fill_where(lambda px, py: inside(px, py) and patterned(px, py), DARK, box)
     outline_of(canvas, inside, LINE, box)
     tip = int(base - height)
     top = tip - spire
@@ -71,23 +73,23 @@ def dome(canvas, cx, base, height, half, pattern, spire):
     canvas.hline(xl - 2, xl + (3 if cx == int(cx) else 2), top + 2, LINE)
 
 
-def stripes_twisted(u, t, px, py):
+def stripes_twisted(u, t):
     return math.floor((u + 1.0) * 2.5 + t * 3.0) % 2 == 0
 
 
-def stripes_twisted_back(u, t, px, py):
-    return stripes_twisted(-u, t, px, py)
+def stripes_twisted_back(u, t):
+    return stripes_twisted(-u, t)
 
 
-def zigzag(u, t, px, py):
+def zigzag(u, t):
     return math.floor(t * 6.0 + abs(math.sin(u * 4.7)) * 0.9) % 2 == 0
 
 
-def checker(u, t, px, py):
+def checker(u, t):
     return (math.floor(u * 2.0 + 2.0) + math.floor(t * 5.0)) % 2 == 0
 
 
-def ribs(u, t, px, py):
+def ribs(u, t):
     return math.floor((u + 1.0) * 3.0) % 2 == 1
 
 
