@@ -1,0 +1,201 @@
+// The high-score table through the real program: name entry after a game, the file it leaves,
+// the table shown in the next run, and a save that fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_duvo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game as the program plays it now: Enter on the title starts it and it ends at once, so both
+// players finish with 0 points. The high-score screens follow in text mode.
+const std::string PlayAGame = "wait 20\nkey Enter\nwait 20\n";
+
+std::string StoredText(const std::string& text) {
+  std::string s;
+  for (char c : text) s += static_cast<char>(static_cast<uint8_t>(c) + 7);
+  return s + '\x07';
+}
+
+// A table file whose place n holds the score -n, so that a result of 0 takes place 1.
+std::string NegativeTable() {
+  std::string bytes;
+  for (int place = 1; place <= 100; ++place) {
+    std::string score = std::to_string(-place);
+    bytes += StoredText(std::string(10 - score.size(), ' ') + score) + StoredText("  1") +
+             StoredText("Alt " + std::to_string(place)) + StoredText(" 1") + StoredText(" 1") +
+             StoredText("2000");
+  }
+  return bytes;
+}
+
+// The fields of a place as the file holds them.
+std::vector<std::string> FieldsOfPlace(const std::string& file, int place) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (char c : file) {
+    if (c == '\x07') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += static_cast<char>(static_cast<uint8_t>(c) - 7);
+    }
+  }
+  const auto first = fields.begin() + (place - 1) * 6;
+  return std::vector<std::string>(first, first + 6);
+}
+
+// Runs the program in a directory that outlives the run, so that a second run finds the file of
+// the first. prefix goes before the program (to drop privileges, for instance).
+class HighScoreRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("duvo-e2e-scores-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "dump");
+    fs::permissions(dir_ / "dump", fs::perms::all);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  DuvoRun Run(const std::string& script, const std::string& time = "2024-03-05T10:00:00",
+              const std::string& prefix = "") {
+    DuvoRun run;
+    run.dir = dir_;
+    { std::ofstream(dir_ / "dump" / "script") << script; }
+    const std::string command = "cd '" + dir_.string() +
+                                "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT=dump/script "
+                                "DUVO_DUMP=dump DUVO_TIME=" +
+                                time + " " + prefix +
+                                " '" DUVO_BINARY "' >dump/stdout 2>dump/stderr";
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Slurp(dir_ / "dump" / "stdout");
+    run.err = Slurp(dir_ / "dump" / "stderr");
+    return run;
+  }
+  std::string Dump(const std::string& name) { return Slurp(dir_ / "dump" / (name + ".txt")); }
+  // Row (counted from 1) of a text dump.
+  std::string Row(const std::string& name, int row) {
+    std::istringstream lines(Dump(name));
+    std::string line;
+    for (int i = 0; i < row; ++i) std::getline(lines, line);
+    return line;
+  }
+  void Seed(const std::string& bytes) {
+    std::ofstream(dir_ / "dhigh.duv", std::ios::binary) << bytes;
+  }
+  std::string File() { return Slurp(dir_ / "dhigh.duv"); }
+
+  fs::path dir_;
+};
+
+TEST_F(HighScoreRuns, WithoutAFileTheMessageAndTheDefaultTableComeAfterTheGame) {
+  const DuvoRun run = Run(PlayAGame +
+                          "dump message\nkey x\nwait 20\ndump table\nkey Enter\nwait 20\n"
+                          "dump second\nkey Enter\nwait 20\n");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(Row("message", 1).substr(0, 9), "Achtung !");
+  EXPECT_EQ(Row("message", 4).substr(0, 28), "Taste, um fortzufahren . . .");
+  EXPECT_EQ(Row("table", 2),
+            "┌┘                         DIE 100 BESTEN DUVO-ZOCKER                        └┐ ");
+  EXPECT_EQ(Row("table", 7),
+            "│     1.         00000     000            Murvek Bitfabrik       01.01.1990   │ ");
+  EXPECT_EQ(Row("table", 25),
+            "└─────────────────────────────────────────────────────────────────────────────┘ ");
+  EXPECT_EQ(Row("second", 7), Row("table", 7)) << "player 2's screen shows the same table";
+  EXPECT_EQ(Dump("second").find("Achtung"), std::string::npos) << "player 2 does not read";
+  // Player 2's screen wrote the defaults back.
+  EXPECT_EQ(File().size(), 4700u);
+  EXPECT_EQ(
+      FieldsOfPlace(File(), 100),
+      (std::vector<std::string>{"     00000", "000", "    Murvek Bitfabrik", "01", "01", "1990"}));
+}
+
+TEST_F(HighScoreRuns, ANameTypedAfterAGameIsStoredAndShownInTheNextRun) {
+  Seed(NegativeTable());
+  const DuvoRun first = Run(PlayAGame +
+                            "type Jürgen\nwait 10\ndump typing\nkey Enter\nwait 10\ndump p1\n"
+                            "key Enter\nwait 20\ntype Zwei  \nkey Enter\nkey Enter\nwait 20\n");
+  EXPECT_EQ(first.status, 3) << first.err;
+  // While typing, the name stands at the left of the input bar.
+  EXPECT_EQ(Row("typing", 7),
+            "│     1.             0       0        Jürgen                      5. 3.2024   │ ");
+  EXPECT_EQ(Row("p1", 7),
+            "│     1.             0       0                      Jürgen        5. 3.2024   │ ");
+  EXPECT_EQ(Row("p1", 8),
+            "│     2.            -1       1                       Alt 1        1. 1.2000   │ ");
+  const std::string file = File();
+  EXPECT_EQ(FieldsOfPlace(file, 1),
+            (std::vector<std::string>{"         0", "  0", "J\x81rgen", " 5", " 3", "2024"}));
+  EXPECT_EQ(FieldsOfPlace(file, 2),
+            (std::vector<std::string>{"         0", "  0", "Zwei", " 5", " 3", "2024"}));
+  EXPECT_EQ(FieldsOfPlace(file, 3)[2], "Alt 1");
+  EXPECT_EQ(FieldsOfPlace(file, 100)[2], "Alt 98");
+
+  // The next run, a day later: both names are there before anyone types.
+  const DuvoRun second = Run(PlayAGame +
+                                 "wait 10\ndump again\nkey Esc\nkey Up\nkey Up\nwait 10\n"
+                                 "dump top\nkey Enter\nwait 20\n",
+                             "2024-03-06T10:00:00");
+  EXPECT_EQ(second.status, 3) << second.err;
+  // 0 is not above the 0s of places 1 and 2: player 1 comes third, shown on the top line.
+  EXPECT_EQ(Row("again", 7),
+            "│     3.             0       0                                    6. 3.2024   │ ");
+  EXPECT_EQ(Row("top", 7),
+            "│     1.             0       0                      Jürgen        5. 3.2024   │ ");
+  EXPECT_EQ(Row("top", 8),
+            "│     2.             0       0                        Zwei        5. 3.2024   │ ");
+  EXPECT_EQ(Row("top", 9), Row("again", 7));
+}
+
+// The superuser may write anywhere, so a root run drops that right for the program.
+std::string WithoutOverridingPermissions() {
+  if (::geteuid() != 0) return "";
+  return "setpriv --inh-caps=-all --bounding-set=-dac_override,-dac_read_search,-fowner";
+}
+
+TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
+  if (::geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "needs setpriv to run without the superuser's file rights";
+  Seed(NegativeTable());
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const DuvoRun run = Run(PlayAGame +
+                              "type Eins\nkey Enter\nkey Enter\nwait 20\ntype Zwei\nkey Enter\n"
+                              "wait 20\ndump report\nkey x\n",
+                          "2024-03-05T10:00:00", WithoutOverridingPermissions());
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("duvo: cannot save the high scores in dhigh.duv: creating dhigh.duv."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(".tmp failed: Permission denied"), std::string::npos) << run.err;
+  EXPECT_EQ(Row("report", 1).substr(0, 8), "Fehler !");
+  EXPECT_NE(Row("report", 2).find("dhigh.duv konnte nicht gespeichert werden !"),
+            std::string::npos);
+  EXPECT_NE(Row("report", 3).find("Permission denied"), std::string::npos) << Row("report", 3);
+  EXPECT_EQ(File(), NegativeTable());
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dhigh.duv", "dump"}));
+}
+
+}  // namespace

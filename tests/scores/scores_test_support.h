@@ -1,0 +1,179 @@
+// Shared setup for the high-score tests: a fresh text screen, a host that records what the screen
+// showed whenever a key was taken, and a private current directory for "dhigh.duv".
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/fake_host.h"
+#include "platform/console_echo.h"
+#include "platform/cp437.h"
+#include "platform/video.h"
+#include "scores/high_score_file.h"
+#include "text/console.h"
+#include "text/text_writer.h"
+
+// The screen at the moment a key is read, as the user saw it while deciding to press it.
+struct KeySnapshot {
+  uint8_t key = 0;
+  int cursorColumn = 0;  // screen cells from 0
+  int cursorRow = 0;
+  int cursorStart = 0;
+  int cursorEnd = 0;
+  std::array<uint8_t, TextColumns * TextRows * 2> text{};
+
+  uint8_t Char(int column, int row) const { return text[(row * TextColumns + column) * 2]; }
+  uint8_t Attr(int column, int row) const { return text[(row * TextColumns + column) * 2 + 1]; }
+};
+
+// Records a snapshot at every key read. The Insert toggle flips when the Insert key's scan code
+// is taken, as if it had been pressed just then; holdKeysUntilMs keeps keys back until the clock
+// reaches it, and flipInsertAtMs flips the toggle once the clock passes it.
+class RecordingHost : public FakeHost {
+ public:
+  std::vector<KeySnapshot> reads;
+  int64_t holdKeysUntilMs = 0;
+  int64_t flipInsertAtMs = -1;
+
+  // Keys that the user types only once the program has been waiting a while: a batch arrives
+  // after ten polls that found no key, so a screen that first discards waiting keys does not
+  // swallow it.
+  void TypeLater(const std::string& text) { batches_.push_back(text); }
+  void DropKeys() {
+    keys.clear();
+    batches_.clear();
+  }
+
+  bool KeyWaiting() override {
+    FlipIfDue();
+    if (ms < holdKeysUntilMs) {
+      ++ms;
+      return false;
+    }
+    if (keys.empty() && !batches_.empty() && ++idleForBatch_ >= 10) {
+      Type(batches_.front());
+      batches_.pop_front();
+      idleForBatch_ = 0;
+    }
+    // A screen still waiting long after the last queued key would wait for ever.
+    idlePolls_ = keys.empty() ? idlePolls_ + 1 : 0;
+    if (idlePolls_ > 600000) throw std::runtime_error("RecordingHost: waiting with no key queued");
+    return FakeHost::KeyWaiting();
+  }
+  uint8_t ReadKey() override {
+    while (!KeyWaiting()) {
+    }
+    KeySnapshot s;
+    s.key = keys.front();
+    s.cursorColumn = Video.cursorColumn;
+    s.cursorRow = Video.cursorRow;
+    s.cursorStart = Video.cursorStart;
+    s.cursorEnd = Video.cursorEnd;
+    s.text = Video.text;
+    reads.push_back(s);
+    const uint8_t k = FakeHost::ReadKey();
+    if (k == 82 && previousWasExtendedPrefix_) insert = !insert;
+    previousWasExtendedPrefix_ = k == 0 && !previousWasExtendedPrefix_;
+    return k;
+  }
+  TimeOfDay GetTimeOfDay() override {
+    FlipIfDue();
+    return FakeHost::GetTimeOfDay();
+  }
+
+ private:
+  void FlipIfDue() {
+    if (flipInsertAtMs >= 0 && ms >= flipInsertAtMs) {
+      insert = !insert;
+      flipInsertAtMs = -1;
+    }
+  }
+  bool previousWasExtendedPrefix_ = false;
+  int64_t idlePolls_ = 0;
+  int idleForBatch_ = 0;
+  std::deque<std::string> batches_;
+};
+
+class RecordingHostScope {
+ public:
+  RecordingHostScope() { SetHost(&host); }
+  ~RecordingHostScope() { SetHost(nullptr); }
+  RecordingHost host;
+};
+
+// A fresh text screen, the recording host and a private empty current directory.
+class ScoresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // What the screens write is looked at on the screen, not in the test's output.
+    SetEchoSink([](std::string_view) {}, false);
+    SetVideoMode(TextMode);
+    InitTextWriter();
+    ResetConsole();
+    ResetHighScores();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("duvo-scores-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+            std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    SetEchoSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); },
+                false);
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  RecordingHost& Host() { return fake_.host; }
+
+  static void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> FilesInDir() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  // A screen row (counted from 0) as the glyphs show it, in UTF-8.
+  static std::string Utf8Row(const std::array<uint8_t, TextColumns * TextRows * 2>& text, int row,
+                             int column = 0, int length = TextColumns) {
+    std::string out;
+    for (int c = column; c < column + length; ++c)
+      AppendUtf8(out, Cp437ToUnicode(text[(row * TextColumns + c) * 2]));
+    return out;
+  }
+  static std::string Utf8Row(int row, int column = 0, int length = TextColumns) {
+    return Utf8Row(Video.text, row, column, length);
+  }
+
+  // A screen row in UTF-8 without its trailing blanks.
+  static std::string Line(int row) {
+    std::string s = Utf8Row(row);
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+  RecordingHostScope fake_;
+};
