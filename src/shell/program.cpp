@@ -1,9 +1,11 @@
 #include "shell/program.h"
 
+#include "game/game_loop.h"
 #include "game/key_bindings.h"
 #include "game/players.h"
 #include "platform/random.h"
 #include "platform/video.h"
+#include "scores/high_score_screen.h"
 #include "screens/title_screen.h"
 #include "shell/command_line.h"
 #include "shell/detect_vga.h"
@@ -26,7 +28,10 @@ void MainCyclePass() {
   NewGame();
   SetVideoMode(GraphicsMode);
   TitleScreen();
+  RunGame();
   SetVideoMode(TextMode);
+  RunHighScoreScreen(1);
+  RunHighScoreScreen(2);
 }
 
 }  // namespace
