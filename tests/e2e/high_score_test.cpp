@@ -18,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A short game: Enter on the title starts it, and the Exit key (F10) ends it half a second later,
-// before any piece has landed, so both players finish with 0 points. The high-score screens
-// follow in text mode.
-const std::string PlayAGame = "wait 20\nkey Enter\nwait 50\nkey F10\nwait 20\n";
+// A short game: Enter on the title leads to the greeting, one more key starts the game, and the
+// Exit key (F10) ends it half a second later, before any piece has landed, so both players finish
+// with 0 points. The high-score screens follow in text mode.
+const std::string PlayAGame = "wait 20\nkey Enter\nkey Space\nwait 50\nkey F10\nwait 20\n";
 
 std::string StoredText(const std::string& text) {
   std::string s;
