@@ -1,0 +1,159 @@
+// How the screen sits in a window: a 4:3 area like the monitor of the time, and the scaling that
+// keeps pixels sharp. Nothing here knows SDL, so that it can be checked on its own.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+struct AreaRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+// The largest 4:3 area in the window, centred; the rest stays black.
+inline AreaRect FourThreeArea(int windowWidth, int windowHeight) {
+  if (windowWidth <= 0 || windowHeight <= 0) return {};
+  int w = windowWidth;
+  int h = w * 3 / 4;
+  if (h > windowHeight) {
+    h = windowHeight;
+    w = h * 4 / 3;
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+// The window's multiple of 640 x 480 that fits the usable part of the display, leaving room for a
+// title bar; at least 1.
+inline int DefaultWindowScale(int usableWidth, int usableHeight) {
+  constexpr int TitleBarRoom = 40;
+  int scale = 1;
+  while (640 * (scale + 1) <= usableWidth && 480 * (scale + 1) + TitleBarRoom <= usableHeight)
+    ++scale;
+  return scale;
+}
+
+// One target pixel of a scaled line: it takes source pixel first and, with weight (of 256), the
+// pixel after it. Each target pixel gets the share of the source pixels it covers, so edges between
+// source pixels fall inside one target pixel and every source pixel keeps its width (sharp pixels
+// without the uneven lines of plain nearest-neighbour scaling).
+struct ScaleTap {
+  int first;
+  int weight;
+};
+
+inline std::vector<ScaleTap> AreaScaleTaps(int sourceSize, int targetSize) {
+  std::vector<ScaleTap> taps(static_cast<size_t>(std::max(targetSize, 0)));
+  if (sourceSize <= 0) return taps;
+  // In units of 1 / sourceSize target pixels, target pixel x spans [x * source, (x + 1) * source)
+  // and source pixel i spans [i * target, (i + 1) * target).
+  const int64_t s = sourceSize;
+  const int64_t t = targetSize;
+  for (int64_t x = 0; x < t; ++x) {
+    const int64_t first = std::min<int64_t>(x * s / t, s - 1);
+    const int64_t ownShare = std::clamp<int64_t>((first + 1) * t - x * s, 0, s);  // of pixel first
+    int64_t weight = 256 - (ownShare * 256 + s / 2) / s;
+    if (first + 1 >= s) weight = 0;
+    taps[static_cast<size_t>(x)] = {static_cast<int>(first), static_cast<int>(weight)};
+  }
+  return taps;
+}
+
+// a and b mixed, weight of b out of 256, for any pixel of four 8-bit channels.
+inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t weight) {
+  const uint32_t keep = 256 - weight;
+  const uint32_t lowPair =
+      (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  const uint32_t highPair =
+      ((((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight)) & 0xFF00FF00u;
+  return lowPair | highPair;
+}
+
+// Scales a frame into the target (rows targetPitch pixels apart) through the taps of both axes;
+// rowScratch holds two scaled source rows.
+class SharpScaler {
+ public:
+  void Scale(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
+             int targetPitch, int targetWidth, int targetHeight) {
+    if (sourceWidth != sourceWidth_ || targetWidth != targetWidth_) {
+      columns_ = AreaScaleTaps(sourceWidth, targetWidth);
+      sourceWidth_ = sourceWidth;
+      targetWidth_ = targetWidth;
+    }
+    if (sourceHeight != sourceHeight_ || targetHeight != targetHeight_) {
+      rows_ = AreaScaleTaps(sourceHeight, targetHeight);
+      sourceHeight_ = sourceHeight;
+      targetHeight_ = targetHeight;
+    }
+    const size_t width = static_cast<size_t>(targetWidth);
+    rowsScaled_[0].resize(width);
+    rowsScaled_[1].resize(width);
+    rowOf_[0] = rowOf_[1] = -1;
+    for (int y = 0; y < targetHeight; ++y) {
+      const ScaleTap& tap = rows_[static_cast<size_t>(y)];
+      const uint32_t* upper = ScaledRow(source, sourceWidth, tap.first);
+      uint32_t* out = target + static_cast<size_t>(y) * static_cast<size_t>(targetPitch);
+      if (tap.weight == 0) {
+        std::memcpy(out, upper, width * sizeof(uint32_t));
+        continue;
+      }
+      const uint32_t* lower = ScaledRow(source, sourceWidth, tap.first + 1);
+      const uint32_t w = static_cast<uint32_t>(tap.weight);
+      for (size_t x = 0; x < width; ++x) {
+        out[x] = upper[x] == lower[x] ? upper[x] : MixPixels(upper[x], lower[x], w);
+      }
+    }
+  }
+
+ private:
+  // Source row r scaled across, kept while the next target rows still need it.
+  const uint32_t* ScaledRow(const uint32_t* source, int sourceWidth, int r) {
+    for (int i = 0; i < 2; ++i) {
+      if (rowOf_[i] == r) return rowsScaled_[i].data();
+    }
+    // Rows are asked for in rising order: the one of the lower number is done with.
+    const int slot = rowOf_[0] < rowOf_[1] ? 0 : 1;
+    rowOf_[slot] = r;
+    uint32_t* out = rowsScaled_[slot].data();
+    const uint32_t* in = source + static_cast<size_t>(r) * static_cast<size_t>(sourceWidth);
+    for (size_t x = 0; x < columns_.size(); ++x) {
+      const ScaleTap& tap = columns_[x];
+      const uint32_t a = in[tap.first];
+      out[x] =
+          tap.weight == 0 ? a : MixPixels(a, in[tap.first + 1], static_cast<uint32_t>(tap.weight));
+    }
+    return out;
+  }
+
+  std::vector<ScaleTap> columns_;
+  std::vector<ScaleTap> rows_;
+  int sourceWidth_ = -1;
+  int sourceHeight_ = -1;
+  int targetWidth_ = -1;
+  int targetHeight_ = -1;
+  std::vector<uint32_t> rowsScaled_[2];
+  int rowOf_[2] = {-1, -1};
+};
+
+// OpenGL renderer names of software rasterisers (Mesa's llvmpipe, softpipe and swrast, Windows'
+// generic GDI implementation, and those that say so).
+inline bool IsSoftwareGlRenderer(const char* name) {
+  if (name == nullptr) return true;
+  static const char* const Markers[] = {"llvmpipe", "softpipe", "swrast", "software",
+                                        "gdi generic"};
+  std::string lower;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const char c = *p;
+    lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  for (const char* marker : Markers) {
+    if (lower.find(marker) != std::string::npos) return true;
+  }
+  return false;
+}

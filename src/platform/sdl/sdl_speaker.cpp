@@ -1,0 +1,87 @@
+#include "platform/sdl/sdl_speaker.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "platform/sdl/quiet_stderr.h"
+
+namespace {
+
+constexpr int SampleRate = 44100;
+constexpr int BufferSamples = 512;
+constexpr int FullVolumeAmplitude = 8192;  // a quarter of full scale: a square wave is loud
+constexpr int64_t ResyncNs = 200000000;
+
+void SDLCALL AudioCallback(void* userdata, Uint8* stream, int length) {
+  static_cast<SdlSpeaker*>(userdata)->Fill(reinterpret_cast<int16_t*>(stream), length / 2);
+}
+
+}  // namespace
+
+int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+SdlSpeaker::SdlSpeaker(int volume) : wave_(SampleRate, FullVolumeAmplitude * volume / 100) {}
+
+SdlSpeaker::~SdlSpeaker() {
+  Close();
+}
+
+void SdlSpeaker::Open() {
+  if (tried_) return;
+  tried_ = true;
+  const QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound, and that is no error
+  SDL_AudioSpec want{};
+  want.freq = SampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = BufferSamples;
+  want.callback = AudioCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  // Two buffers behind real time: a request made just after a callback still falls in the
+  // future of the samples that the next one renders.
+  latencyNs_ = 2 * int64_t{have.samples} * 1000000000 / SampleRate;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlSpeaker::Close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlSpeaker::Change(int hz) {
+  if (hz < 0) hz = 0;
+  // A repeated request changes nothing the wave would play; skipping it keeps the queue short.
+  if (device_ == 0 || hz == lastHz_) return;
+  lastHz_ = hz;
+  const int64_t now = SteadyNowNs();
+  SDL_LockAudioDevice(device_);
+  wave_.Change(now, hz);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::Fill(int16_t* out, int count) {
+  const int64_t playing = SteadyNowNs() - latencyNs_;
+  if (!rendering_) {
+    rendering_ = true;
+    wave_.Render(out, count, playing);
+    return;
+  }
+  const int64_t next = wave_.NextSampleNs();
+  if (next < playing - ResyncNs || next > playing + ResyncNs) wave_.Restart(playing);
+  wave_.Render(out, count, playing);
+}

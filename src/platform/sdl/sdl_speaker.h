@@ -1,0 +1,37 @@
+// The PC speaker through SDL audio: the game thread timestamps each tone request, the audio
+// callback renders them a fixed latency behind real time, so that their order and spacing survive
+// the buffering.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/square_wave.h"
+
+class SdlSpeaker {
+ public:
+  explicit SdlSpeaker(int volume);
+  ~SdlSpeaker();
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+
+  // Opens the audio device once; without one the game plays silently.
+  void Open();
+  void Close();
+  bool Tried() const { return tried_; }
+  // hz > 0 sounds, 0 silences; from the game thread.
+  void Change(int hz);
+
+  // The audio callback's part: fills count samples.
+  void Fill(int16_t* out, int count);
+
+ private:
+  SquareWave wave_;
+  uint32_t device_ = 0;
+  bool tried_ = false;
+  bool rendering_ = false;
+  int lastHz_ = 0;
+  int64_t latencyNs_ = 0;
+};
+
+// Nanoseconds of a steady clock, shared by the game thread and the audio callback.
+int64_t SteadyNowNs();
