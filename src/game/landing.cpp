@@ -1,7 +1,8 @@
 #include "game/landing.h"
 
+#include <charconv>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "aids/counters.h"
 #include "aids/effects.h"
@@ -35,14 +36,14 @@ int NumberColumn(int player) {
   return player == 1 ? 19 : 63;
 }
 
-// The cells a shorter text leaves over are blanked, so a falling score leaves no digits behind.
+// Built here rather than in the five-character number text: a score can need six. The cells a
+// shorter text leaves over are blanked, so a falling score leaves no digits behind.
 void ShowNumber(int32_t value, int column, int row) {
   if (value > LargestShownNumber) value = LargestShownNumber;
   if (value < SmallestShownNumber) value = SmallestShownNumber;
-  NumberText = std::to_string(value);
   char cells[NumberCells];
   std::memset(cells, ' ', NumberCells);
-  std::memcpy(cells, NumberText.data(), NumberText.size());
+  std::to_chars(cells, cells + NumberCells, value);
   PrintAt(std::string_view(cells, NumberCells), column, row, White, LightGrey, 0);
 }
 
