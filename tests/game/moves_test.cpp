@@ -150,8 +150,12 @@ TEST_F(Gravity, AMovedPieceIsRedrawnOneRowLower) {
   GravityStep(2);
   EXPECT_EQ(Player(2).Row, 7);
   EXPECT_TRUE(ShowsPiece(2, T, 0, 4, 7));
-  // Row 6 of the box's middle column: part of the piece before, empty now.
-  EXPECT_EQ(Video.planes[0][FieldScanline(7) * BytesPerScanline + FieldByteColumn(2, 4)], 0);
+  // Cell (4, 7), the left end of the T's bar before the move, is empty now.
+  for (int k = 0; k < PlaneCount; ++k)
+    for (int j = 0; j < BlockHeight; ++j)
+      EXPECT_EQ(Video.planes[k][(FieldScanline(7) + j) * BytesPerScanline + FieldByteColumn(2, 4)],
+                0)
+          << "plane " << k << " line " << j;
 }
 
 TEST_F(Gravity, ARestingPieceIsPlacedAndTheNextOneShownOneRowBelowItsSpawnRow) {
