@@ -53,10 +53,6 @@ void PlayerKeys(int player) {
 
 }  // namespace
 
-uint8_t UpperCaseKey(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
-
 void DispatchKey() {
   if (!KeyWaiting()) return;
   const uint8_t c = UpperCaseKey(ReadKey());

@@ -2,10 +2,5 @@
 // 17 bindings, carrying out every action whose binding it matches.
 #pragma once
 
-#include <cstdint>
-
-// a to z become A to Z; every other character stays.
-uint8_t UpperCaseKey(uint8_t c);
-
 // Takes a waiting key into CurrentKey and acts on it; returns at once when none waits.
 void DispatchKey();

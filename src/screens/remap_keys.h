@@ -18,11 +18,6 @@ extern const std::array<std::string_view, BindingLabelCount> BindingLabels;
 // The keys of the cursor block, by scan code from FirstNamedScanCode.
 extern const std::array<std::string_view, ExtendedKeyNameCount> ExtendedKeyNames;
 
-// Keys are compared in upper case; only the letters a to z change.
-inline uint8_t UpperCaseKey(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
-
 // The screen that assigns a key to each of the 17 bindings.
 void RemapKeys();
 // A key as the remapping screen names it: exactly 20 characters.
