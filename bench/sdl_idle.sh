@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# CPU and memory of the SDL host while the program waits for a key on an unchanging screen (the
-# title screen), for each way of drawing the window. Starts an Xvfb display when there is none.
+# CPU and memory of the SDL host while the program waits for a key, for each way of drawing the
+# window. Starts an Xvfb display when there is none.
 #
 #   bench/sdl_idle.sh [path/to/duvo] [seconds]
 #
+# Scenes, each measured for the given seconds (default 10):
+#   help       the first help page ("/h"): a text screen with a blinking cursor, read with ReadKey
+#   title      the title screen once its animation is over: a still picture, the program polling
+#   animation  the title screen's animation: a piece drops every tick, with its click
 # RENDER_PATHS (default "auto software accelerated") chooses the DUVO_RENDER values to measure.
 # When LTris is installed it is measured under the same display for comparison.
 set -euo pipefail
@@ -11,6 +15,7 @@ set -euo pipefail
 duvo=${1:-build/duvo}
 seconds=${2:-10}
 paths=${RENDER_PATHS:-auto software accelerated}
+animation_seconds=14  # the title animation is over by then
 tick=$(getconf CLK_TCK)
 
 if [ ! -x "$duvo" ]; then
@@ -56,40 +61,69 @@ rss_kb() {
   awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
 }
 
-# measure NAME COMMAND...: runs the command, lets it settle for a second, then samples once a
-# second and prints the CPU share of one core and the largest resident memory.
-measure() {
-  local name=$1
-  shift
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 1
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "$name: the program ended before the measurement" >&2
-    wait "$pid" || true
-    return 1
-  fi
-  local start max_rss=0 rss
+report() {  # name ticks seconds rss_kb
+  awk -v n="$1" -v t="$2" -v hz="$tick" -v s="$3" -v r="$4" \
+    'BEGIN { printf "%-34s CPU %5.2f %% of one core   RSS %6.1f MB\n", n, 100 * t / hz / s, r / 1024 }'
+}
+
+# window PID SECONDS: samples once a second; sets ticks and max_rss.
+window() {
+  local pid=$1 start rss
+  ticks=0
+  max_rss=0
   start=$(cpu_ticks "$pid")
-  for _ in $(seq "$seconds"); do
+  for _ in $(seq "$2"); do
     sleep 1
     rss=$(rss_kb "$pid")
     if [ "$rss" -gt "$max_rss" ]; then max_rss=$rss; fi
   done
-  local end
-  end=$(cpu_ticks "$pid")
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v t=$((end - start)) -v hz="$tick" -v s="$seconds" -v r="$max_rss" \
-    'BEGIN { printf "%-24s CPU %5.2f %% of one core   RSS %6.1f MB\n", n, 100 * t / hz / s, r / 1024 }'
+  ticks=$(($(cpu_ticks "$pid") - start))
 }
 
-echo "waiting for a key for $seconds s on $DISPLAY"
+# start COMMAND...: runs it in the background with its output thrown away; sets pid.
+start() {
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  sleep 1
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "sdl_idle: $* ended before the measurement" >&2
+    wait "$pid" || true
+    exit 1
+  fi
+}
+
+stop() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+echo "waiting for a key, $seconds s per scene, on $DISPLAY"
 for path in $paths; do
-  measure "duvo render=$path" env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$duvo"
+  run=(env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$duvo")
+
+  start "${run[@]}" /h
+  window "$pid" "$seconds"
+  report "duvo render=$path help" "$ticks" "$seconds" "$max_rss"
+  stop
+
+  start "${run[@]}"
+  if [ "$seconds" -lt "$animation_seconds" ]; then
+    window "$pid" "$seconds"
+    report "duvo render=$path animation" "$ticks" "$seconds" "$max_rss"
+    sleep $((animation_seconds - seconds))
+  else
+    sleep "$animation_seconds"
+  fi
+  window "$pid" "$seconds"
+  report "duvo render=$path title" "$ticks" "$seconds" "$max_rss"
+  stop
 done
-if command -v ltris >/dev/null 2>&1; then
-  measure "ltris" env SDL_AUDIODRIVER=dummy ltris
-elif [ -x /usr/games/ltris ]; then
-  measure "ltris" env SDL_AUDIODRIVER=dummy /usr/games/ltris
+
+ltris_binary=$(command -v ltris || true)
+if [ -z "$ltris_binary" ] && [ -x /usr/games/ltris ]; then ltris_binary=/usr/games/ltris; fi
+if [ -n "$ltris_binary" ]; then
+  start env SDL_AUDIODRIVER=dummy "$ltris_binary"
+  window "$pid" "$seconds"
+  report "ltris menu" "$ticks" "$seconds" "$max_rss"
+  stop
 fi

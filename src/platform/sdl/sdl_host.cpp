@@ -27,6 +27,9 @@ constexpr int64_t NsPerMs = 1000000;
 // Polls that find no key closer together than this are the game's polling loop: each waits a
 // millisecond for input, so that the loop does not spin a core.
 constexpr int64_t BackToBackPollNs = 3 * NsPerMs;
+// A polling loop that has seen no key and no change of the screen for this long is idle.
+constexpr int64_t IdleAfterNs = 250 * NsPerMs;
+constexpr int64_t IdlePollWaitMs = 10;
 // Clock reads in a row without a key poll: beyond this the program is busy waiting on the clock.
 constexpr int BusyClockReads = 50;
 // ReadKey's longest wait when nothing else is due; any event ends it at once.
@@ -197,10 +200,23 @@ class SdlHost : public Host {
   bool KeyWaiting() override {
     Start();
     clockReads_ = 0;
-    if (lastEmptyPollNs_ && SteadyNowNs() - *lastEmptyPollNs_ < BackToBackPollNs) SDL_Delay(1);
+    const int64_t now = SteadyNowNs();
+    if (Video.changes != idleChanges_) {
+      idleChanges_ = Video.changes;
+      idleSinceNs_ = now;
+    }
+    if (lastEmptyPollNs_ && now - *lastEmptyPollNs_ < BackToBackPollNs) {
+      // A loop that only waits for a key on a still screen may sleep longer: any event ends the
+      // wait at once, so keys are not delayed.
+      if (now - idleSinceNs_ >= IdleAfterNs)
+        WaitForEvents(std::min(IdlePollWaitMs, IdleWaitFor()));
+      else
+        SDL_Delay(1);
+    }
     Service();
     if (keys_.Waiting()) {
       lastEmptyPollNs_.reset();
+      idleSinceNs_ = SteadyNowNs();
       return true;
     }
     lastEmptyPollNs_ = SteadyNowNs();
@@ -290,10 +306,8 @@ class SdlHost : public Host {
   void Shutdown() override {
     speaker_.Close();
     display_.Close();
-    if (sdlRunning_ || speaker_.Tried()) {
-      SDL_Quit();
-      sdlRunning_ = false;
-    }
+    if ((started_ || speaker_.Tried()) && !quit_) SDL_Quit();
+    quit_ = true;
   }
 
  private:
@@ -307,7 +321,6 @@ class SdlHost : public Host {
   void Start() {
     if (started_) return;
     started_ = true;
-    sdlRunning_ = true;
     const bool accelerated = settings_.render == RenderPath::Accelerated ||
                              (settings_.render == RenderPath::Auto && GlRunsOnHardware());
     int status = 0;
@@ -323,6 +336,7 @@ class SdlHost : public Host {
     std::string error;
     if (!display_.Open(settings_, accelerated, error)) Fail(error);
     SDL_StartTextInput();
+    SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
     speaker_.Open();
     presentNeeded_ = true;
   }
@@ -503,7 +517,7 @@ class SdlHost : public Host {
   SdlSpeaker speaker_;
   int64_t originNs_;
   bool started_ = false;
-  bool sdlRunning_ = false;
+  bool quit_ = false;
   KeyBuffer keys_;
   Typematic typematic_;
   // Which kind of key press the next text event belongs to.
@@ -512,6 +526,8 @@ class SdlHost : public Host {
   bool insert_ = false;
   int clockReads_ = 0;
   std::optional<int64_t> lastEmptyPollNs_;
+  uint32_t idleChanges_ = 0;
+  int64_t idleSinceNs_ = 0;
   int64_t lastPumpNs_ = 0;
   bool presentNeeded_ = true;
   uint32_t presentedChanges_ = 0;
