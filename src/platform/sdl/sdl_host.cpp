@@ -393,7 +393,7 @@ class SdlHost : public Host {
       const uint32_t phase = BlinkPhase(static_cast<uint32_t>(nowMs));
       // The phase changes every 16 frames of 70 Hz.
       const int64_t next = (int64_t{phase + 1} * 16 * 1000 + 69) / 70;
-      wait = std::min(wait, next - (nowMs & 0xFFFFFFFF));
+      wait = std::min(wait, next - nowMs);
     }
     if (FrameDue()) {
       const int64_t allowedNs = lastPresentNs_ + display_.FrameIntervalNs() - SteadyNowNs();
