@@ -8,6 +8,7 @@
 #   help       the first help page ("/h"): a text screen with a blinking cursor, read with ReadKey
 #   title      the title screen once its animation is over: a still picture, the program polling
 #   animation  the title screen's animation: a piece drops every tick, with its click
+#   game       a running game after Enter and one more key: pieces falling, no keys pressed
 # RENDER_PATHS (default "auto software accelerated") chooses the DUVO_RENDER values to measure.
 # When LTris is installed it is measured under the same display for comparison.
 set -euo pipefail
@@ -116,6 +117,13 @@ for path in $paths; do
   fi
   window "$pid" "$seconds"
   report "duvo render=$path title" "$ticks" "$seconds" "$max_rss"
+  win=$(xdotool search --pid "$pid" --name DUVO | head -1)
+  xdotool windowfocus --sync "$win" key Return
+  sleep 0.5
+  xdotool key space
+  sleep 1
+  window "$pid" "$seconds"
+  report "duvo render=$path game" "$ticks" "$seconds" "$max_rss"
   stop
 done
 

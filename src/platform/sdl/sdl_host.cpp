@@ -24,9 +24,10 @@ namespace {
 constexpr int BellHz = 896;
 constexpr int64_t BellMs = 250;
 constexpr int64_t NsPerMs = 1000000;
-// Polls that find no key closer together than this are the game's polling loop: each waits a
-// millisecond for input, so that the loop does not spin a core.
-constexpr int64_t BackToBackPollNs = 3 * NsPerMs;
+// Polls that find no key closer together than this are the game's polling loop. It is paced to one
+// pass in this time, waiting on events so that a key still ends the wait at once: the loop does not
+// spin a core, and the line-clear chirp, one note per pass, lasts long enough to be heard.
+constexpr int64_t PassPaceNs = 5 * NsPerMs;
 // A polling loop that has seen no key and no change of the screen for this long is idle.
 constexpr int64_t IdleAfterNs = 250 * NsPerMs;
 constexpr int64_t IdlePollWaitMs = 10;
@@ -205,13 +206,13 @@ class SdlHost : public Host {
       idleChanges_ = Video.changes;
       idleSinceNs_ = now;
     }
-    if (lastEmptyPollNs_ && now - *lastEmptyPollNs_ < BackToBackPollNs) {
+    if (lastEmptyPollNs_ && now - *lastEmptyPollNs_ < PassPaceNs) {
       // A loop that only waits for a key on a still screen may sleep longer: any event ends the
       // wait at once, so keys are not delayed.
       if (now - idleSinceNs_ >= IdleAfterNs)
         WaitForEvents(std::min(IdlePollWaitMs, IdleWaitFor()));
       else
-        SDL_Delay(1);
+        WaitForEvents(std::min((PassPaceNs - (now - *lastEmptyPollNs_)) / NsPerMs, IdleWaitFor()));
     }
     Service();
     if (keys_.Waiting()) {
