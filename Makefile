@@ -4,7 +4,7 @@ BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench format clean
+.PHONY: all deps build run test test-sanitize bench fuzz soak format clean
 
 all: build
 
@@ -30,8 +30,22 @@ test-sanitize: deps
 bench: build
 	./$(BUILD)/duvo_bench
 
+# Every fuzz target for FUZZ_SECONDS each, from its committed seed corpus (clang's libFuzzer, under
+# the address and undefined-behaviour sanitizers).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@tools/install-deps clang libclang-rt-14-dev
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) -- --no-print-directory
+	@tools/run-fuzzers $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# Whole games with random keys for a long time (SOAK_HOURS virtual hours in all).
+SOAK_HOURS ?= 2000
+soak: build
+	./$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
