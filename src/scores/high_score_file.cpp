@@ -105,6 +105,18 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Creates the temporary file beside the table's, never opening one that is already there: it may
+// be another program's save under the same process id (in another container sharing the
+// directory), which writing over would mix the two tables, or be left by a killed program.
+int CreateTemporaryFile(std::string& temporary) {
+  const std::string stem = std::string(HighScoreFileName) + "." + std::to_string(::getpid());
+  for (int attempt = 0;; ++attempt) {
+    temporary = stem + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt == 999) return fd;
+  }
+}
+
 // Best effort: makes the rename itself durable. The new table is complete either way.
 void FlushDirectory() {
   const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -191,8 +203,8 @@ void LoadHighScores() {
 void SaveHighScores() {
   const std::string bytes = HighScoreBytes();
   const std::string target = HighScoreFileName;
-  const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string temporary;
+  const int fd = CreateTemporaryFile(temporary);
   if (fd < 0) StopOnSaveFailure(Creating, temporary, errno);
   const SaveStep* failedStep = nullptr;
   if (!WriteAll(fd, bytes))
