@@ -1,0 +1,270 @@
+// Two programs saving the high-score file in the same directory at the same moment: the file is
+// always one table whole, never missing, and no temporary file stays behind.
+//
+// DUVO_FAULTS_LONG=1 saves many more times.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "fault_run.h"
+#include "scores_test_support.h"
+
+namespace {
+
+using namespace fault_run;
+
+int64_t NowMicroseconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// The whole file, or nothing when it cannot be opened.
+std::optional<std::string> ReadWhole(const char* name) {
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[8192];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+// Every place with the same name: tables of different lengths, so that a mixture shows.
+void FillNames(const std::string& name) {
+  for (int place = 1; place <= HighScorePlaces; ++place) HighScoreTable[place].Name = name;
+}
+
+using TwoSavers = ScoresTest;
+
+// Two processes released at the same moment save their own table over and over while this one
+// reads the file as fast as it can.
+TEST_F(TwoSavers, SavingAtOnceLeavesOneTableWholeAtEveryMoment) {
+  const int rounds = LongRun() ? 20000 : 400;
+  const std::string names[2] = {"A", "Bbbbbbbbbbbbbbbbbbbb"};
+  std::string tables[2];
+  for (int k = 0; k < 2; ++k) {
+    FillNames(names[k]);
+    tables[k] = HighScoreBytes();
+  }
+  WriteFile(HighScoreFileName, tables[0]);
+
+  int go[2];
+  int spans[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(spans), 0);
+  pid_t savers[2];
+  for (int k = 0; k < 2; ++k) {
+    savers[k] = ::fork();
+    ASSERT_GE(savers[k], 0);
+    if (savers[k] != 0) continue;
+    try {
+      ::close(go[1]);
+      FillNames(names[k]);
+      char c = 0;
+      if (::read(go[0], &c, 1) != 0) ::_exit(3);  // the parent closing its end is the start
+      const int64_t began = NowMicroseconds();
+      for (int r = 0; r < rounds; ++r) SaveHighScores();
+      const int64_t times[2] = {began, NowMicroseconds()};
+      if (::write(spans[1], times, sizeof times) != sizeof times) ::_exit(4);
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(2);  // a save failed and its report waited for a key
+    }
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  ::close(spans[1]);
+
+  int reads = 0;
+  int lost = 0;
+  int mixed = 0;
+  int running = 2;
+  int status[2] = {-1, -1};
+  while (running > 0) {
+    const std::optional<std::string> seen = ReadWhole(HighScoreFileName);
+    ++reads;
+    if (!seen)
+      ++lost;
+    else if (*seen != tables[0] && *seen != tables[1])
+      ++mixed;
+    for (int k = 0; k < 2; ++k)
+      if (status[k] == -1 && ::waitpid(savers[k], &status[k], WNOHANG) == savers[k]) --running;
+  }
+  int64_t times[2][2] = {};
+  const ssize_t got = ::read(spans[0], times, sizeof times);
+  ::close(spans[0]);
+
+  for (int k = 0; k < 2; ++k)
+    EXPECT_TRUE(WIFEXITED(status[k]) && WEXITSTATUS(status[k]) == 0) << "saver " << k;
+  EXPECT_EQ(lost, 0) << "of " << reads << " reads";
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  const std::string left = ReadFile(HighScoreFileName);
+  EXPECT_TRUE(left == tables[0] || left == tables[1]) << left.size() << " bytes";
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{HighScoreFileName});
+  // The two really saved at the same time: each began before the other had finished.
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof times));
+  EXPECT_LT(times[0][0], times[1][1]);
+  EXPECT_LT(times[1][0], times[0][1]);
+}
+
+// Names the program would choose for its temporary file, already taken by another program's
+// save under the same process id or by a link to elsewhere: the save writes through none of them.
+TEST_F(TwoSavers, TemporaryNamesAlreadyTakenAreLeftAlone) {
+  const std::string stem = std::string(HighScoreFileName) + "." + std::to_string(::getpid());
+  const std::string taken[2] = {stem + ".tmp", stem + ".1.tmp"};
+  const std::filesystem::path elsewhere = dir_.string() + "-elsewhere";
+  WriteFile(elsewhere.string(), "not a table");
+  WriteFile(taken[0], "half a table");
+  std::filesystem::create_symlink(elsewhere, taken[1]);
+  WriteFile(HighScoreFileName, "old");
+  FillNames("Neu");
+  SaveHighScores();
+  EXPECT_EQ(ReadFile(HighScoreFileName), HighScoreBytes());
+  EXPECT_EQ(ReadFile(taken[0]), "half a table");
+  EXPECT_TRUE(std::filesystem::is_symlink(taken[1]));
+  EXPECT_EQ(ReadFile(elsewhere.string()), "not a table");
+  std::vector<std::string> names = FilesInDir();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{HighScoreFileName, taken[1], taken[0]}));
+  std::filesystem::remove(elsewhere);
+}
+
+// The real program twice in one directory, each held by strace inside its save so that both
+// saves are under way at once.
+class TwoPrograms : public FaultRuns {
+ protected:
+  void SetUp() override {
+    FaultRuns::SetUp();
+    if (!StraceUsable()) GTEST_SKIP() << "strace is missing or may not trace child processes";
+  }
+
+  // Each program alone over the seed: the table it saves and the calls it makes.
+  void Learn(const std::string& seed) {
+    for (int k = 0; k < 2; ++k) {
+      Fresh(seed);
+      ASSERT_EQ(Run(scripts_[k], "", names_[k]).exitCode, 3);
+      tables_[k] = File();
+      calls_[k] = Trace(names_[k]);
+    }
+    ASSERT_NE(tables_[0], tables_[1]);
+  }
+
+  // Holds program k for a while on entering the first call of that name in its save.
+  std::string Held(int k, const std::string& call, const std::string& delay) {
+    const std::vector<Call>& calls = calls_[k];
+    const size_t at = Find(calls, call + "(", Find(calls, "openat(AT_FDCWD, \"dhigh.duv.N.tmp\""));
+    EXPECT_LT(at, calls.size()) << call;
+    return call + ":delay_enter=" + delay +
+           ":when=" + std::to_string(at < calls.size() ? Occurrence(calls, at) : 1);
+  }
+
+  struct Together {
+    int status[2] = {-1, -1};
+    bool bothUnderWay = false;  // two temporary files were there at one moment
+    int lost = 0;               // looks that found no file
+  };
+
+  // Starts both commands at once and watches the directory until both have ended.
+  Together RunTogether(const std::string (&commands)[2]) {
+    Together t;
+    pid_t runs[2];
+    for (int k = 0; k < 2; ++k) {
+      runs[k] = ::fork();
+      if (runs[k] == 0) {
+        ::execl("/bin/sh", "sh", "-c", commands[k].c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+    }
+    int running = 2;
+    while (running > 0) {
+      int temporary = 0;
+      for (const std::string& name : Entries()) temporary += IsTemporaryName(name) ? 1 : 0;
+      t.bothUnderWay = t.bothUnderWay || temporary == 2;
+      t.lost += HasFile() ? 0 : 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (int k = 0; k < 2; ++k)
+        if (t.status[k] == -1 && ::waitpid(runs[k], &t.status[k], WNOHANG) == runs[k]) --running;
+    }
+    return t;
+  }
+
+  // Both ended normally, the file is one of their tables whole and nothing is beside it.
+  std::string ExpectOneTableWhole(const Together& t) {
+    for (int k = 0; k < 2; ++k)
+      EXPECT_TRUE(WIFEXITED(t.status[k]) && WEXITSTATUS(t.status[k]) == 3)
+          << names_[k] << ": " << Slurp(dir_ / names_[k] / "stderr");
+    EXPECT_EQ(t.lost, 0);
+    const std::string left = Which(File(), {{names_[0], tables_[0]}, {names_[1], tables_[1]}});
+    EXPECT_TRUE(left == names_[0] || left == names_[1]) << left;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", names_[0], names_[1]}));
+    return left;
+  }
+
+  const std::string names_[2] = {"one", "two"};
+  std::string scripts_[2] = {NamesAfterAGame("Eins", "Zwei"), NamesAfterAGame("Drei", "Vier")};
+  std::string tables_[2];
+  std::vector<Call> calls_[2];
+};
+
+TEST_F(TwoPrograms, SavingAtOnceLeaveOneOfTheirTablesWhole) {
+  Learn(NegativeTable());
+  const struct {
+    const char* what;
+    const char* held[2];  // the call of the save each program waits in
+  } cases[] = {
+      {"both written, neither flushed", {"fsync", "fsync"}},
+      {"one complete and not renamed, the other created and empty", {"rename", "write"}},
+      {"one created and empty, the other complete and not renamed", {"write", "rename"}},
+  };
+  const int rounds = LongRun() ? 20 : 1;
+  int won = 0;
+  for (const auto& c : cases) {
+    for (int round = 0; round < rounds; ++round) {
+      SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+      Fresh(NegativeTable());
+      const std::string commands[2] = {
+          Command(scripts_[0], Held(0, c.held[0], "100ms"), names_[0]),
+          Command(scripts_[1], Held(1, c.held[1], "100ms"), names_[1])};
+      const Together t = RunTogether(commands);
+      EXPECT_TRUE(t.bothUnderWay) << "the two saves did not overlap";
+      won += ExpectOneTableWhole(t) == names_[0] ? 1 : 0;
+    }
+  }
+  std::printf("tables won: %d by the first program, %d by the second\n", won, 3 * rounds - won);
+}
+
+// Two programs in process namespaces of their own, as in two containers sharing the directory,
+// have the same process id and so would choose the same temporary file. The one with the longer
+// table writes first, the other while the first has already renamed.
+TEST_F(TwoPrograms, WithTheSameProcessIdSaveIntoFilesOfTheirOwn) {
+  const std::string ownNamespace = "unshare --user --map-root-user --pid --fork";
+  if (std::system((ownNamespace + " true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "no process namespaces here";
+  scripts_[0] = NamesAfterAGame("Abcdefghijklmnopqrst", "Abcdefghijklmnopqrst");
+  scripts_[1] = NamesAfterAGame("A", "B");
+  Learn(NegativeTable());
+  ASSERT_GT(tables_[0].size(), tables_[1].size());
+  Fresh(NegativeTable());
+  const std::string commands[2] = {
+      Command(scripts_[0], Held(0, "write", "100ms"), names_[0], ownNamespace),
+      Command(scripts_[1], Held(1, "write", "300ms"), names_[1], ownNamespace)};
+  const Together t = RunTogether(commands);
+  ExpectOneTableWhole(t);
+  // Both asked first for the same name.
+  std::string first[2];
+  for (int k = 0; k < 2; ++k) {
+    std::smatch m;
+    const std::string trace = Slurp(dir_ / names_[k] / "trace");
+    ASSERT_TRUE(std::regex_search(trace, m, std::regex("\"(dhigh\\.duv\\.[0-9.]+tmp)\"")));
+    first[k] = m[1];
+  }
+  EXPECT_EQ(first[0], first[1]);
+}
+
+}  // namespace
