@@ -1,0 +1,386 @@
+#include "soak/soak_game.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "game/game_loop.h"
+#include "game/key_bindings.h"
+#include "game/players.h"
+#include "game/sequence.h"
+#include "platform/console_echo.h"
+#include "platform/random.h"
+#include "platform/video.h"
+#include "screens/title_screen.h"
+#include "shell/detect_vga.h"
+#include "shell/info_lines.h"
+#include "soak/soak_checks.h"
+#include "soak/soak_host.h"
+#include "soak/soak_players.h"
+#include "text/text_writer.h"
+
+namespace {
+
+constexpr int64_t Ms = 1000;
+constexpr int64_t Second = 1000 * Ms;
+constexpr int64_t Minute = 60 * Second;
+constexpr int64_t Hour = 60 * Minute;
+constexpr int64_t Day = 24 * Hour;
+
+constexpr int SoundSlot = 14;
+constexpr int PaletteSlot = 15;
+constexpr uint8_t EnterKey = 13;
+constexpr uint8_t SpaceKey = 32;
+constexpr uint8_t EscKey = 27;
+constexpr uint8_t ExitScan = 68;
+constexpr int ScreenCheckEvery = 32;  // passes between looks at everything on the screen
+constexpr int LowestPosition = -32767;
+
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+std::string Clock(int64_t us) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld.%03lld", static_cast<long long>(us / Hour),
+                static_cast<long long>(us / Minute % 60), static_cast<long long>(us / Second % 60),
+                static_cast<long long>(us / Ms % 1000));
+  return text;
+}
+
+// Everything at the keyboard that is not one player's: sound, palette, stray keys, the boss
+// screen, both players pausing, the machine stalling, and the Exit key.
+class SharedKeys {
+ public:
+  SharedKeys(SoakHost& host, SoakRandom& rng, SoakPlayer& p1, SoakPlayer& p2)
+      : host_(host), rng_(rng), p1_(p1), p2_(p2) {}
+
+  void NewGame(bool shortGame) {
+    const int64_t now = host_.NowUs();
+    soundMean_ = rng_.Range(20, 180) * Second;
+    paletteMean_ = rng_.Range(15, 120) * Second;
+    strayMean_ = rng_.Range(2, 60) * Second;
+    bossMean_ = rng_.Range(30, 400) * Second;
+    pauseMean_ = rng_.Range(30, 300) * Second;
+    stallMean_ = rng_.Range(20, 600) * Second;
+    nextSound_ = now + rng_.Exponential(soundMean_);
+    nextPalette_ = now + rng_.Exponential(paletteMean_);
+    nextStray_ = now + rng_.Exponential(strayMean_);
+    nextBoss_ = now + rng_.Exponential(bossMean_);
+    nextPause_ = now + rng_.Exponential(pauseMean_);
+    nextStall_ = now + rng_.Exponential(stallMean_);
+    // Most games end by themselves; some are left early; none goes on for ever.
+    exitAt_ = rng_.Chance(0.06) ? now + rng_.Range(5 * Second, 10 * Minute) : INT64_MAX;
+    int64_t cap = rng_.Chance(0.9) ? Hour : 6 * Hour;
+    if (shortGame) cap = rng_.Range(1 * Minute, 4 * Minute);
+    capAt_ = now + cap;
+    capped = false;
+  }
+
+  void Act() {
+    const int64_t now = host_.NowUs();
+    if (now >= nextSound_) {
+      PressSlot(host_, rng_, SoundSlot, now);
+      nextSound_ = now + rng_.Exponential(soundMean_);
+    }
+    if (now >= nextPalette_) {
+      PressSlot(host_, rng_, PaletteSlot, now);
+      nextPalette_ = now + rng_.Exponential(paletteMean_);
+    }
+    if (now >= nextStray_) {
+      PressStray(now);
+      nextStray_ = now + rng_.Exponential(strayMean_);
+    }
+    if (now >= nextBoss_) {
+      host_.HoldShiftsUntil(now + rng_.Range(10 * Ms, 3 * Second));
+      nextBoss_ = now + rng_.Exponential(bossMean_);
+    }
+    if (now >= nextPause_) {
+      const int64_t until = now + rng_.Range(Second, 30 * Second);
+      p1_.PauseUntil(until);
+      p2_.PauseUntil(until);
+      nextPause_ = now + rng_.Exponential(pauseMean_);
+    }
+    if (now >= nextStall_) {
+      host_.Advance(rng_.Range(50 * Ms, 2 * Second));
+      nextStall_ = now + rng_.Exponential(stallMean_);
+    }
+    if (now >= std::min(exitAt_, capAt_)) {
+      capped = capped || now >= capAt_;
+      PressSlot(host_, rng_, ExitSlot, now);
+      // Pressed again in case the boss screen's editor took it.
+      exitAt_ = now + Second;
+      capAt_ = INT64_MAX;
+    }
+  }
+
+  // The boss screen's editor reads keys until Esc; the title's greeting waits for any key.
+  void KeyNeeded() {
+    const int64_t now = host_.NowUs();
+    if (IsGraphicsMode()) {
+      host_.Press(rng_.Chance(0.5) ? EnterKey : SpaceKey, now + rng_.Range(100 * Ms, 2 * Second));
+      return;
+    }
+    const int64_t at = now + std::max<int64_t>(20 * Ms, rng_.Exponential(150 * Ms));
+    if (editorKeysLeft_ <= 0) {
+      host_.Press(EscKey, at);
+      return;
+    }
+    --editorKeysLeft_;
+    ++editorKeys;
+    const int pick = rng_.Below(100);
+    static constexpr uint8_t Moves[] = {71, 72, 75, 77, 79, 80, 82, 83};
+    if (pick < 55) {
+      host_.Press(static_cast<uint8_t>(rng_.Range(32, 126)), at);
+    } else if (pick < 62) {
+      host_.Press(EnterKey, at);
+    } else if (pick < 70) {
+      host_.Press(8, at);
+    } else if (pick < 72) {
+      host_.Press(9, at);
+    } else if (pick < 92) {
+      host_.PressExtended(Moves[rng_.Below(8)], at);
+    } else if (pick < 97) {
+      uint8_t c = static_cast<uint8_t>(rng_.Range(1, 255));
+      if (c == EscKey) c = 'x';
+      host_.Press(c, at);
+    } else {
+      host_.PressExtended(static_cast<uint8_t>(rng_.Range(1, 255)), at);
+    }
+  }
+
+  void BossEntered() { editorKeysLeft_ = rng_.Chance(0.2) ? 0 : rng_.Range(1, 60); }
+
+  bool capped = false;
+  int64_t editorKeys = 0;
+
+ private:
+  void PressStray(int64_t now) {
+    if (rng_.Chance(0.8)) {
+      const uint8_t c = static_cast<uint8_t>(rng_.Range(1, 255));
+      host_.Press(c, now);
+      return;
+    }
+    uint8_t scan = static_cast<uint8_t>(rng_.Range(1, 255));
+    if (scan == ExitScan) scan = ExitScan + 1;
+    host_.PressExtended(scan, now);
+  }
+
+  SoakHost& host_;
+  SoakRandom& rng_;
+  SoakPlayer& p1_;
+  SoakPlayer& p2_;
+  int64_t soundMean_ = 0, paletteMean_ = 0, strayMean_ = 0, bossMean_ = 0, pauseMean_ = 0,
+          stallMean_ = 0;
+  int64_t nextSound_ = 0, nextPalette_ = 0, nextStray_ = 0, nextBoss_ = 0, nextPause_ = 0,
+          nextStall_ = 0;
+  int64_t exitAt_ = INT64_MAX;
+  int64_t capAt_ = INT64_MAX;
+  int editorKeysLeft_ = 0;
+};
+
+const char* StyleName(const SoakPlayer& p) {
+  switch (p.style()) {
+    case SoakPlayer::Style::Masher:
+      return "masher";
+    case SoakPlayer::Style::Bot:
+      return "bot";
+    case SoakPlayer::Style::Idle:
+      return "idle";
+  }
+  return "?";
+}
+
+void StartProgram() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  SetEchoSink([](std::string_view) {}, false);
+  InitTextWriter();
+  BuildInfoLines();
+  CopyDefaultBindings();
+}
+
+}  // namespace
+
+void SoakStats::Add(const SoakStats& o) {
+  games += o.games;
+  passes += o.passes;
+  virtualUs += o.virtualUs;
+  screenChecks += o.screenChecks;
+  violations += o.violations;
+  gamesOver += o.gamesOver;
+  gamesExited += o.gamesExited;
+  gamesCapped += o.gamesCapped;
+  playersOut += o.playersOut;
+  lines += o.lines;
+  nastarovjes += o.nastarovjes;
+  yinYangs += o.yinYangs;
+  bossScreens += o.bossScreens;
+  bossKeys += o.bossKeys;
+  keys += o.keys;
+  paletteKeys += o.paletteKeys;
+  soundKeys += o.soundKeys;
+  midnights += o.midnights;
+  fullSequences += o.fullSequences;
+  lowestPositions += o.lowestPositions;
+  longestGameUs = std::max(longestGameUs, o.longestGameUs);
+  largestDistance = std::max(largestDistance, o.largestDistance);
+  highestLevel = std::max(highestLevel, o.highestLevel);
+}
+
+SoakStats RunBatch(const BatchOptions& options, std::string& failure) {
+  StartProgram();
+  SoakStats stats;
+  auto host = std::make_unique<SoakHost>();
+  auto checker = std::make_unique<SoakChecker>();
+  SetHost(host.get());
+
+  SoakRandom batchRng(Mix(options.firstSeed));
+  const Date start{static_cast<int>(batchRng.Range(1990, 2030)),
+                   static_cast<int>(batchRng.Range(1, 12)),
+                   static_cast<int>(batchRng.Range(1, 28))};
+  host->StartClock(start, batchRng.Range(0, Day / Ms - 1), true);
+  Video.vgaPresent = batchRng.Chance(0.8);
+  DetectVga();
+
+  for (int g = 0; g < options.games; ++g) {
+    const uint64_t seed = options.firstSeed + static_cast<uint64_t>(g);
+    SoakRandom rng(Mix(seed) ^ 0x5D0A4Bull);
+    SoakPlayer p1(1, rng);
+    SoakPlayer p2(2, rng);
+    SharedKeys shared(*host, rng, p1, p2);
+    host->onKeyNeeded = [&] { shared.KeyNeeded(); };
+    host->onBossEnter = [&] {
+      shared.BossEntered();
+      checker->BossEnter();
+    };
+    host->onBossLeft = [&] { checker->BossLeft(); };
+
+    // The high-score screens between games take a while; now and then a game starts just
+    // before midnight.
+    host->Advance(rng.Range(3 * Second, 60 * Second));
+    if (rng.Chance(0.05)) {
+      const int64_t toMidnight = (Day / Ms - host->MsSinceMidnight()) * Ms;
+      const int64_t lead = rng.Range(Second, 5 * Minute);
+      if (toMidnight > lead) host->Advance(toMidnight - lead);
+    }
+    host->SetPcTicks(rng.Chance(0.8));
+    host->ClearKeys();
+    host->HoldShiftsUntil(0);
+    SeedRandom(static_cast<uint32_t>(rng.Next()));
+
+    const int64_t bossBefore = host->bossEntries;
+    const int64_t keysBefore = host->keysRead;
+    NewGame();
+    SetVideoMode(GraphicsMode);
+    host->Press(rng.Chance(0.5) ? EnterKey : SpaceKey, host->NowUs() + rng.Range(0, 3 * Second));
+    TitleScreen();
+    checker->StartGame();
+
+    const int64_t gameStart = host->NowUs();
+    const int64_t startDay = host->DayNumber();
+    SoakPlayer::Role roles[3] = {SoakPlayer::Role::Any, SoakPlayer::Role::Any,
+                                 SoakPlayer::Role::Any};
+    if (rng.Chance(0.04)) {
+      const int racer = 1 + rng.Below(2);
+      roles[racer] = SoakPlayer::Role::Racer;
+      roles[3 - racer] = SoakPlayer::Role::Crawler;
+    }
+    p1.NewGame(gameStart, roles[1]);
+    p2.NewGame(gameStart, roles[2]);
+    shared.NewGame(options.shortGames);
+    bool fullSequence = false;
+    bool lowestPosition = false;
+    int64_t largestDistance = 0;
+    uint8_t nastarovjes[3] = {0, 0, 0};
+    bool yinYang[3] = {false, false, false};
+    int64_t paletteKeys = 0;
+    int64_t soundKeys = 0;
+
+    SpawnPiece(1);
+    SpawnPiece(2);
+    int64_t pass = 0;
+    auto check = [&]() -> bool {
+      checker->CheckState();
+      if (!checker->Failed()) checker->CheckScreen(pass % ScreenCheckEvery == 0);
+      if (!checker->Failed()) return true;
+      failure = "seed " + std::to_string(seed) + ", pass " + std::to_string(pass) + " (" +
+                Clock(host->NowUs() - gameStart) + " into the game): " + checker->Failure() +
+                "\n  replay: duvo_soak --seed " + std::to_string(options.firstSeed) + " --games " +
+                std::to_string(g + 1) + (options.shortGames ? " --short" : "");
+      return false;
+    };
+    bool ok = check();
+    while (ok) {
+      const bool soundOn = SoundOn;
+      const uint8_t palette = PaletteIndex;
+      GamePass();
+      ++pass;
+      ok = check();
+      if (SoundOn != soundOn) ++soundKeys;
+      if (PaletteIndex != palette) ++paletteKeys;
+      fullSequence = fullSequence || SeqLast == SequenceCapacity - 1;
+      lowestPosition =
+          lowestPosition || std::min(Player(1).SeqPos, Player(2).SeqPos) == LowestPosition;
+      largestDistance = std::max<int64_t>(largestDistance, SequenceDistance());
+      for (int player = 1; player <= 2; ++player) {
+        const PlayerState& p = Player(player);
+        if (p.Nastarovjes > nastarovjes[player])
+          stats.nastarovjes += p.Nastarovjes - nastarovjes[player];
+        nastarovjes[player] = p.Nastarovjes;
+        if (p.YinYangActive && !yinYang[player]) ++stats.yinYangs;
+        yinYang[player] = p.YinYangActive;
+      }
+      if (!ok || GameFinished()) break;
+      host->Advance(rng.Range(2500, 6500));
+      shared.Act();
+      p1.Act(*host);
+      p2.Act(*host);
+    }
+    const int64_t length = host->NowUs() - gameStart;
+    stats.passes += pass;
+    stats.virtualUs += length;
+    stats.longestGameUs = std::max(stats.longestGameUs, length);
+    stats.largestDistance = std::max(stats.largestDistance, largestDistance);
+    if (!ok) {
+      stats.violations = 1;
+      break;
+    }
+    ++stats.games;
+    const bool exited = CurrentKey == KeyBindings[ExitSlot];
+    stats.gamesExited += exited;
+    stats.gamesOver += !exited;
+    stats.gamesCapped += exited && shared.capped;
+    for (int player = 1; player <= 2; ++player) {
+      stats.playersOut += Player(player).GameOver;
+      stats.lines += Player(player).Lines;
+      stats.highestLevel = std::max<int64_t>(stats.highestLevel, Player(player).Level);
+    }
+    stats.bossScreens += host->bossEntries - bossBefore;
+    stats.bossKeys += shared.editorKeys;
+    stats.keys += host->keysRead - keysBefore;
+    stats.paletteKeys += paletteKeys;
+    stats.soundKeys += soundKeys;
+    stats.midnights += host->DayNumber() != startDay;
+    stats.fullSequences += fullSequence;
+    stats.lowestPositions += lowestPosition;
+    if (options.verbose)
+      std::printf("seed %llu: %s, %lld passes, %s %d and %s %d lines, distance up to %lld%s\n",
+                  static_cast<unsigned long long>(seed), Clock(length).c_str(),
+                  static_cast<long long>(pass), StyleName(p1), Player(1).Lines, StyleName(p2),
+                  Player(2).Lines, static_cast<long long>(largestDistance),
+                  exited ? ", exited" : "");
+    SetVideoMode(TextMode);
+  }
+  stats.screenChecks = checker->screenChecks;
+  host->onKeyNeeded = nullptr;
+  host->onBossEnter = nullptr;
+  host->onBossLeft = nullptr;
+  SetHost(nullptr);
+  return stats;
+}

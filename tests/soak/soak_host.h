@@ -1,0 +1,72 @@
+// The soak's host: a virtual clock in microseconds that moves on with every poll and clock read,
+// keys that the soak's players queue with the time at which they are pressed, both Shift keys
+// held until a given time, and hooks that tell the soak when the boss screen comes and goes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/host.h"
+
+class SoakHost : public Host {
+ public:
+  // What each poll and each clock read costs in virtual time.
+  static constexpr int64_t PollCostUs = 10;
+  static constexpr int64_t ClockReadCostUs = 10;
+
+  // The clock: day 0 is the start date; the time of day counts from midnight.
+  void StartClock(const Date& startDate, int64_t msSinceMidnight, bool pcTicks);
+  void SetPcTicks(bool pcTicks) { pcTicks_ = pcTicks; }
+  int64_t NowUs() const { return nowUs_; }
+  void Advance(int64_t us) { nowUs_ += us; }
+  int64_t MsSinceMidnight() const;
+  int64_t DayNumber() const;  // days since the start date
+
+  // A key pressed at time dueUs (not before the present); extended keys take their scan code.
+  void Press(uint8_t character, int64_t dueUs);
+  void PressExtended(uint8_t scanCode, int64_t dueUs);
+  size_t KeysQueued() const { return keys_.size(); }
+  void ClearKeys() { keys_.clear(); }
+  void HoldShiftsUntil(int64_t us) { shiftsUntilUs_ = us; }
+  bool ShiftsHeldNow() const { return nowUs_ < shiftsUntilUs_; }
+
+  // Called when a read would wait with no key queued; it must queue one.
+  std::function<void()> onKeyNeeded;
+  // The boss screen is about to hide the game (both Shifts found held), and the first poll once
+  // the graphics screen is back.
+  std::function<void()> onBossEnter;
+  std::function<void()> onBossLeft;
+
+  // Counts for the closing figures.
+  int64_t bossEntries = 0;
+  int64_t keysRead = 0;
+
+  bool KeyWaiting() override;
+  uint8_t ReadKey() override;
+  bool BothShiftsHeld() override;
+  bool InsertToggle() override { return insert_; }
+  TimeOfDay GetTimeOfDay() override;
+  Date GetDate() override;
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Bell() override { nowUs_ += 250000; }
+  int64_t FreeMemory() override { return 655360; }
+  void Shutdown() override {}
+
+ private:
+  struct QueuedKey {
+    uint8_t byte;
+    int64_t dueUs;
+    bool togglesInsert;
+  };
+
+  std::deque<QueuedKey> keys_;
+  int64_t nowUs_ = 0;
+  int64_t startDay_ = 0;  // days since 1970 of the start date
+  int64_t startMs_ = 0;   // time of day at the start
+  bool pcTicks_ = true;
+  int64_t shiftsUntilUs_ = 0;
+  bool insert_ = false;
+  bool inBoss_ = false;
+};

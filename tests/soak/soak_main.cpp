@@ -1,0 +1,234 @@
+// The soak: whole games with random keys, batch after batch of seeds, each batch in a child
+// process so that a crash or a hang is counted and the rest goes on being played.
+//
+//   duvo_soak --short              a few virtual minutes, for the tests
+//   duvo_soak --hours N            N virtual hours in all, across as many seeds as games
+//   duvo_soak --seed S --games G   G games from seed S in this process (to replay a report;
+//                                  with --short, games as short as in the short run)
+// Options: --jobs J (processes at once), --batch B (games per process), --verbose.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "soak/soak_game.h"
+
+namespace {
+
+constexpr int64_t Minute = 60 * 1000000LL;
+constexpr int64_t Hour = 60 * Minute;
+constexpr double BatchWallLimitSeconds = 1800;  // a batch taking longer hangs
+
+struct Options {
+  int64_t targetUs = 0;
+  uint64_t firstSeed = 1;
+  int games = 0;  // exact number of games in this process
+  int jobs = 1;
+  int batch = 8;
+  bool shortGames = false;
+  bool verbose = false;
+};
+
+[[noreturn]] void Usage() {
+  std::fputs(
+      "usage: duvo_soak --short | --hours N | --seed S --games G  [--jobs J] [--batch B] "
+      "[--verbose]\n",
+      stderr);
+  std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  bool jobsGiven = false;
+  bool modeGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage();
+      return argv[++i];
+    };
+    if (a == "--short") {
+      o.targetUs = 30 * Minute;
+      o.shortGames = true;
+      o.batch = 2;
+      modeGiven = true;
+    } else if (a == "--hours") {
+      o.targetUs = static_cast<int64_t>(std::stod(value()) * static_cast<double>(Hour));
+      modeGiven = true;
+    } else if (a == "--seed") {
+      o.firstSeed = std::stoull(value());
+    } else if (a == "--games") {
+      o.games = std::stoi(value());
+      modeGiven = true;
+    } else if (a == "--jobs") {
+      o.jobs = std::max(1, std::stoi(value()));
+      jobsGiven = true;
+    } else if (a == "--batch") {
+      o.batch = std::max(1, std::stoi(value()));
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else {
+      Usage();
+    }
+  }
+  if (!modeGiven) Usage();
+  // A long soak keeps two cores busy unless told otherwise.
+  if (!jobsGiven && !o.shortGames && o.games == 0)
+    o.jobs = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  return o;
+}
+
+struct Running {
+  pid_t pid;
+  int fd;
+  uint64_t firstSeed;
+  int games;
+  std::chrono::steady_clock::time_point started;
+};
+
+Running Launch(const Options& o, uint64_t firstSeed) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    std::perror("duvo_soak: pipe");
+    std::exit(2);
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("duvo_soak: fork");
+    std::exit(2);
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    BatchOptions b;
+    b.firstSeed = firstSeed;
+    b.games = o.batch;
+    b.shortGames = o.shortGames;
+    b.verbose = o.verbose;
+    std::string failure;
+    const SoakStats stats = RunBatch(b, failure);
+    if (!failure.empty()) std::fprintf(stderr, "duvo_soak: VIOLATION at %s\n", failure.c_str());
+    std::fflush(nullptr);
+    const ssize_t written = write(fds[1], &stats, sizeof stats);
+    _exit(written == static_cast<ssize_t>(sizeof stats) ? (failure.empty() ? 0 : 1) : 3);
+  }
+  close(fds[1]);
+  return {pid, fds[0], firstSeed, o.batch, std::chrono::steady_clock::now()};
+}
+
+void PrintSummary(const SoakStats& s, double wallSeconds, int64_t crashes) {
+  const double hours = static_cast<double>(s.virtualUs) / static_cast<double>(Hour);
+  std::printf(
+      "duvo_soak: games played %lld, passes %lld, virtual hours %.2f, wall seconds %.1f "
+      "(%.0f times real time), violations %lld, crashes %lld\n",
+      static_cast<long long>(s.games), static_cast<long long>(s.passes), hours, wallSeconds,
+      wallSeconds > 0 ? hours * 3600 / wallSeconds : 0.0, static_cast<long long>(s.violations),
+      static_cast<long long>(crashes));
+  std::printf(
+      "  screen checks %lld; keys %lld (palette %lld, sound %lld); boss screens %lld with %lld "
+      "editor keys\n",
+      static_cast<long long>(s.screenChecks), static_cast<long long>(s.keys),
+      static_cast<long long>(s.paletteKeys), static_cast<long long>(s.soundKeys),
+      static_cast<long long>(s.bossScreens), static_cast<long long>(s.bossKeys));
+  std::printf(
+      "  games over %lld, left with Exit %lld (%lld of them at the length limit); players out "
+      "%lld; lines %lld, highest level %lld; Nastarovjes %lld, Yin-Yangs %lld\n",
+      static_cast<long long>(s.gamesOver), static_cast<long long>(s.gamesExited),
+      static_cast<long long>(s.gamesCapped), static_cast<long long>(s.playersOut),
+      static_cast<long long>(s.lines), static_cast<long long>(s.highestLevel),
+      static_cast<long long>(s.nastarovjes), static_cast<long long>(s.yinYangs));
+  std::printf(
+      "  over midnight %lld; full sequence %lld; out player at the lowest position %lld; "
+      "largest distance %lld; longest game %.2f virtual hours\n",
+      static_cast<long long>(s.midnights), static_cast<long long>(s.fullSequences),
+      static_cast<long long>(s.lowestPositions), static_cast<long long>(s.largestDistance),
+      static_cast<double>(s.longestGameUs) / static_cast<double>(Hour));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto wallSeconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  };
+
+  if (o.games > 0) {
+    BatchOptions b;
+    b.firstSeed = o.firstSeed;
+    b.games = o.games;
+    b.shortGames = o.shortGames;
+    b.verbose = o.verbose;
+    std::string failure;
+    const SoakStats stats = RunBatch(b, failure);
+    if (!failure.empty()) std::fprintf(stderr, "duvo_soak: VIOLATION at %s\n", failure.c_str());
+    PrintSummary(stats, wallSeconds(), 0);
+    return failure.empty() ? 0 : 1;
+  }
+
+  SoakStats total;
+  int64_t crashes = 0;
+  bool stop = false;
+  uint64_t nextSeed = o.firstSeed;
+  std::vector<Running> running;
+  for (;;) {
+    while (!stop && static_cast<int>(running.size()) < o.jobs && total.virtualUs < o.targetUs) {
+      running.push_back(Launch(o, nextSeed));
+      nextSeed += static_cast<uint64_t>(o.batch);
+    }
+    if (running.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (size_t i = 0; i < running.size();) {
+      Running& r = running[i];
+      int status = 0;
+      const pid_t done = waitpid(r.pid, &status, WNOHANG);
+      if (done == 0) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - r.started).count();
+        if (seconds > BatchWallLimitSeconds) {
+          std::fprintf(stderr, "duvo_soak: the batch from seed %llu hangs; stopped it\n",
+                       static_cast<unsigned long long>(r.firstSeed));
+          kill(r.pid, SIGKILL);
+        }
+        ++i;
+        continue;
+      }
+      SoakStats stats;
+      const ssize_t got = read(r.fd, &stats, sizeof stats);
+      close(r.fd);
+      const bool exited = done == r.pid && WIFEXITED(status);
+      const int code = exited ? WEXITSTATUS(status) : -1;
+      if (got == static_cast<ssize_t>(sizeof stats) && (code == 0 || code == 1)) {
+        total.Add(stats);
+        if (code == 1) stop = true;
+      } else {
+        ++crashes;
+        stop = true;
+        if (exited) {
+          std::fprintf(stderr,
+                       "duvo_soak: CRASH: the batch from seed %llu (%d games) exited with %d\n",
+                       static_cast<unsigned long long>(r.firstSeed), r.games, code);
+        } else {
+          std::fprintf(stderr,
+                       "duvo_soak: CRASH: the batch from seed %llu (%d games) died of signal %d\n",
+                       static_cast<unsigned long long>(r.firstSeed), r.games,
+                       WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        }
+        std::fprintf(stderr, "  replay: duvo_soak --seed %llu --games %d%s\n",
+                     static_cast<unsigned long long>(r.firstSeed), r.games,
+                     o.shortGames ? " --short" : "");
+      }
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  PrintSummary(total, wallSeconds(), crashes);
+  return total.violations == 0 && crashes == 0 ? 0 : 1;
+}
