@@ -75,12 +75,55 @@ inline uint32_t MixPixels(uint32_t a, uint32_t b, uint32_t weight) {
   return lowPair | highPair;
 }
 
+// MixPixels over whole rows. Each channel is mixed on its own, so sixteen of them go at once in
+// 16-bit lanes (a channel times a weight stays below 65536); most target rows of a scaled frame
+// are such mixtures.
+inline void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t width,
+                    uint32_t weight) {
+#if defined(__GNUC__)
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  using Channels = uint8_t __attribute__((vector_size(16)));
+  const uint16_t keep = static_cast<uint16_t>(256 - weight);
+  const uint16_t take = static_cast<uint16_t>(weight);
+  size_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    Channels a;
+    Channels b;
+    std::memcpy(&a, upper + x, sizeof a);
+    std::memcpy(&b, lower + x, sizeof b);
+    const Lanes mixed =
+        (__builtin_convertvector(a, Lanes) * keep + __builtin_convertvector(b, Lanes) * take) >> 8;
+    const Channels result = __builtin_convertvector(mixed, Channels);
+    std::memcpy(out + x, &result, sizeof result);
+  }
+  for (; x < width; ++x) out[x] = MixPixels(upper[x], lower[x], weight);
+#else
+  for (size_t x = 0; x < width; ++x) out[x] = MixPixels(upper[x], lower[x], weight);
+#endif
+}
+
+// A run of target rows: the first and how many.
+struct RowBand {
+  int first;
+  int count;
+};
+
 // Scales a frame into the target (rows targetPitch pixels apart) through the taps of both axes;
 // rowScratch holds two scaled source rows.
 class SharpScaler {
  public:
   void Scale(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
              int targetPitch, int targetWidth, int targetHeight) {
+    ScaleChanged(source, sourceWidth, sourceHeight, target, targetPitch, targetWidth, targetHeight,
+                 nullptr, bands_);
+  }
+
+  // Redoes only the target rows that take from a changed source row (changedRows: one flag per
+  // source row; nullptr for all of them). bands gets the runs of target rows redone.
+  void ScaleChanged(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
+                    int targetPitch, int targetWidth, int targetHeight, const uint8_t* changedRows,
+                    std::vector<RowBand>& bands) {
+    bands.clear();
     if (sourceWidth != sourceWidth_ || targetWidth != targetWidth_) {
       columns_ = AreaScaleTaps(sourceWidth, targetWidth);
       sourceWidth_ = sourceWidth;
@@ -97,6 +140,14 @@ class SharpScaler {
     rowOf_[0] = rowOf_[1] = -1;
     for (int y = 0; y < targetHeight; ++y) {
       const ScaleTap& tap = rows_[static_cast<size_t>(y)];
+      if (changedRows != nullptr && changedRows[tap.first] == 0 &&
+          (tap.weight == 0 || changedRows[tap.first + 1] == 0))
+        continue;
+      if (!bands.empty() && bands.back().first + bands.back().count == y) {
+        ++bands.back().count;
+      } else {
+        bands.push_back({y, 1});
+      }
       const uint32_t* upper = ScaledRow(source, sourceWidth, tap.first);
       uint32_t* out = target + static_cast<size_t>(y) * static_cast<size_t>(targetPitch);
       if (tap.weight == 0) {
@@ -104,16 +155,15 @@ class SharpScaler {
         continue;
       }
       const uint32_t* lower = ScaledRow(source, sourceWidth, tap.first + 1);
-      const uint32_t w = static_cast<uint32_t>(tap.weight);
-      for (size_t x = 0; x < width; ++x) {
-        out[x] = upper[x] == lower[x] ? upper[x] : MixPixels(upper[x], lower[x], w);
-      }
+      MixRows(upper, lower, out, width, static_cast<uint32_t>(tap.weight));
     }
   }
 
  private:
   // Source row r scaled across, kept while the next target rows still need it.
   const uint32_t* ScaledRow(const uint32_t* source, int sourceWidth, int r) {
+    const uint32_t* in = source + static_cast<size_t>(r) * static_cast<size_t>(sourceWidth);
+    if (sourceWidth == targetWidth_) return in;  // as wide as the target: nothing to scale across
     for (int i = 0; i < 2; ++i) {
       if (rowOf_[i] == r) return rowsScaled_[i].data();
     }
@@ -121,7 +171,6 @@ class SharpScaler {
     const int slot = rowOf_[0] < rowOf_[1] ? 0 : 1;
     rowOf_[slot] = r;
     uint32_t* out = rowsScaled_[slot].data();
-    const uint32_t* in = source + static_cast<size_t>(r) * static_cast<size_t>(sourceWidth);
     for (size_t x = 0; x < columns_.size(); ++x) {
       const ScaleTap& tap = columns_[x];
       const uint32_t a = in[tap.first];
@@ -139,6 +188,7 @@ class SharpScaler {
   int targetHeight_ = -1;
   std::vector<uint32_t> rowsScaled_[2];
   int rowOf_[2] = {-1, -1};
+  std::vector<RowBand> bands_;
 };
 
 // OpenGL renderer names of software rasterisers (Mesa's llvmpipe, softpipe and swrast, Windows'

@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#if defined(__linux__)
+#include <dirent.h>
+#endif
 #if defined(__unix__)
+#include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,35 +62,96 @@ bool ProbeGl() {
   return hardware;
 }
 
+#if defined(__linux__)
+// A GPU that OpenGL could use shows itself as a DRM render node (or NVIDIA's control device);
+// without one, any GL there is would be a software rasteriser, so nothing needs loading to know.
+bool GpuDevicePresent() {
+  if (access("/dev/nvidiactl", F_OK) == 0) return true;
+  DIR* dri = opendir("/dev/dri");
+  if (dri == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dri)) {
+    if (std::strncmp(entry->d_name, "renderD", 7) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dri);
+  return found;
+}
+#else
+bool GpuDevicePresent() {
+  return true;
+}
+#endif
+
+#if defined(__unix__)
+constexpr int ProbeTimeoutMs = 5000;  // a driver that hangs counts as none
+#endif
+
 }  // namespace
 
-bool GlRunsOnHardware() {
+GpuProbe::~GpuProbe() {
+  if (started_ && !answered_) Hardware();  // no child left behind
+}
+
+void GpuProbe::Start() {
+  if (started_) return;
+  started_ = true;
+  if (!GpuDevicePresent()) {
+    answered_ = true;
+    return;
+  }
 #if defined(__unix__)
   // The probe runs in a child process: a software rasteriser, once loaded, stays in memory
-  // (some 60 MB) even when the window framebuffer is used in the end.
+  // (some 60 MB) even when the window framebuffer is used in the end. The child answers through
+  // a pipe, so the parent meanwhile starts its own video subsystem.
+  int ends[2];
+  if (pipe(ends) != 0) {
+    answered_ = true;
+    return;
+  }
   // Whatever the child's libraries do at exit must not write the parent's buffered output again.
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    close(ends[0]);
     const QuietStderr quiet;
-    const bool hardware = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeGl();
-    _exit(hardware ? 0 : 1);
+    const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeGl() ? 'y' : 'n';
+    ssize_t written = write(ends[1], &answer, 1);
+    _exit(written == 1 ? 0 : 1);
   }
-  if (child < 0) return false;
-  // A driver that hangs counts as none.
-  for (int waited = 0; waited < 500; ++waited) {
-    int status = 0;
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done < 0) return false;
-    SDL_Delay(10);
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    answered_ = true;
+    return;
   }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return false;
-#else
-  return ProbeGl();
+  child_ = child;
+  answer_ = ends[0];
 #endif
+}
+
+bool GpuProbe::Hardware() {
+  Start();
+  if (answered_) return hardware_;
+  answered_ = true;
+#if defined(__unix__)
+  pollfd ready{answer_, POLLIN, 0};
+  char answer = 'n';
+  int polled = 0;
+  do {
+    polled = poll(&ready, 1, ProbeTimeoutMs);
+  } while (polled < 0 && errno == EINTR);
+  if (polled <= 0 || read(answer_, &answer, 1) != 1) answer = 'n';
+  close(answer_);
+  if (answer != 'y') kill(child_, SIGKILL);
+  waitpid(child_, nullptr, 0);
+  hardware_ = answer == 'y';
+#else
+  hardware_ = ProbeGl();
+#endif
+  return hardware_;
 }
 
 SdlDisplay::SdlDisplay() : scaler_(std::make_unique<SharpScaler>()) {}
@@ -178,15 +245,16 @@ void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
     if (surface == nullptr) return;
     PixelLayout layout;
     if (!LayoutOf(surface->format, layout)) layout = {16, 8, 0, 24};  // through the staging surface
+    const bool some = shown_.ChangedScanlines(video, changedRows_);
     const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
-    PresentToFramebuffer(size.width, size.height);
+    PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
     return;
   }
   const FrameSize size = PresentScreen(video, frame_.data(), layout_, timeMs);
   PresentWithRenderer(size.width, size.height);
 }
 
-void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight) {
+void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uint8_t* changedRows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (surface != lastSurface_ || surface->w != lastSurfaceWidth_ ||
@@ -203,25 +271,41 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight) {
       if (staging_ != nullptr) SDL_FreeSurface(staging_);
       staging_ =
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (staging_ == nullptr) return;
+      if (staging_ == nullptr) {
+        shown_.Forget();
+        return;
+      }
     }
     target = staging_;
     cleared_ = false;
   }
   const AreaRect area = FourThreeArea(target->w, target->h);
+  const bool whole = !cleared_ || target != surface;
   if (!cleared_) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     cleared_ = true;
   }
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    shown_.Forget();
+    return;
+  }
   const size_t pitch = static_cast<size_t>(target->pitch) / 4;
   uint32_t* pixels = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(area.y) * pitch +
                      static_cast<size_t>(area.x);
-  scaler_->Scale(frame_.data(), frameWidth, frameHeight, pixels, static_cast<int>(pitch), area.w,
-                 area.h);
+  scaler_->ScaleChanged(frame_.data(), frameWidth, frameHeight, pixels, static_cast<int>(pitch),
+                        area.w, area.h, whole ? nullptr : changedRows, bands_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  if (whole || changedRows == nullptr) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  // Only the bands redone go to the desktop.
+  rects_.clear();
+  for (const RowBand& band : bands_)
+    rects_.push_back({area.x, area.y + band.first, area.w, band.count});
+  if (!rects_.empty())
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/present.h"
+#include "platform/sdl/display_fit.h"
+#include "platform/sdl/shown_page.h"
 #include "platform/settings.h"
 #include "platform/video.h"
 
@@ -16,7 +18,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-class SharpScaler;
+struct SDL_Rect;
 
 class SdlDisplay {
  public:
@@ -38,11 +40,14 @@ class SdlDisplay {
   void ResetTextures();
 
   uint32_t WindowId() const;
+  SDL_Window* Window() const { return window_; }
   int64_t FrameIntervalNs() const { return frameIntervalNs_; }
   bool Accelerated() const { return renderer_ != nullptr; }
 
  private:
-  void PresentToFramebuffer(int frameWidth, int frameHeight);
+  // changedRows: one flag per frame row, the rows that differ from the frame shown before; nullptr
+  // when all of them may.
+  void PresentToFramebuffer(int frameWidth, int frameHeight, const uint8_t* changedRows);
   void PresentWithRenderer(int frameWidth, int frameHeight);
   bool OpenRenderer();
 
@@ -60,11 +65,32 @@ class SdlDisplay {
   int lastSurfaceHeight_ = 0;
   bool cleared_ = false;
   std::unique_ptr<SharpScaler> scaler_;
+  ShownPage shown_;
+  std::vector<uint8_t> changedRows_;
+  std::vector<RowBand> bands_;
+  std::vector<SDL_Rect> rects_;
   std::vector<uint32_t> frame_;
   PixelLayout layout_;
   int64_t frameIntervalNs_ = 1000000000 / 60;
 };
 
-// A GL context runs on a real GPU (not llvmpipe, softpipe or another software rasteriser). Call
-// it before the video subsystem starts.
-bool GlRunsOnHardware();
+// Whether a GL context runs on a real GPU (not llvmpipe, softpipe or another software
+// rasteriser). Start it before the video subsystem starts; the answer may come later.
+class GpuProbe {
+ public:
+  GpuProbe() = default;
+  ~GpuProbe();
+  GpuProbe(const GpuProbe&) = delete;
+  GpuProbe& operator=(const GpuProbe&) = delete;
+
+  void Start();
+  // Waits for the answer, if it is not in yet.
+  bool Hardware();
+
+ private:
+  bool started_ = false;
+  bool answered_ = false;
+  bool hardware_ = false;
+  int child_ = -1;
+  int answer_ = -1;
+};

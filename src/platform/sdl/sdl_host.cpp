@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/present.h"
 #include "platform/process.h"
+#include "platform/sdl/desktop_events.h"
 #include "platform/sdl/pc_keyboard.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_display.h"
@@ -38,6 +39,7 @@ constexpr int64_t IdleWaitMs = 50;
 constexpr int64_t MaxFreeMemory = 2147483647;
 // The desktop's events are fetched at most this often; the game polls far more often than that.
 constexpr int64_t PumpIntervalNs = 2000000;
+constexpr int64_t ShortestWaitNs = 100000;
 
 // Keys of the keypad that are cursor keys without Num Lock.
 std::optional<KeyKind> KeypadCursorKind(SDL_Scancode scancode) {
@@ -209,10 +211,10 @@ class SdlHost : public Host {
     if (lastEmptyPollNs_ && now - *lastEmptyPollNs_ < PassPaceNs) {
       // A loop that only waits for a key on a still screen may sleep longer: any event ends the
       // wait at once, so keys are not delayed.
-      if (now - idleSinceNs_ >= IdleAfterNs)
-        WaitForEvents(std::min(IdlePollWaitMs, IdleWaitFor()));
-      else
-        WaitForEvents(std::min((PassPaceNs - (now - *lastEmptyPollNs_)) / NsPerMs, IdleWaitFor()));
+      const int64_t pace = now - idleSinceNs_ >= IdleAfterNs
+                               ? IdlePollWaitMs * NsPerMs
+                               : PassPaceNs - (now - *lastEmptyPollNs_);
+      WaitForEvents(std::min(pace, IdleWaitFor()));
     }
     Service();
     if (keys_.Waiting()) {
@@ -256,11 +258,14 @@ class SdlHost : public Host {
     if (++clockReads_ > BusyClockReads) IdleAMoment();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const int64_t ms = ((int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
-                       now.tv_nsec / NsPerMs;
-    return TimeOfDayFromMilliseconds(ms, !settings_.fineClock);
+    // The game reads the clock several times a pass; the local time changes only with the second.
+    if (now.tv_sec != clockSecond_) {
+      tm local{};
+      localtime_r(&now.tv_sec, &local);
+      clockSecond_ = now.tv_sec;
+      secondOfDayMs_ = ((int64_t{local.tm_hour} * 60 + local.tm_min) * 60 + local.tm_sec) * 1000;
+    }
+    return TimeOfDayFromMilliseconds(secondOfDayMs_ + now.tv_nsec / NsPerMs, !settings_.fineClock);
   }
 
   Date GetDate() override {
@@ -291,7 +296,7 @@ class SdlHost : public Host {
       const int64_t leftMs = (end - now + NsPerMs - 1) / NsPerMs;
       if (started_) {
         Service();
-        WaitForEvents(std::min<int64_t>(leftMs, 10));
+        WaitForEvents(std::min<int64_t>(leftMs, 10) * NsPerMs);
       } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(leftMs));
       }
@@ -322,14 +327,16 @@ class SdlHost : public Host {
   void Start() {
     if (started_) return;
     started_ = true;
-    const bool accelerated = settings_.render == RenderPath::Accelerated ||
-                             (settings_.render == RenderPath::Auto && GlRunsOnHardware());
+    GpuProbe probe;
+    if (settings_.render == RenderPath::Auto) probe.Start();
     int status = 0;
     {
       const QuietStderr quiet;
       status = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (status != 0) Fail(SDL_GetError());
+    const bool accelerated = settings_.render == RenderPath::Accelerated ||
+                             (settings_.render == RenderPath::Auto && probe.Hardware());
     // Without any display SDL falls back on its drivers that show nothing.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
@@ -339,7 +346,9 @@ class SdlHost : public Host {
     SDL_StartTextInput();
     SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
     speaker_.Open();
+    desktop_.Attach(display_.Window());
     presentNeeded_ = true;
+    pumpOwed_ = true;
   }
 
   [[noreturn]] void Fail(const std::string& reason) {
@@ -352,7 +361,7 @@ class SdlHost : public Host {
   void IdleAMoment() {
     if (started_) {
       Service();
-      WaitForEvents(1);
+      WaitForEvents(NsPerMs);
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -362,12 +371,11 @@ class SdlHost : public Host {
   void Service() {
     const int64_t nowNs = SteadyNowNs();
     if (nowNs - lastPumpNs_ >= PumpIntervalNs) {
-      SDL_PumpEvents();
+      // A look at the connection is cheaper than fetching from it when nothing came.
+      if (pumpOwed_ || !desktop_.CanWait() || desktop_.Wait(0, false)) Pump();
       lastPumpNs_ = nowNs;
     }
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-      Handle(event);
+    TakeEvents();
     const int64_t now = NowMs();
     for (int due = typematic_.TakeDue(now); due > 0; --due) {
       for (const PcKey& key : typematic_.Codes()) keys_.Push(key);
@@ -375,32 +383,65 @@ class SdlHost : public Host {
     PresentIfDue();
   }
 
-  // Waits up to timeoutMs for an event and handles it.
-  void WaitForEvents(int64_t timeoutMs) {
+  void Pump() {
+    SDL_PumpEvents();
+    pumpOwed_ = false;
+  }
+
+  // Handles what SDL has fetched; false when there was nothing.
+  bool TakeEvents() {
     SDL_Event event;
-    const bool got =
-        SDL_WaitEventTimeout(&event, static_cast<int>(std::max<int64_t>(timeoutMs, 1))) != 0;
+    bool any = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      Handle(event);
+      any = true;
+    }
+    if (any) flushOwed_ = true;
+    return any;
+  }
+
+  // Waits up to timeoutNs for an event and handles what came.
+  void WaitForEvents(int64_t timeoutNs) {
+    if (!desktop_.CanWait()) {
+      SDL_Event event;
+      const int64_t ms = std::max<int64_t>((timeoutNs + NsPerMs - 1) / NsPerMs, 1);
+      const bool got = SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0;
+      lastPumpNs_ = SteadyNowNs();
+      if (got) Handle(event);
+      return;
+    }
+    // What SDL read from the desktop while talking to it may wait in its queue already.
+    if (pumpOwed_) {
+      Pump();
+      if (TakeEvents()) {
+        lastPumpNs_ = SteadyNowNs();
+        return;
+      }
+    }
+    if (desktop_.Wait(timeoutNs, flushOwed_)) Pump();
+    flushOwed_ = false;
     lastPumpNs_ = SteadyNowNs();
-    if (got) Handle(event);
+    TakeEvents();
   }
 
   // How long ReadKey may sleep: until the next blink phase, repeat or deferred frame.
   int64_t IdleWaitFor() const {
-    const int64_t nowMs = NowMs();
-    int64_t wait = IdleWaitMs;
+    const int64_t nowNs = SteadyNowNs();
+    const int64_t nowMs = (nowNs - originNs_) / NsPerMs;
+    // From a time in milliseconds of the host's clock.
+    auto until = [&](int64_t ms) { return originNs_ + ms * NsPerMs - nowNs; };
+    int64_t wait = IdleWaitMs * NsPerMs;
     if (const std::optional<int64_t> repeat = typematic_.NextDueMs())
-      wait = std::min(wait, *repeat - nowMs);
+      wait = std::min(wait, until(*repeat));
     if (!IsGraphicsMode() && ScreenBlinks(Video)) {
       const uint32_t phase = BlinkPhase(static_cast<uint32_t>(nowMs));
       // The phase changes every 16 frames of 70 Hz.
       const int64_t next = (int64_t{phase + 1} * 16 * 1000 + 69) / 70;
-      wait = std::min(wait, next - nowMs);
+      wait = std::min(wait, until(next));
     }
-    if (FrameDue()) {
-      const int64_t allowedNs = lastPresentNs_ + display_.FrameIntervalNs() - SteadyNowNs();
-      wait = std::min(wait, (allowedNs + NsPerMs - 1) / NsPerMs);
-    }
-    return std::max<int64_t>(wait, 1);
+    if (FrameDue()) wait = std::min(wait, lastPresentNs_ + display_.FrameIntervalNs() - nowNs);
+    // Whatever was due is done by now; a floor keeps a wait that came out short from spinning.
+    return std::max(wait, ShortestWaitNs);
   }
 
   bool FrameDue() const {
@@ -420,6 +461,7 @@ class SdlHost : public Host {
     presentNeeded_ = false;
     lastPresentNs_ = now;
     display_.Present(Video, timeMs);
+    pumpOwed_ = true;
   }
 
   void Handle(const SDL_Event& event) {
@@ -443,6 +485,7 @@ class SdlHost : public Host {
       case SDL_RENDER_DEVICE_RESET:
         display_.ResetTextures();
         presentNeeded_ = true;
+        pumpOwed_ = true;
         break;
       default:
         break;
@@ -479,6 +522,7 @@ class SdlHost : public Host {
       typematic_.Stop();
       display_.ToggleFullscreen();
       presentNeeded_ = true;
+      pumpOwed_ = true;
       return;
     }
     const KeyStroke stroke = StrokeOf(sym);
@@ -526,10 +570,17 @@ class SdlHost : public Host {
   TextOwner textOwner_ = TextOwner::None;
   bool insert_ = false;
   int clockReads_ = 0;
+  time_t clockSecond_ = -1;
+  int64_t secondOfDayMs_ = 0;
   std::optional<int64_t> lastEmptyPollNs_;
   uint32_t idleChanges_ = 0;
   int64_t idleSinceNs_ = 0;
   int64_t lastPumpNs_ = 0;
+  DesktopEvents desktop_;
+  // SDL has talked to the desktop since it last fetched events.
+  bool pumpOwed_ = false;
+  // SDL may have answered the events last handled with requests it has not sent yet.
+  bool flushOwed_ = false;
   bool presentNeeded_ = true;
   uint32_t presentedChanges_ = 0;
   uint32_t presentedPhase_ = 0;

@@ -1,0 +1,80 @@
+// The cost of removing full rows: the line check that finds them, moves the stack and the picture
+// down, counts the lines and, at four, the Nastarovje, on a host whose clock stands still.
+#include <benchmark/benchmark.h>
+
+#include "aids/effects.h"
+#include "game/key_bindings.h"
+#include "game/landing.h"
+#include "game/piece_drawing.h"
+#include "game/players.h"
+#include "game/sequence.h"
+#include "platform/host.h"
+#include "platform/random.h"
+#include "platform/video.h"
+
+namespace {
+
+class QuietHost : public Host {
+ public:
+  bool KeyWaiting() override { return false; }
+  uint8_t ReadKey() override { return 0; }
+  bool BothShiftsHeld() override { return false; }
+  bool InsertToggle() override { return false; }
+  TimeOfDay GetTimeOfDay() override { return {12, 0, 0, 0}; }
+  Date GetDate() override { return {}; }
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Bell() override {}
+  int64_t FreeMemory() override { return 0; }
+  void Shutdown() override {}
+};
+
+QuietHost TheHost;
+
+constexpr int BottomRow = 19;
+
+void FillRows(int player, int rows) {
+  Playfield& field = Field(player);
+  for (int r = BottomRow; r > BottomRow - rows; --r)
+    for (int c = 1; c <= 10; ++c) field.Cell(c, r) = 1;
+}
+
+bool AnyRowFull(int player) {
+  const Playfield& field = Field(player);
+  for (int r = 0; r <= BottomRow; ++r) {
+    int filled = 0;
+    for (int c = 1; c <= 10; ++c) filled += field.Cell(c, r);
+    if (filled == 10) return true;
+  }
+  return false;
+}
+
+// Full rows at the bottom of player 1's playfield, removed by line checks as the passes of a game
+// make them: each check waits for the sweep that the last one started.
+void LineRemoval(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  SetHost(&TheHost);
+  SetVideoMode(GraphicsMode);
+  CopyDefaultBindings();
+  SeedRandom(3);
+  NewGame();
+  SpawnPiece(1);
+  SpawnPiece(2);
+  PlayerState& p = Player(1);
+  p.GuideOn = true;
+  p.Row = 5;
+  ShowPiece(1);
+  for (auto _ : state) {
+    FillRows(1, rows);
+    while (AnyRowFull(1)) {
+      CheckLines(1);
+      while (p.SweepActive) StepLineClearSweep(1);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  SetHost(nullptr);
+}
+BENCHMARK(LineRemoval)->Arg(1)->Arg(4);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// A frame as the window shows it when drawn on the CPU: the screen turned into pixels and scaled
+// into the window, whole or only where a falling piece changed it. Each benchmark first checks
+// that redoing only the changed rows gives the same window as redoing all of them.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/key_bindings.h"
+#include "game/piece_drawing.h"
+#include "game/players.h"
+#include "game/sequence.h"
+#include "platform/host.h"
+#include "platform/present.h"
+#include "platform/random.h"
+#include "platform/sdl/display_fit.h"
+#include "platform/sdl/shown_page.h"
+#include "platform/video.h"
+
+namespace {
+
+class QuietHost : public Host {
+ public:
+  bool KeyWaiting() override { return false; }
+  uint8_t ReadKey() override { return 0; }
+  bool BothShiftsHeld() override { return false; }
+  bool InsertToggle() override { return false; }
+  TimeOfDay GetTimeOfDay() override { return {12, 0, 0, 0}; }
+  Date GetDate() override { return {}; }
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Bell() override {}
+  int64_t FreeMemory() override { return 0; }
+  void Shutdown() override {}
+};
+
+QuietHost TheHost;
+
+void StartGame() {
+  SetHost(&TheHost);
+  SetVideoMode(GraphicsMode);
+  CopyDefaultBindings();
+  SeedRandom(3);
+  NewGame();
+  SpawnPiece(1);
+  SpawnPiece(2);
+  for (int player = 1; player <= 2; ++player) {
+    Player(player).GuideOn = true;
+    ShowPiece(player);
+  }
+}
+
+// Player 1's piece one row further down, back to the top from the bottom.
+void StepPiece() {
+  HidePiece(1);
+  PlayerState& p = Player(1);
+  p.Row = static_cast<int16_t>(p.Row >= 15 ? 0 : p.Row + 1);
+  ShowPiece(1);
+}
+
+struct Window {
+  int width;
+  int height;
+  std::vector<uint32_t> pixels;
+  SharpScaler scaler;
+  ShownPage shown;
+  std::vector<uint8_t> changed;
+  std::vector<RowBand> bands;
+  std::vector<uint32_t> frame = std::vector<uint32_t>(MaxFrameWidth * MaxFrameHeight);
+
+  Window(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+
+  // What the host does for one frame; returns how many window rows were redone.
+  int Present(bool onlyChanged) {
+    const bool some = shown.ChangedScanlines(Video, changed);
+    const FrameSize size = PresentScreen(Video, frame.data(), PixelLayout{}, 0);
+    scaler.ScaleChanged(frame.data(), size.width, size.height, pixels.data(), width, width, height,
+                        onlyChanged && some ? changed.data() : nullptr, bands);
+    int rows = 0;
+    for (const RowBand& band : bands) rows += band.count;
+    return rows;
+  }
+};
+
+bool ChangedRowsGiveTheWholeFrame(int width, int height) {
+  StartGame();
+  Window partial(width, height);
+  Window whole(width, height);
+  partial.Present(true);
+  for (int step = 0; step < 40; ++step) {
+    StepPiece();
+    if (step % 7 == 3) Video.planes[2][static_cast<size_t>(step * 977 % 28000)] ^= 0x5A;
+    partial.Present(true);
+    whole.Present(false);
+    if (partial.pixels != whole.pixels) return false;
+  }
+  return true;
+}
+
+void WindowFrameWhole(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 3 / 4;
+  StartGame();
+  Window window(width, height);
+  for (auto _ : state) {
+    window.Present(false);
+    benchmark::ClobberMemory();
+  }
+  SetHost(nullptr);
+}
+BENCHMARK(WindowFrameWhole)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+
+void WindowFramePieceStep(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = width * 3 / 4;
+  if (!ChangedRowsGiveTheWholeFrame(width, height)) {
+    state.SkipWithError("redoing the changed rows gives another window than redoing all");
+    return;
+  }
+  StartGame();
+  Window window(width, height);
+  window.Present(false);
+  int64_t rows = 0;
+  for (auto _ : state) {
+    StepPiece();
+    rows += window.Present(true);
+    benchmark::ClobberMemory();
+  }
+  state.counters["window_rows"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+  SetHost(nullptr);
+}
+BENCHMARK(WindowFramePieceStep)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Waiting for the desktop's events on its connection itself. SDL's own wait fetches the events
+// twice and asks the connection several times per call, which costs more than the rest of a pass
+// of the game's polling loop; here a pass that finds nothing costs one system call.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+class DesktopEvents {
+ public:
+  // Finds the window's connection; where there is none to wait on (anything but X11), SDL waits.
+  void Attach(SDL_Window* window);
+  bool CanWait() const { return fd_ >= 0; }
+
+  // Waits until the connection has something to read, a signal arrives or timeoutNs pass; true
+  // unless the time ran out with nothing come, when SDL's events need fetching. Only after SDL has
+  // fetched them (SDL_PumpEvents) since it last talked to the desktop: anything it already read
+  // waits in its own queue, where no wait can see it. Fetching sends SDL's requests too, all but
+  // those it makes in answer to the events just fetched: flush sends these first (at the cost of
+  // another look at the connection, so only after events came).
+  bool Wait(int64_t timeoutNs, bool flush) const;
+
+ private:
+  int fd_ = -1;
+  void* display_ = nullptr;
+  int (*flush_)(void*) = nullptr;
+};
