@@ -5,7 +5,6 @@
 #include "game/players.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/video.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
@@ -45,19 +44,6 @@ bool WaitForKeyInMode(int column, int row) {
   return insertMode;
 }
 
-// Every character of the field is shown as its glyph, control characters too: written through
-// the console, a typed bell or line feed would ring at every key or move the rest of the field
-// off its row. The console writes a blank in its colours and moves on; the glyph goes over it.
-void WriteGlyphs(std::string_view shown) {
-  for (const char ch : shown) {
-    const int column = Video.cursorColumn;
-    const int row = Video.cursorRow;
-    ConsoleWrite(" ");
-    TextChar(column, row) = static_cast<uint8_t>(ch);
-  }
-  MarkVideoChanged();
-}
-
 void DeleteAt(std::string& text, int c) {
   if (c >= 1 && c <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(c - 1), 1);
 }
@@ -80,7 +66,8 @@ void EditLine(int column, int row, std::string& text, int maxIndex, int width) {
     HideCursor();
     ConsoleGoTo(column, row);
     const size_t first = static_cast<size_t>(std::max(o, 1) - 1);
-    if (first < text.size()) WriteGlyphs(std::string_view(text).substr(first, width));
+    // Shown as glyphs: a typed bell or line feed must not ring at every key or leave the field.
+    if (first < text.size()) ConsoleWriteGlyphs(std::string_view(text).substr(first, width));
     ConsoleWrite(std::string(std::max(width - static_cast<int>(text.size()), 1), ' '));
 
     const bool insertMode = WaitForKeyInMode(column + c - o, row);

@@ -50,7 +50,7 @@ void WriteClosingLine() {
 // The 18 places from first on lines 1 to 18 of the window, then the closing line under them.
 void WriteView(int first) {
   ConsoleGoTo(1, 1);
-  for (int place = first; place < first + ViewLines; ++place) ConsoleWrite(EntryLine(place));
+  for (int place = first; place < first + ViewLines; ++place) ConsoleWriteGlyphs(EntryLine(place));
   WriteClosingLine();
 }
 
@@ -58,9 +58,9 @@ void WriteView(int first) {
 // line always goes under the whole view, also when the new entry takes the bottom line.
 void TakeName(int player, int p, int t) {
   ConsoleGoTo(1, 1);
-  for (int place = p - t + 1; place < p; ++place) ConsoleWrite(EntryLine(place));
+  for (int place = p - t + 1; place < p; ++place) ConsoleWriteGlyphs(EntryLine(place));
   ConsoleGoTo(1, t + 1);
-  for (int place = p + 1; place <= p + ViewLines - t; ++place) ConsoleWrite(EntryLine(place));
+  for (int place = p + 1; place <= p + ViewLines - t; ++place) ConsoleWriteGlyphs(EntryLine(place));
   ConsoleGoTo(1, ViewLines + 1);
   WriteClosingLine();
 
@@ -68,7 +68,7 @@ void TakeName(int player, int p, int t) {
   HighScoreEntry& entry = HighScoreTable[p];
   entry = ResultEntry(result.Score, result.Lines, GetDate());
   ConsoleGoTo(1, t);
-  ConsoleWrite(EntryLine(p));
+  ConsoleWriteGlyphs(EntryLine(p));
 
   SetColours(Black, LightGrey);
   ConsoleGoTo(InputBarColumn, t);
@@ -83,7 +83,7 @@ void TakeName(int player, int p, int t) {
 void WriteScrolledLine(int line, int place) {
   ConsoleGoTo(1, line);
   const std::string text = EntryLine(place);
-  ConsoleWrite(std::string_view(text).substr(0, text.size() - 1));
+  ConsoleWriteGlyphs(std::string_view(text).substr(0, text.size() - 1));
 }
 
 void ScrollView(int first) {

@@ -56,14 +56,18 @@ void ConsoleGoTo(int column, int row) {
   SetTextCursor(x, y);
 }
 
-void ConsoleWrite(std::string_view text) {
+namespace {
+
+// controls: bell, backspace, line feed and carriage return act as on the DOS console; otherwise
+// every byte is shown as its glyph.
+void Write(std::string_view text, bool controls) {
   if (text.empty()) return;
   int x = Video.cursorColumn;
   int y = Video.cursorRow;
   const uint8_t attribute = Attribute();
   for (const char byte : text) {
     const auto c = static_cast<uint8_t>(byte);
-    switch (c) {
+    switch (controls ? c : 0xFF) {
       case BellChar:
         Bell();
         break;
@@ -93,6 +97,16 @@ void ConsoleWrite(std::string_view text) {
     }
   }
   SetTextCursor(x, y);
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) {
+  Write(text, true);
+}
+
+void ConsoleWriteGlyphs(std::string_view text) {
+  Write(text, false);
 }
 
 void ConsoleWriteLineEnd() {

@@ -11,6 +11,9 @@ void ConsoleTextBackground(uint8_t background);
 void ConsoleClearScreen();
 void ConsoleGoTo(int column, int row);
 void ConsoleWrite(std::string_view text);  // code page 437 bytes
+// The same, but every byte is shown as its glyph: for text that a player typed or a file held,
+// where a bell or line feed must not ring or leave its row.
+void ConsoleWriteGlyphs(std::string_view text);
 void ConsoleWriteLineEnd();
 void ConsoleWindow(int x1, int y1, int x2, int y2);
 void ConsoleInsertLine();

@@ -125,6 +125,14 @@ TEST_F(EditLineTest, FieldIsShownFromItsFirstCharacterAndNeverScrollsSideways) {
   }
 }
 
+TEST_F(EditLineTest, TypedControlCharactersStayInTheField) {
+  // A line feed or bell typed into a name is kept and shown as its glyph, on the field's row.
+  EXPECT_EQ(Edit("", std::string("a\nb\a") + Enter), "a\nb\a");
+  EXPECT_EQ(Shown(Last(), 4), "a\nb\a");
+  EXPECT_EQ(Host().bells, 0);
+  for (int c = 0; c < TextColumns; ++c) EXPECT_NE(TextChar(c, ScreenRow + 1), 'b') << c;
+}
+
 TEST_F(EditLineTest, WritesInTheColoursItIsGiven) {
   Edit("Bo", Enter);
   for (int c = FieldColumn - 1; c < FieldColumn - 1 + 20; ++c)

@@ -119,6 +119,22 @@ TEST_F(HighScoreScreen, ANewFirstPlaceTakesTheNameOnTheTopLine) {
   EXPECT_EQ(Video.cursorStart, CursorHiddenStart);
 }
 
+TEST_F(HighScoreScreen, NamesWithControlCharactersKeepToTheirLine) {
+  // A name from the file may hold any byte: a line feed or bell is shown, not acted on.
+  StoreDescendingTable();
+  LoadHighScores();
+  HighScoreTable[2].Name = "Li\nne\a";
+  SaveHighScores();
+  ResetHighScores();
+  Host().TypeLater("\r");
+  RunHighScoreScreen(1);
+  const KeySnapshot& view = Host().reads.back();
+  ASSERT_EQ(HighScoreTable[2].Name, "Li\nne\a");
+  EXPECT_EQ(Utf8Row(view.text, 7), PlaceLine(2));
+  EXPECT_EQ(Utf8Row(view.text, 8), PlaceLine(3));
+  EXPECT_EQ(Host().bells, 0);
+}
+
 TEST_F(HighScoreScreen, NewPlacesShowTheirViewWithTheBarOnLineT) {
   const struct {
     const char* what;

@@ -276,3 +276,17 @@ TEST_F(ConsoleTest, ResetRestoresColoursAndTheWholeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, GlyphWritingShowsControlBytesAndStillWraps) {
+  ConsoleGoTo(78, 3);
+  ConsoleWriteGlyphs(std::string("\a\n\r\b", 4));
+  EXPECT_EQ(fake.host.bells, 0);
+  EXPECT_EQ(RowText(2, 77, 3), std::string("\a\n\r", 3));
+  EXPECT_EQ(TextChar(0, 3), '\b');  // the fourth byte wrapped onto the next row
+  EXPECT_EQ(ConsoleColumn(), 2);
+  EXPECT_EQ(ConsoleRow(), 4);
+}
+
+}  // namespace
