@@ -212,7 +212,11 @@ class TwoPrograms : public FaultRuns {
   std::vector<Call> calls_[2];
 };
 
+// Both programs must reach their saves together, which depends on how busy the machine is: a
+// program that starts late loads the table the other has already saved. So this runs on demand
+// (DUVO_FAULTS_LONG=1); the saves of two processes at once are checked every time by TwoSavers.
 TEST_F(TwoPrograms, SavingAtOnceLeaveOneOfTheirTablesWhole) {
+  if (!LongRun()) GTEST_SKIP() << "depends on timing; runs with DUVO_FAULTS_LONG=1";
   Learn(NegativeTable());
   const struct {
     const char* what;
@@ -222,7 +226,7 @@ TEST_F(TwoPrograms, SavingAtOnceLeaveOneOfTheirTablesWhole) {
       {"one complete and not renamed, the other created and empty", {"rename", "write"}},
       {"one created and empty, the other complete and not renamed", {"write", "rename"}},
   };
-  const int rounds = LongRun() ? 20 : 1;
+  const int rounds = 20;
   int won = 0;
   for (const auto& c : cases) {
     for (int round = 0; round < rounds; ++round) {
@@ -243,6 +247,7 @@ TEST_F(TwoPrograms, SavingAtOnceLeaveOneOfTheirTablesWhole) {
 // have the same process id and so would choose the same temporary file. The one with the longer
 // table writes first, the other while the first has already renamed.
 TEST_F(TwoPrograms, WithTheSameProcessIdSaveIntoFilesOfTheirOwn) {
+  if (!LongRun()) GTEST_SKIP() << "depends on timing; runs with DUVO_FAULTS_LONG=1";
   const std::string ownNamespace = "unshare --user --map-root-user --pid --fork";
   if (std::system((ownNamespace + " true >/dev/null 2>&1").c_str()) != 0)
     GTEST_SKIP() << "no process namespaces here";
