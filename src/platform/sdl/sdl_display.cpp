@@ -246,6 +246,12 @@ void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
     PixelLayout layout;
     if (!LayoutOf(surface->format, layout)) layout = {16, 8, 0, 24};  // through the staging surface
     const bool some = shown_.ChangedScanlines(video, changedRows_);
+    // A screen written again as it was (the game redraws marks that stay the same) costs nothing.
+    const bool sameSurface = surface == lastSurface_ && surface->w == lastSurfaceWidth_ &&
+                             surface->h == lastSurfaceHeight_;
+    if (some && cleared_ && sameSurface &&
+        std::find(changedRows_.begin(), changedRows_.end(), 1) == changedRows_.end())
+      return;
     const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
     PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
     return;

@@ -376,6 +376,7 @@ class SdlHost : public Host {
       lastPumpNs_ = nowNs;
     }
     TakeEvents();
+    speaker_.Rest(nowNs);
     const int64_t now = NowMs();
     for (int due = typematic_.TakeDue(now); due > 0; --due) {
       for (const PcKey& key : typematic_.Codes()) keys_.Push(key);

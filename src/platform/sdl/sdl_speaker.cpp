@@ -12,6 +12,9 @@ constexpr int SampleRate = 44100;
 constexpr int BufferSamples = 512;
 constexpr int FullVolumeAmplitude = 8192;  // a quarter of full scale: a square wave is loud
 constexpr int64_t ResyncNs = 200000000;
+// Silence for this long (far more than the latency, so that the last change has been played)
+// lets the audio thread rest.
+constexpr int64_t RestAfterNs = 1000000000;
 
 void SDLCALL AudioCallback(void* userdata, Uint8* stream, int length) {
   static_cast<SdlSpeaker*>(userdata)->Fill(reinterpret_cast<int16_t*>(stream), length / 2);
@@ -52,11 +55,15 @@ void SdlSpeaker::Open() {
   // Two buffers behind real time: a request made just after a callback still falls in the
   // future of the samples that the next one renders.
   latencyNs_ = 2 * int64_t{have.samples} * 1000000000 / SampleRate;
+  lastChangeNs_ = SteadyNowNs();
   SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlSpeaker::Close() {
   if (device_ != 0) {
+    // Closing waits for the audio thread, which must not be held then.
+    if (resting_) SDL_UnlockAudioDevice(device_);
+    resting_ = false;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -69,9 +76,20 @@ void SdlSpeaker::Change(int hz) {
   if (device_ == 0 || hz == lastHz_) return;
   lastHz_ = hz;
   const int64_t now = SteadyNowNs();
-  SDL_LockAudioDevice(device_);
+  lastChangeNs_ = now;
+  if (!resting_) SDL_LockAudioDevice(device_);
+  // A thread let go from its rest is behind by the time it rested: it catches up at once, before
+  // this tone is due.
+  if (resting_) catchUp_ = true;
+  resting_ = false;
   wave_.Change(now, hz);
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::Rest(int64_t nowNs) {
+  if (device_ == 0 || resting_ || lastHz_ != 0 || nowNs - lastChangeNs_ < RestAfterNs) return;
+  SDL_LockAudioDevice(device_);
+  resting_ = true;
 }
 
 void SdlSpeaker::Fill(int16_t* out, int count) {
@@ -82,6 +100,7 @@ void SdlSpeaker::Fill(int16_t* out, int count) {
     return;
   }
   const int64_t next = wave_.NextSampleNs();
-  if (next < playing - ResyncNs || next > playing + ResyncNs) wave_.Restart(playing);
+  if (catchUp_ || next < playing - ResyncNs || next > playing + ResyncNs) wave_.Restart(playing);
+  catchUp_ = false;
   wave_.Render(out, count, playing);
 }

@@ -20,6 +20,10 @@ class SdlSpeaker {
   bool Tried() const { return tried_; }
   // hz > 0 sounds, 0 silences; from the game thread.
   void Change(int hz);
+  // From the game thread, often. A speaker silent for a while holds its audio thread until the
+  // next tone: SDL's thread wakes for every buffer even when there is nothing to play, and that
+  // costs as much as a game's polling loop.
+  void Rest(int64_t nowNs);
 
   // The audio callback's part: fills count samples.
   void Fill(int16_t* out, int count);
@@ -30,6 +34,9 @@ class SdlSpeaker {
   bool tried_ = false;
   bool rendering_ = false;
   int lastHz_ = 0;
+  int64_t lastChangeNs_ = 0;
+  bool resting_ = false;  // the game thread holds the device's lock
+  bool catchUp_ = false;  // under the device's lock
   int64_t latencyNs_ = 0;
 };
 
