@@ -239,10 +239,10 @@ echo
 echo "$headless_line"
 if [ -n "$bench_csv" ]; then
   echo
-  echo "$bench_csv" | awk -F, '{ gsub(/"/, "", $1); printf "%-34s %10.2f %s\n", $1, $4, $5 }'
+  echo "$bench_csv" | awk -F, 'NF > 4 { gsub(/"/, "", $1); printf "%-34s %10.2f %s\n", $1, $4, $5 }'
 fi
-present_us=$(echo "$bench_csv" | awk -F, '/"PresentGraphicsFrame"/ { print $4 + 0 }')
-window_us=$(echo "$bench_csv" | awk -F, '/"WindowFrameWhole\/640"/ { print $4 + 0 }')
+present_us=$(echo "$bench_csv" | awk -F, '/"PresentGraphicsFrame"/ { printf "%.1f", $4 }')
+window_us=$(echo "$bench_csv" | awk -F, '/"WindowFrameWhole\/640"/ { printf "%.1f", $4 }')
 
 echo
 echo "targets:"
@@ -252,7 +252,8 @@ target "window mapped <= $map_target ms from start" "$map_duvo" "$map_target" at
 target "headless >= $headless_target times real time" "$headless" "$headless_target" at-least
 if [ -n "$present_us" ]; then
   target "presentation <= $present_target us per frame" "$present_us" "$present_target" at-most
-  target "  and scaled into a 640x480 window" "$window_us" "$present_target" at-most
+  [ -n "$window_us" ] &&
+    target "  and scaled into a 640x480 window" "$window_us" "$present_target" at-most
 fi
 if [ "$missed" -ne 0 ] && [ "${SIDE_BY_SIDE_STRICT:-0}" = 1 ]; then exit 3; fi
 exit 0
