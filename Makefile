@@ -4,7 +4,7 @@ BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitize bench fuzz soak format clean
+.PHONY: all deps build run test test-sanitize bench bench-side fuzz soak format clean
 
 all: build
 
@@ -29,6 +29,11 @@ test-sanitize: deps
 
 bench: build
 	./$(BUILD)/duvo_bench
+
+# DUVO against LTris and a bare SDL2 loop under one Xvfb: CPU, memory, window mapping, ratios.
+bench-side: build
+	@tools/install-deps ltris xvfb xdotool imagemagick libx11-dev
+	bench/side_by_side.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS each, from its committed seed corpus (clang's libFuzzer, under
 # the address and undefined-behaviour sanitizers).

@@ -117,8 +117,11 @@ for path in $paths; do
   fi
   window "$pid" "$seconds"
   report "duvo render=$path title" "$ticks" "$seconds" "$max_rss"
+  # Without a window manager keys go to the window under the pointer (windowfocus would make
+  # SDL drop them as sent to an unfocused window).
   win=$(xdotool search --pid "$pid" --name DUVO | head -1)
-  xdotool windowfocus --sync "$win" key Return
+  xdotool mousemove --window "$win" 100 100
+  xdotool key Return
   sleep 0.5
   xdotool key space
   sleep 1
