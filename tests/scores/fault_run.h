@@ -147,8 +147,9 @@ class FaultRuns : public ::testing::Test {
     { std::ofstream(dir_ / dump / "script") << script; }
     std::string command = "cd '" + dir_.string() +
                           "' && exec env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT=" + dump +
-                          "/script DUVO_DUMP=" + dump + " DUVO_TIME=2024-03-05T10:00:00 " + prefix +
-                          " ";
+                          "/script DUVO_DUMP=" + dump + " DUVO_TIME=2024-03-05T10:00:00 " +
+                          // The leak checker of a sanitizer build cannot work under a tracer.
+                          "ASAN_OPTIONS=detect_leaks=0 " + prefix + " ";
     if (strace) {
       command += "strace -f -o " + dump + "/trace -e trace='" + TracedCalls + "' ";
       if (!strace->empty()) command += "-e inject=" + *strace + " ";
