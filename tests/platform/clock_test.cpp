@@ -33,3 +33,22 @@ TEST(PcClock, FineClockShowsEveryHundredth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Calendar, DaysAndDatesConvertBothWays) {
+  const struct {
+    Date date;
+    int64_t days;
+  } cases[] = {{{1970, 1, 1}, 0},     {{2000, 1, 1}, 10957},   {{2000, 2, 29}, 11016},
+               {{2000, 3, 1}, 11017}, {{1999, 12, 31}, 10956}, {{2100, 3, 1}, 47541}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DaysFromCivil(c.date.year, c.date.month, c.date.day), c.days) << c.days;
+    const Date back = CivilFromDays(c.days);
+    EXPECT_EQ(back.year, c.date.year);
+    EXPECT_EQ(back.month, c.date.month);
+    EXPECT_EQ(back.day, c.date.day);
+  }
+}
+
+}  // namespace
