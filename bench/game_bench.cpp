@@ -9,31 +9,11 @@
 #include "game/piece_drawing.h"
 #include "game/players.h"
 #include "game/sequence.h"
-#include "platform/host.h"
 #include "platform/random.h"
 #include "platform/video.h"
+#include "still_host.h"
 
 namespace {
-
-class StillHost : public Host {
- public:
-  bool KeyWaiting() override { return pending != 0; }
-  uint8_t ReadKey() override {
-    const uint8_t k = pending;
-    pending = 0;
-    return k;
-  }
-  bool BothShiftsHeld() override { return false; }
-  bool InsertToggle() override { return false; }
-  TimeOfDay GetTimeOfDay() override { return {12, 0, 0, 0}; }
-  Date GetDate() override { return {}; }
-  void ToneOn(int) override {}
-  void ToneOff() override {}
-  void Bell() override {}
-  int64_t FreeMemory() override { return 0; }
-  void Shutdown() override {}
-  uint8_t pending = 0;
-};
 
 StillHost TheHost;
 

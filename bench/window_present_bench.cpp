@@ -10,31 +10,16 @@
 #include "game/piece_drawing.h"
 #include "game/players.h"
 #include "game/sequence.h"
-#include "platform/host.h"
 #include "platform/present.h"
 #include "platform/random.h"
 #include "platform/sdl/display_fit.h"
 #include "platform/sdl/shown_page.h"
 #include "platform/video.h"
+#include "still_host.h"
 
 namespace {
 
-class QuietHost : public Host {
- public:
-  bool KeyWaiting() override { return false; }
-  uint8_t ReadKey() override { return 0; }
-  bool BothShiftsHeld() override { return false; }
-  bool InsertToggle() override { return false; }
-  TimeOfDay GetTimeOfDay() override { return {12, 0, 0, 0}; }
-  Date GetDate() override { return {}; }
-  void ToneOn(int) override {}
-  void ToneOff() override {}
-  void Bell() override {}
-  int64_t FreeMemory() override { return 0; }
-  void Shutdown() override {}
-};
-
-QuietHost TheHost;
+StillHost TheHost;
 
 void StartGame() {
   SetHost(&TheHost);

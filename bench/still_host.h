@@ -1,0 +1,27 @@
+// A host for benchmarks: a clock that stands still, silence, and at most one key that the
+// benchmark puts in `pending`, so that only the game's own work is measured.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+
+class StillHost : public Host {
+ public:
+  bool KeyWaiting() override { return pending != 0; }
+  uint8_t ReadKey() override {
+    const uint8_t k = pending;
+    pending = 0;
+    return k;
+  }
+  bool BothShiftsHeld() override { return false; }
+  bool InsertToggle() override { return false; }
+  TimeOfDay GetTimeOfDay() override { return {12, 0, 0, 0}; }
+  Date GetDate() override { return {}; }
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Bell() override {}
+  int64_t FreeMemory() override { return 0; }
+  void Shutdown() override {}
+  uint8_t pending = 0;
+};
