@@ -2,6 +2,7 @@
 // guide line, on a host whose clock stands still.
 #include <benchmark/benchmark.h>
 
+#include "bench_game.h"
 #include "game/game_loop.h"
 #include "game/key_bindings.h"
 #include "game/key_dispatch.h"
@@ -11,29 +12,13 @@
 #include "game/sequence.h"
 #include "platform/random.h"
 #include "platform/video.h"
-#include "still_host.h"
 
 namespace {
 
 StillHost TheHost;
 
-void StartGame() {
-  SetHost(&TheHost);
-  SetVideoMode(GraphicsMode);
-  CopyDefaultBindings();
-  SeedRandom(3);
-  NewGame();
-  SpawnPiece(1);
-  SpawnPiece(2);
-  for (int player = 1; player <= 2; ++player) {
-    Player(player).GuideOn = true;
-    Player(player).Row = 5;
-    ShowPiece(player);
-  }
-}
-
 void GamePassNothingDue(benchmark::State& state) {
-  StartGame();
+  StartBenchGame(TheHost, 5);
   for (auto _ : state) {
     GamePass();
     benchmark::ClobberMemory();
@@ -44,7 +29,7 @@ BENCHMARK(GamePassNothingDue);
 
 // Erase, move, draw with the guide line, as the key dispatch does it.
 void PieceMoveWithGuideLine(benchmark::State& state) {
-  StartGame();
+  StartBenchGame(TheHost, 5);
   bool left = true;
   for (auto _ : state) {
     HidePiece(1);
@@ -63,7 +48,7 @@ BENCHMARK(PieceMoveWithGuideLine);
 
 // The same through the whole dispatch of a key, with its click.
 void PieceMoveByKey(benchmark::State& state) {
-  StartGame();
+  StartBenchGame(TheHost, 5);
   bool left = true;
   for (auto _ : state) {
     TheHost.pending = left ? 'H' : 'K';

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "aids/effects.h"
+#include "bench_game.h"
 #include "game/key_bindings.h"
 #include "game/landing.h"
 #include "game/piece_drawing.h"
@@ -10,7 +11,6 @@
 #include "game/sequence.h"
 #include "platform/random.h"
 #include "platform/video.h"
-#include "still_host.h"
 
 namespace {
 
@@ -38,17 +38,8 @@ bool AnyRowFull(int player) {
 // make them: each check waits for the sweep that the last one started.
 void LineRemoval(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  SetHost(&TheHost);
-  SetVideoMode(GraphicsMode);
-  CopyDefaultBindings();
-  SeedRandom(3);
-  NewGame();
-  SpawnPiece(1);
-  SpawnPiece(2);
+  StartBenchGame(TheHost, 5);
   PlayerState& p = Player(1);
-  p.GuideOn = true;
-  p.Row = 5;
-  ShowPiece(1);
   for (auto _ : state) {
     FillRows(1, rows);
     while (AnyRowFull(1)) {

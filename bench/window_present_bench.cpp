@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_game.h"
 #include "game/key_bindings.h"
 #include "game/piece_drawing.h"
 #include "game/players.h"
@@ -15,25 +16,10 @@
 #include "platform/sdl/display_fit.h"
 #include "platform/sdl/shown_page.h"
 #include "platform/video.h"
-#include "still_host.h"
 
 namespace {
 
 StillHost TheHost;
-
-void StartGame() {
-  SetHost(&TheHost);
-  SetVideoMode(GraphicsMode);
-  CopyDefaultBindings();
-  SeedRandom(3);
-  NewGame();
-  SpawnPiece(1);
-  SpawnPiece(2);
-  for (int player = 1; player <= 2; ++player) {
-    Player(player).GuideOn = true;
-    ShowPiece(player);
-  }
-}
 
 // Player 1's piece one row further down, back to the top from the bottom.
 void StepPiece() {
@@ -68,7 +54,7 @@ struct Window {
 };
 
 bool ChangedRowsGiveTheWholeFrame(int width, int height) {
-  StartGame();
+  StartBenchGame(TheHost, 0);
   Window partial(width, height);
   Window whole(width, height);
   partial.Present(true);
@@ -85,7 +71,7 @@ bool ChangedRowsGiveTheWholeFrame(int width, int height) {
 void WindowFrameWhole(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = width * 3 / 4;
-  StartGame();
+  StartBenchGame(TheHost, 0);
   Window window(width, height);
   for (auto _ : state) {
     window.Present(false);
@@ -102,7 +88,7 @@ void WindowFramePieceStep(benchmark::State& state) {
     state.SkipWithError("redoing the changed rows gives another window than redoing all");
     return;
   }
-  StartGame();
+  StartBenchGame(TheHost, 0);
   Window window(width, height);
   window.Present(false);
   int64_t rows = 0;
