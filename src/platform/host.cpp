@@ -12,6 +12,7 @@
 namespace {
 Host* TheHost = nullptr;
 std::vector<std::string> Arguments;
+int NotedFailure = 0;  // 0 while nothing has failed
 }  // namespace
 
 void SetHost(Host* host) { TheHost = host; }
@@ -46,10 +47,14 @@ void SetProgramArguments(std::vector<std::string> arguments) { Arguments = std::
 const std::vector<std::string>& ProgramArguments() { return Arguments; }
 int64_t FreeMemory() { return CurrentHost().FreeMemory(); }
 
+void NoteFailure(int exitCode) {
+  if (NotedFailure == 0 || exitCode < NotedFailure) NotedFailure = exitCode;
+}
+
 void EndProgram(int exitCode) {
   EchoFlush();
   std::fflush(stdout);
   if (TheHost != nullptr) TheHost->Shutdown();
   std::fflush(nullptr);
-  std::exit(exitCode);
+  std::exit(NotedFailure != 0 ? NotedFailure : exitCode);
 }

@@ -8,3 +8,12 @@ void SetProgramArguments(std::vector<std::string> arguments);  // without the pr
 const std::vector<std::string>& ProgramArguments();
 int64_t FreeMemory();
 [[noreturn]] void EndProgram(int exitCode);
+
+// Exit statuses of failures that must decide how the program ends, whatever ends it afterwards
+// (a closed window, a script that runs out): the table that could not be saved, then the run's
+// own output (a dump or a sound file) that could not be written.
+inline constexpr int SaveFailedExitCode = 1;
+inline constexpr int OutputFailedExitCode = 2;
+// Notes such a failure; EndProgram then ends with the most serious one noted (the lowest status)
+// instead of the status it is given.
+void NoteFailure(int exitCode);

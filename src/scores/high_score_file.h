@@ -63,6 +63,3 @@ std::string HighScoreBytes();  // the table as the file holds it
 void LoadHighScores();
 // Replaces the file whole. A failure stops the program with an error report; the old file stays.
 void SaveHighScores();
-
-// The exit status of the program when the table cannot be saved.
-inline constexpr int SaveFailedExitCode = 1;

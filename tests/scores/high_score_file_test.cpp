@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/process.h"
 #include "scores_test_support.h"
 
 namespace {
