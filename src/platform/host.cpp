@@ -12,10 +12,12 @@
 namespace {
 Host* TheHost = nullptr;
 std::vector<std::string> Arguments;
-int NotedFailure = 0;  // 0 while nothing has failed
+int Failure = 0;  // the most serious failure noted, 0 while nothing has failed
 }  // namespace
 
-void SetHost(Host* host) { TheHost = host; }
+void SetHost(Host* host) {
+  TheHost = host;
+}
 
 Host& CurrentHost() {
   if (TheHost == nullptr) {
@@ -35,20 +37,46 @@ uint8_t ReadKey() {
   return CurrentHost().ReadKey();
 }
 
-bool BothShiftsHeld() { return CurrentHost().BothShiftsHeld(); }
-bool InsertToggle() { return CurrentHost().InsertToggle(); }
-TimeOfDay GetTimeOfDay() { return CurrentHost().GetTimeOfDay(); }
-Date GetDate() { return CurrentHost().GetDate(); }
-void ToneOn(int hz) { CurrentHost().ToneOn(hz); }
-void ToneOff() { CurrentHost().ToneOff(); }
-void Bell() { CurrentHost().Bell(); }
+bool BothShiftsHeld() {
+  return CurrentHost().BothShiftsHeld();
+}
+bool InsertToggle() {
+  return CurrentHost().InsertToggle();
+}
+TimeOfDay GetTimeOfDay() {
+  return CurrentHost().GetTimeOfDay();
+}
+Date GetDate() {
+  return CurrentHost().GetDate();
+}
+void ToneOn(int hz) {
+  CurrentHost().ToneOn(hz);
+}
+void ToneOff() {
+  CurrentHost().ToneOff();
+}
+void Bell() {
+  CurrentHost().Bell();
+}
 
-void SetProgramArguments(std::vector<std::string> arguments) { Arguments = std::move(arguments); }
-const std::vector<std::string>& ProgramArguments() { return Arguments; }
-int64_t FreeMemory() { return CurrentHost().FreeMemory(); }
+void SetProgramArguments(std::vector<std::string> arguments) {
+  Arguments = std::move(arguments);
+}
+const std::vector<std::string>& ProgramArguments() {
+  return Arguments;
+}
+int64_t FreeMemory() {
+  return CurrentHost().FreeMemory();
+}
 
 void NoteFailure(int exitCode) {
-  if (NotedFailure == 0 || exitCode < NotedFailure) NotedFailure = exitCode;
+  if (Failure == 0 || exitCode < Failure) Failure = exitCode;
+}
+int NotedFailure() {
+  return Failure;
+}
+void ClearNotedFailure() {
+  Failure = 0;
 }
 
 void EndProgram(int exitCode) {
@@ -56,5 +84,5 @@ void EndProgram(int exitCode) {
   std::fflush(stdout);
   if (TheHost != nullptr) TheHost->Shutdown();
   std::fflush(nullptr);
-  std::exit(NotedFailure != 0 ? NotedFailure : exitCode);
+  std::exit(Failure != 0 ? Failure : exitCode);
 }

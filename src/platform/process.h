@@ -17,3 +17,5 @@ inline constexpr int OutputFailedExitCode = 2;
 // Notes such a failure; EndProgram then ends with the most serious one noted (the lowest status)
 // instead of the status it is given.
 void NoteFailure(int exitCode);
+int NotedFailure();        // 0 while nothing has failed
+void ClearNotedFailure();  // for tests, which go on after a failure they caused

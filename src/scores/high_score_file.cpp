@@ -1,128 +1,66 @@
 #include "scores/high_score_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/keyboard.h"
-#include "platform/process.h"
-#include "shell/set_colours.h"
-#include "text/console.h"
+#include "scores/file_reports.h"
+#include "scores/ranking.h"
+#include "scores/table_file.h"
 
 namespace {
 
-constexpr uint8_t Black = 0;
-constexpr uint8_t LightGrey = 7;
-constexpr uint8_t White = 15;
-
 constexpr int Capacities[FieldsPerEntry] = {ScoreTextCapacity, LinesTextCapacity, NameCapacity,
                                             DayTextCapacity,   MonthTextCapacity, YearTextCapacity};
+
+struct NewHighScore {
+  int32_t score;
+  HighScoreEntry entry;
+};
+
+// What the file held when the table was last loaded or saved, and the places this game has
+// added since: a save that finds the file changed by another program adds them to that.
+std::optional<TableFileRead> KnownFile;
+std::vector<NewHighScore> NewHighScores;
 
 void DiscardWaitingKeys() {
   while (KeyWaiting()) ReadKey();
 }
 
-void WriteLine(uint8_t foreground, std::string_view text) {
-  SetColours(foreground, Black);
-  ConsoleWrite(text);
-  ConsoleWriteLineEnd();
-}
-
-void ReportUnreadableFile() {
-  WriteLine(White, "Achtung !");
-  WriteLine(LightGrey, "Die MURVEK-DUVO Highscore-Datei konnte nicht korrekt geladen werden !");
-  WriteLine(LightGrey,
-            "Die m\x94"
-            "glicherweise vorhandene, fehlerhafte Datei wird \x81"
-            "berschrieben !");
-  WriteLine(LightGrey, "Taste, um fortzufahren . . .");
-  ReadKey();
-}
-
-// Reads the file over the table; false when it cannot be opened or a read fails. A file that
-// ends early leaves the fields it did not complete at their defaults.
-bool ReadHighScoreFile() {
-  std::FILE* file = std::fopen(HighScoreFileName, "rb");
-  if (file == nullptr) return false;
+// Defaults, then the file's bytes over them until all fields are read.
+void TakeTableBytes(const std::string& bytes) {
+  for (int place = 1; place <= HighScorePlaces; ++place)
+    HighScoreTable[place] = DefaultHighScoreEntry;
   HighScoreReader reader;
-  int byte = 0;
-  while ((byte = std::getc(file)) != EOF)
-    if (!ReadHighScoreByte(reader, static_cast<uint8_t>(byte))) break;
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+  for (const char c : bytes)
+    if (!ReadHighScoreByte(reader, static_cast<uint8_t>(c))) break;
 }
 
-// Shows what went wrong on the text screen and on standard error, waits for a key so that the
-// report can be read before the window closes, and ends the program.
-struct SaveStep {
-  const char* german;   // for the screen: "Beim ... von"
-  const char* english;  // for standard error
-};
-constexpr SaveStep Creating = {"Anlegen", "creating"};
-constexpr SaveStep Writing = {"Schreiben", "writing"};
-constexpr SaveStep Flushing = {"Sichern", "flushing"};
-constexpr SaveStep Closing = {
-    "Schlie\xE1"
-    "en",
-    "closing"};
-constexpr SaveStep Renaming = {"Umbenennen", "renaming"};
-
-[[noreturn]] void StopOnSaveFailure(const SaveStep& step, const std::string& file, int error) {
-  const char* reason = std::strerror(error);
-  std::fprintf(stderr, "duvo: cannot save the high scores in %s: %s %s failed: %s\n",
-               HighScoreFileName, step.english, file.c_str(), reason);
-  ConsoleWindow(1, 1, 80, 25);
-  SetColours(LightGrey, Black);
-  ConsoleClearScreen();
-  WriteLine(White, "Fehler !");
-  WriteLine(LightGrey, std::string("Die MURVEK-DUVO Highscore-Datei ") + HighScoreFileName +
-                           " konnte nicht gespeichert werden !");
-  WriteLine(LightGrey, std::string("Beim ") + step.german + " von " + file + ": " + reason);
-  WriteLine(LightGrey, std::string("Die bisherige Datei ") + HighScoreFileName +
-                           " bleibt unver\x84"
-                           "ndert.");
-  WriteLine(LightGrey, "Taste, um das Programm zu beenden . . .");
-  DiscardWaitingKeys();
-  ReadKey();
-  EndProgram(SaveFailedExitCode);
+// A file with anything but exactly the table the game would write for it: it ends early, goes
+// on after the last field, or has a field beyond its capacity.
+bool IsDamaged(const TableFileRead& read) {
+  return read.state == TableFileState::Read && (read.cut || !IsWholeTable(read.bytes));
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Creates the temporary file beside the table's, never opening one that is already there: it may
-// be another program's save under the same process id (in another container sharing the
-// directory), which writing over would mix the two tables, or be left by a killed program.
-int CreateTemporaryFile(std::string& temporary) {
-  const std::string stem = std::string(HighScoreFileName) + "." + std::to_string(::getpid());
-  for (int attempt = 0;; ++attempt) {
-    temporary = stem + (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST || attempt == 999) return fd;
+// The table as the file holds it now, with this game's new places ranked into it again.
+void MergeInto(const TableFileRead& now) {
+  TakeTableBytes(now.state == TableFileState::Read ? now.bytes : std::string());
+  for (const NewHighScore& added : NewHighScores) {
+    const int place = RankResult(added.score);
+    if (place > 0) HighScoreTable[place] = added.entry;
   }
 }
 
-// Best effort: makes the rename itself durable. The new table is complete either way.
-void FlushDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// The old file's permission bits, and always readable by its owner: a table the game could
+// not read back would be lost at the next save.
+std::optional<mode_t> NewFileMode(const TableFileRead& old) {
+  if (!old.mode || old.state == TableFileState::Missing) return std::nullopt;
+  return *old.mode | S_IRUSR;
 }
 
 }  // namespace
@@ -174,8 +112,24 @@ bool ReadHighScoreByte(HighScoreReader& reader, uint8_t byte) {
 }
 
 void ResetHighScores() {
-  for (int place = 1; place <= HighScorePlaces; ++place)
-    HighScoreTable[place] = DefaultHighScoreEntry;
+  TakeTableBytes(std::string());
+  KnownFile.reset();
+  NewHighScores.clear();
+}
+
+bool IsWholeTable(const std::string& bytes) {
+  int fields = 0;
+  size_t length = 0;
+  for (const char c : bytes) {
+    if (fields == HighScoreFields) return false;
+    if (static_cast<uint8_t>(c) != FieldTerminator) {
+      if (++length > static_cast<size_t>(Capacities[fields % FieldsPerEntry])) return false;
+      continue;
+    }
+    ++fields;
+    length = 0;
+  }
+  return fields == HighScoreFields;
 }
 
 std::string HighScoreBytes() {
@@ -191,41 +145,45 @@ std::string HighScoreBytes() {
 
 void LoadHighScores() {
   ResetHighScores();
-  if (!ReadHighScoreFile()) {
-    ResetHighScores();
-    ReportUnreadableFile();
-  }
+  const std::string path = ResolveTableFile(HighScoreFileName);
+  TableFileRead read = ReadTableFile(path);
+  if (read.state == TableFileState::Read)
+    TakeTableBytes(read.bytes);
+  else
+    ReportUnloadableFile(path, read);
+  KnownFile = std::move(read);
   DiscardWaitingKeys();
 }
 
-// The table goes to a new file beside the old one, which only the final rename replaces: a crash,
-// a full disk or a closed window in mid-write can never leave half a table behind.
+void NoteNewHighScore(int32_t score, const HighScoreEntry& entry) {
+  NewHighScores.push_back({score, entry});
+}
+
+// Under the lock the file is read again: when another program sharing the directory has saved
+// since this one loaded, its places stay and this game's are ranked in among them. Otherwise the
+// table is written exactly as it stands.
 void SaveHighScores() {
+  const std::string path = ResolveTableFile(HighScoreFileName);
+  TableFileLock lock(path);
+  if (!lock.Held())
+    std::fprintf(stderr, "duvo: cannot lock %s.lock (%s); saving the high scores without it\n",
+                 path.c_str(), std::strerror(lock.Error()));
+  const TableFileRead now = ReadTableFile(path);
+  if (now.state == TableFileState::NotRegular) {
+    lock.Release();
+    StopOnSaveFailure({SaveStep::Replacing, path, now.directory ? EISDIR : NotRegularError},
+                      now.state);
+  }
+  if (KnownFile && !SameTableFile(*KnownFile, now)) MergeInto(now);
+  const bool keepOld = now.state == TableFileState::Unreadable || IsDamaged(now);
   const std::string bytes = HighScoreBytes();
-  const std::string target = HighScoreFileName;
-  std::string temporary;
-  const int fd = CreateTemporaryFile(temporary);
-  if (fd < 0) StopOnSaveFailure(Creating, temporary, errno);
-  const SaveStep* failedStep = nullptr;
-  if (!WriteAll(fd, bytes))
-    failedStep = &Writing;
-  else if (::fsync(fd) != 0)
-    failedStep = &Flushing;
-  if (failedStep != nullptr) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    StopOnSaveFailure(*failedStep, temporary, error);
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    StopOnSaveFailure(Closing, temporary, error);
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    StopOnSaveFailure(Renaming, temporary + " -> " + target, error);
-  }
-  FlushDirectory();
+  const auto failure = ReplaceTableFile({path, bytes, NewFileMode(now), keepOld});
+  lock.Release();  // before a report that waits for a key
+  if (failure) StopOnSaveFailure(*failure, now.state);
+  if (keepOld) ReportKeptFile(path, now);
+  TableFileRead saved;
+  saved.state = TableFileState::Read;
+  saved.bytes = bytes;
+  KnownFile = saved;
+  NewHighScores.clear();
 }

@@ -55,11 +55,18 @@ struct HighScoreReader {
 // Takes the next byte of the file into the table; false once all fields have been read.
 bool ReadHighScoreByte(HighScoreReader& reader, uint8_t byte);
 
-void ResetHighScores();        // every place to the default entry
+// Every place to the default entry, as if no file had been read and no place taken.
+void ResetHighScores();
 std::string HighScoreBytes();  // the table as the file holds it
+// Exactly 600 fields, each within its capacity, and nothing after them.
+bool IsWholeTable(const std::string& bytes);
 
-// Defaults, then the file over them; a file that cannot be opened or read is reported on the
-// screen, waits for a key and leaves the defaults. Ends by discarding every waiting key.
+// Defaults, then the file over them; a file that is missing or cannot be read is reported on
+// the screen, waits for a key and leaves the defaults. Ends by discarding every waiting key.
 void LoadHighScores();
-// Replaces the file whole. A failure stops the program with an error report; the old file stays.
+// A place this game has given a result, with the score it was ranked by.
+void NoteNewHighScore(int32_t score, const HighScoreEntry& entry);
+// Replaces the file whole, under a lock, with this game's new places added to the table as the
+// file holds it now. A file that could not be read or was damaged is kept as "dhigh.duv.bak".
+// A failure stops the program with an error report; the old file stays.
 void SaveHighScores();

@@ -76,6 +76,7 @@ void TakeName(int player, int p, int t) {
   EditLine(NameColumn, t, entry.Name, NameCapacity + 1, NameCapacity);
   SetColours(LightGrey, Black);
   HideCursor();
+  NoteNewHighScore(result.Score, entry);
 }
 
 // Lines written while scrolling leave out the last blank, so that writing the bottom line of
@@ -126,7 +127,12 @@ void RunHighScoreScreen(int player) {
   const int first = p > 0 ? p - t + 1 : 1;
   WriteView(first);
 
-  if (player == 2) SaveHighScores();
+  if (player == 2) {
+    // A save that took in another program's places shows the table as it now stands.
+    const std::string shown = HighScoreBytes();
+    SaveHighScores();
+    if (HighScoreBytes() != shown) WriteView(first);
+  }
 
   ConsoleWindow(1, HeadRows + 1, 80, 24);
   ScrollView(first);

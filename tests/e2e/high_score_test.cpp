@@ -191,7 +191,8 @@ TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
   EXPECT_EQ(Row("report", 1).substr(0, 8), "Fehler !");
   EXPECT_NE(Row("report", 2).find("dhigh.duv konnte nicht gespeichert werden !"),
             std::string::npos);
-  EXPECT_NE(Row("report", 3).find("Permission denied"), std::string::npos) << Row("report", 3);
+  EXPECT_NE(Row("report", 3).find("Keine Berechtigung"), std::string::npos) << Row("report", 3);
+  EXPECT_EQ(Row("report", 4).find("Die bisherige Datei dhigh.duv bleibt unverändert."), 0u);
   EXPECT_EQ(File(), NegativeTable());
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());

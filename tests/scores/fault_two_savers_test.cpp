@@ -106,7 +106,7 @@ TEST_F(TwoSavers, SavingAtOnceLeavesOneTableWholeAtEveryMoment) {
   EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
   const std::string left = ReadFile(HighScoreFileName);
   EXPECT_TRUE(left == tables[0] || left == tables[1]) << left.size() << " bytes";
-  EXPECT_EQ(FilesInDir(), std::vector<std::string>{HighScoreFileName});
+  EXPECT_EQ(SortedFilesInDir(), (std::vector<std::string>{HighScoreFileName, LockFileName}));
   // The two really saved at the same time: each began before the other had finished.
   ASSERT_EQ(got, static_cast<ssize_t>(sizeof times));
   EXPECT_LT(times[0][0], times[1][1]);
@@ -122,16 +122,15 @@ TEST_F(TwoSavers, TemporaryNamesAlreadyTakenAreLeftAlone) {
   WriteFile(elsewhere.string(), "not a table");
   WriteFile(taken[0], "half a table");
   std::filesystem::create_symlink(elsewhere, taken[1]);
-  WriteFile(HighScoreFileName, "old");
+  WriteFile(HighScoreFileName, HighScoreBytes());
   FillNames("Neu");
   SaveHighScores();
   EXPECT_EQ(ReadFile(HighScoreFileName), HighScoreBytes());
   EXPECT_EQ(ReadFile(taken[0]), "half a table");
   EXPECT_TRUE(std::filesystem::is_symlink(taken[1]));
   EXPECT_EQ(ReadFile(elsewhere.string()), "not a table");
-  std::vector<std::string> names = FilesInDir();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{HighScoreFileName, taken[1], taken[0]}));
+  EXPECT_EQ(SortedFilesInDir(),
+            (std::vector<std::string>{HighScoreFileName, taken[1], taken[0], LockFileName}));
   std::filesystem::remove(elsewhere);
 }
 

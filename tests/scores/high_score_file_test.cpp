@@ -264,15 +264,6 @@ TEST_F(HighScoreFile, MissingFileIsReportedAndGivesTheDefaultTable) {
   EXPECT_FALSE(std::filesystem::exists(HighScoreFileName)) << "reading creates nothing";
 }
 
-TEST_F(HighScoreFile, UnreadableFileIsReportedLikeAMissingOne) {
-  std::filesystem::create_directory(HighScoreFileName);
-  Host().Type("k");
-  LoadHighScores();
-  EXPECT_EQ(Line(0), "Achtung !");
-  EXPECT_EQ(Host().reads.size(), 1u);
-  EXPECT_EQ(HighScoreTable[1].ScoreText, DefaultHighScoreEntry.ScoreText);
-}
-
 TEST_F(HighScoreFile, LoadingDiscardsKeysTypedAhead) {
   SaveHighScores();
   Host().Type("abc");
@@ -284,11 +275,11 @@ TEST_F(HighScoreFile, LoadingDiscardsKeysTypedAhead) {
 }
 
 TEST_F(HighScoreFile, SavingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
-  WriteFile(HighScoreFileName, std::string(9000, 'z'));
+  WriteFile(HighScoreFileName, Repeated(DefaultEntryBytes, 100));
   HighScoreTable[1].Name = "Neu";
   SaveHighScores();
   EXPECT_EQ(ReadFile(HighScoreFileName), HighScoreBytes());
-  EXPECT_EQ(FilesInDir(), std::vector<std::string>{HighScoreFileName});
+  EXPECT_EQ(SortedFilesInDir(), (std::vector<std::string>{HighScoreFileName, LockFileName}));
 }
 
 // The failing save runs in a child process, which ends with the report; the parent then finds
@@ -301,9 +292,13 @@ class HighScoreSaveFailure : public ScoresTest {
     HighScoreTable[1].Name = "Neu";
     Host().TypeLater("q");  // the key that closes the report
   }
-  void ExpectOldFileAlone() {
+  // The lock file stays: taking the lock on a file that a program could remove at any moment
+  // would not keep two programs apart.
+  void ExpectOldFileAlone(bool lockFile = true) {
     EXPECT_EQ(ReadFile(HighScoreFileName), old_);
-    EXPECT_EQ(FilesInDir(), std::vector<std::string>{HighScoreFileName});
+    std::vector<std::string> expected = {HighScoreFileName};
+    if (lockFile) expected.push_back(LockFileName);
+    EXPECT_EQ(SortedFilesInDir(), expected);
   }
   const std::string old_ = Repeated(DefaultEntryBytes, 99) + "\x07\x07\x07\x07\x07\x07";
 };
@@ -320,9 +315,11 @@ TEST_F(HighScoreSaveFailure, CreatingInAReadOnlyDirectory) {
         SaveHighScores();
       },
       ::testing::ExitedWithCode(SaveFailedExitCode),
+      "duvo: cannot lock dhigh\\.duv\\.lock \\(Permission denied\\); saving the high scores "
+      "without it\n"
       "duvo: cannot save the high scores in dhigh\\.duv: creating dhigh\\.duv\\.[0-9]+\\.tmp "
       "failed: Permission denied");
-  ExpectOldFileAlone();
+  ExpectOldFileAlone(false);
 }
 
 TEST_F(HighScoreSaveFailure, WritingBeyondTheFileSizeLimit) {
@@ -332,17 +329,20 @@ TEST_F(HighScoreSaveFailure, WritingBeyondTheFileSizeLimit) {
         SaveHighScores();
       },
       ::testing::ExitedWithCode(SaveFailedExitCode),
-      "writing dhigh\\.duv\\.[0-9]+\\.tmp failed: File too large");
+      // Where the file system has unnamed files, the new table has no name while it is written.
+      "writing (the new file beside dhigh\\.duv|dhigh\\.duv\\.[0-9]+\\.tmp) failed: File too "
+      "large");
   ExpectOldFileAlone();
 }
 
-TEST_F(HighScoreSaveFailure, RenamingOverADirectory) {
+TEST_F(HighScoreSaveFailure, ADirectoryInItsPlaceIsNeverReplaced) {
   std::filesystem::remove(HighScoreFileName);
   std::filesystem::create_directory(HighScoreFileName);
   WriteFile(std::string(HighScoreFileName) + "/keep", "k");
   EXPECT_EXIT(SaveHighScores(), ::testing::ExitedWithCode(SaveFailedExitCode),
-              "renaming dhigh\\.duv\\.[0-9]+\\.tmp -> dhigh\\.duv failed: Is a directory");
-  EXPECT_EQ(FilesInDir(), std::vector<std::string>{HighScoreFileName});
+              "duvo: cannot save the high scores in dhigh\\.duv: replacing dhigh\\.duv failed: "
+              "Is a directory\n");
+  EXPECT_EQ(SortedFilesInDir(), (std::vector<std::string>{HighScoreFileName, LockFileName}));
   EXPECT_EQ(ReadFile(std::string(HighScoreFileName) + "/keep"), "k");
 }
 
@@ -359,9 +359,8 @@ TEST_F(HighScoreSaveFailure, TheReportIsOnTheTextScreenAndWaitsForAKey) {
   EXPECT_EQ(Line(0), "Fehler !");
   EXPECT_EQ(TextAttr(0, 0), 0x0F);
   EXPECT_EQ(Line(1), "Die MURVEK-DUVO Highscore-Datei dhigh.duv konnte nicht gespeichert werden !");
-  EXPECT_EQ(Line(2).substr(0, 30), "Beim Umbenennen von dhigh.duv.");
-  EXPECT_NE(Line(2).find(".tmp -> dhigh.duv: Is a directory"), std::string::npos) << Line(2);
-  EXPECT_EQ(Line(3), "Die bisherige Datei dhigh.duv bleibt unverändert.");
+  EXPECT_EQ(Line(2), "Beim Ersetzen von dhigh.duv: Ist ein Verzeichnis");
+  EXPECT_EQ(Line(3), "dhigh.duv ist keine gewöhnliche Datei und bleibt, wie es ist.");
   EXPECT_EQ(Line(4), "Taste, um das Programm zu beenden . . .");
   EXPECT_EQ(TextAttr(0, 4), 0x07);
 }

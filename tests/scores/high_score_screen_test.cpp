@@ -229,8 +229,6 @@ TEST_F(HighScoreScreen, PlayerTwoRanksAgainstPlayerOneAndWritesTheFile) {
   Host().TypeLater("Eins\r\r");
   RunHighScoreScreen(1);
   EXPECT_EQ(ReadFile(HighScoreFileName), stored) << "player 1's screen does not write";
-  // Player 2's screen works on the table in memory: a changed file is not read again.
-  WriteFile(HighScoreFileName, "");
   Host().TypeLater("Zwei\r\r");
   RunHighScoreScreen(2);
   EXPECT_EQ(HighScoreTable[41].Name, "Platz 41");
@@ -245,6 +243,35 @@ TEST_F(HighScoreScreen, PlayerTwoRanksAgainstPlayerOneAndWritesTheFile) {
   EXPECT_EQ(HighScoreTable[43].Name, "Zwei");
   EXPECT_EQ(HighScoreTable[100].Name, "Platz 98");
   EXPECT_EQ(written, HighScoreBytes());
+}
+
+// Another program sharing the directory saved its table while these players typed their names:
+// its places stay, and this game's two are ranked in among them by the same rules.
+TEST_F(HighScoreScreen, AnotherProgramsSaveMeanwhileKeepsItsPlacesAndTakesTheNewOnes) {
+  StoreDescendingTable();
+  Player(1).Score = 60000;
+  Player(2).Score = 60000;
+  Host().TypeLater("Eins\r\r");
+  RunHighScoreScreen(1);
+  const auto mine = HighScoreTable;
+  for (int place = 1; place <= HighScorePlaces; ++place) {
+    HighScoreTable[place].ScoreText = RightAligned(std::to_string(1000 * (101 - place) + 500), 10);
+    HighScoreTable[place].Name = "Anders " + std::to_string(place);
+  }
+  WriteFile(HighScoreFileName, HighScoreBytes());
+  HighScoreTable = mine;
+  Host().TypeLater("Zwei\r\r");
+  RunHighScoreScreen(2);
+
+  ResetHighScores();
+  LoadHighScores();
+  EXPECT_EQ(HighScoreTable[41].Name, "Anders 41");  // 60500
+  EXPECT_EQ(HighScoreTable[42].Name, "Eins");
+  EXPECT_EQ(HighScoreTable[43].Name, "Zwei");       // equal to player 1's: below it
+  EXPECT_EQ(HighScoreTable[44].Name, "Anders 42");  // 59500
+  EXPECT_EQ(HighScoreTable[100].Name, "Anders 98");
+  // The view (player 2's place 43 on its line 8) shows the table as it was saved.
+  ExpectView(Video.text, 36, "after the save");
 }
 
 TEST_F(HighScoreScreen, PlayerTwoWritesTheFileEvenWithoutAnEntry) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "../support/fake_host.h"
 #include "platform/console_echo.h"
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "platform/video.h"
 #include "scores/high_score_file.h"
 #include "text/console.h"
@@ -45,9 +47,12 @@ class RecordingHost : public FakeHost {
   // after ten polls that found no key, so a screen that first discards waiting keys does not
   // swallow it.
   void TypeLater(const std::string& text) { batches_.push_back(text); }
+  // Starts over, also after the host gave up on a screen that waited for ever.
   void DropKeys() {
     keys.clear();
     batches_.clear();
+    idlePolls_ = 0;
+    idleForBatch_ = 0;
   }
 
   bool KeyWaiting() override {
@@ -113,9 +118,7 @@ class ScoresTest : public ::testing::Test {
   void SetUp() override {
     // What the screens write is looked at on the screen, not in the test's output.
     SetEchoSink([](std::string_view) {}, false);
-    SetVideoMode(TextMode);
-    InitTextWriter();
-    ResetConsole();
+    FreshScreen();
     ResetHighScores();
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
@@ -127,6 +130,7 @@ class ScoresTest : public ::testing::Test {
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {
+    ClearNotedFailure();
     SetEchoSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); },
                 false);
     std::filesystem::current_path(previous_);
@@ -137,6 +141,12 @@ class ScoresTest : public ::testing::Test {
   }
 
   RecordingHost& Host() { return fake_.host; }
+
+  static void FreshScreen() {
+    SetVideoMode(TextMode);
+    InitTextWriter();
+    ResetConsole();
+  }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -153,6 +163,13 @@ class ScoresTest : public ::testing::Test {
       names.push_back(e.path().filename().string());
     return names;
   }
+  std::vector<std::string> SortedFilesInDir() const {
+    std::vector<std::string> names = FilesInDir();
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static constexpr const char* LockFileName = "dhigh.duv.lock";
+  static constexpr const char* BackupFileName = "dhigh.duv.bak";
 
   // A screen row (counted from 0) as the glyphs show it, in UTF-8.
   static std::string Utf8Row(const std::array<uint8_t, TextColumns * TextRows * 2>& text, int row,

@@ -1,0 +1,164 @@
+#include "scores/file_reports.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "scores/high_score_file.h"
+#include "shell/set_colours.h"
+#include "text/console.h"
+
+namespace {
+
+constexpr uint8_t Black = 0;
+constexpr uint8_t LightGrey = 7;
+constexpr uint8_t White = 15;
+
+const std::string TableName = HighScoreFileName;
+const std::string Heading = "Die MURVEK-DUVO Highscore-Datei konnte nicht korrekt geladen werden !";
+
+struct StepWords {
+  const char* german;   // "Beim ... von"
+  const char* english;  // for standard error
+};
+
+// In the order of SaveStep.
+constexpr StepWords Steps[] = {
+    {"Anlegen", "creating"},
+    {"Schreiben", "writing"},
+    {"Sichern", "flushing"},
+    {"Benennen", "naming"},
+    {"Schlie\xE1"
+     "en",
+     "closing"},
+    {"Aufbewahren", "keeping"},
+    {"Umbenennen", "renaming"},
+    {"Ersetzen", "replacing"},
+};
+static_assert(std::size(Steps) == static_cast<size_t>(SaveStep::Replacing) + 1);
+
+struct Reason {
+  int error;
+  const char* german;
+};
+
+constexpr Reason GermanReasons[] = {
+    {ENOSPC, "Kein Platz mehr auf dem Datentr\x84ger"},
+    {EDQUOT, "Kein Platz mehr im zugeteilten Kontingent"},
+    {EACCES, "Keine Berechtigung"},
+    {EPERM, "Keine Berechtigung"},
+    {EROFS, "Das Dateisystem ist schreibgesch\x81tzt"},
+    {EIO, "Ein-/Ausgabefehler"},
+    {EISDIR, "Ist ein Verzeichnis"},
+    {NotRegularError, "Keine gew\x94hnliche Datei"},
+};
+
+std::string EnglishReason(int error) {
+  return error == NotRegularError ? "not a regular file" : std::strerror(error);
+}
+
+void DiscardWaitingKeys() {
+  while (KeyWaiting()) ReadKey();
+}
+
+void WriteLine(uint8_t foreground, std::string_view text) {
+  SetColours(foreground, Black);
+  ConsoleWrite(text);
+  ConsoleWriteLineEnd();
+}
+
+// What the failed step worked on, as each language says it.
+std::string GermanObject(const SaveFailure& failure) {
+  return failure.unnamed ? " der neuen Datei neben " + failure.file : " von " + failure.file;
+}
+std::string EnglishObject(const SaveFailure& failure) {
+  return failure.unnamed ? "the new file beside " + failure.file : failure.file;
+}
+
+// The last line says what became of the file that was there before: it is never touched.
+std::string WhatStays(TableFileState before) {
+  switch (before) {
+    case TableFileState::Missing:
+      return "Die Datei " + TableName + " wurde nicht angelegt.";
+    case TableFileState::NotRegular:
+      return TableName + " ist keine gew\x94hnliche Datei und bleibt, wie es ist.";
+    case TableFileState::Read:
+    case TableFileState::Unreadable:
+      break;
+  }
+  return "Die bisherige Datei " + TableName + " bleibt unver\x84ndert.";
+}
+
+}  // namespace
+
+std::string GermanReason(int error) {
+  for (const Reason& reason : GermanReasons)
+    if (reason.error == error) return reason.german;
+  return EnglishReason(error);
+}
+
+void ReportUnloadableFile(const std::string& path, const TableFileRead& read) {
+  WriteLine(White, "Achtung !");
+  WriteLine(LightGrey, Heading);
+  switch (read.state) {
+    case TableFileState::Unreadable:
+      std::fprintf(stderr,
+                   "duvo: cannot read the high scores in %s: %s; it will be kept as %s.bak when "
+                   "the table is saved\n",
+                   path.c_str(), EnglishReason(read.error).c_str(), path.c_str());
+      WriteLine(LightGrey, "Beim Lesen von " + path + ": " + GermanReason(read.error));
+      WriteLine(LightGrey, "Die Datei wird beim Speichern als " + path + ".bak aufbewahrt !");
+      break;
+    case TableFileState::NotRegular:
+      std::fprintf(stderr,
+                   "duvo: %s is not a regular file: it is not read, and the table cannot be "
+                   "saved there\n",
+                   path.c_str());
+      WriteLine(LightGrey, path + " ist keine gew\x94hnliche Datei und wird nicht gelesen !");
+      break;
+    case TableFileState::Missing:
+    case TableFileState::Read:
+      WriteLine(LightGrey,
+                "Die m\x94"
+                "glicherweise vorhandene, fehlerhafte Datei wird \x81"
+                "berschrieben !");
+      break;
+  }
+  WriteLine(LightGrey, "Taste, um fortzufahren . . .");
+  ReadKey();
+}
+
+void ReportKeptFile(const std::string& path, const TableFileRead& read) {
+  const std::string why = read.state == TableFileState::Unreadable
+                              ? "could not be read (" + EnglishReason(read.error) + ")"
+                              : std::string("was damaged");
+  std::fprintf(stderr, "duvo: the high-score file %s %s; it is kept as %s.bak\n", path.c_str(),
+               why.c_str(), path.c_str());
+}
+
+void StopOnSaveFailure(const SaveFailure& failure, TableFileState before) {
+  // Whatever ends the program from here on (a closed window, the end of a script), the table
+  // was not saved.
+  NoteFailure(SaveFailedExitCode);
+  const StepWords& step = Steps[static_cast<int>(failure.step)];
+  std::fprintf(stderr, "duvo: cannot save the high scores in %s: %s %s failed: %s\n",
+               HighScoreFileName, step.english, EnglishObject(failure).c_str(),
+               EnglishReason(failure.error).c_str());
+  ConsoleWindow(1, 1, 80, 25);
+  SetColours(LightGrey, Black);
+  ConsoleClearScreen();
+  WriteLine(White, "Fehler !");
+  WriteLine(LightGrey,
+            "Die MURVEK-DUVO Highscore-Datei " + TableName + " konnte nicht gespeichert werden !");
+  WriteLine(LightGrey, std::string("Beim ") + step.german + GermanObject(failure) + ": " +
+                           GermanReason(failure.error));
+  WriteLine(LightGrey, WhatStays(before));
+  WriteLine(LightGrey, "Taste, um das Programm zu beenden . . .");
+  DiscardWaitingKeys();
+  ReadKey();
+  EndProgram(SaveFailedExitCode);
+}

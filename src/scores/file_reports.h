@@ -1,0 +1,21 @@
+// What the player is told when the high-score file cannot be loaded or saved: on the text screen
+// in the game's German, and on standard error in English for whoever started the program.
+#pragma once
+
+#include <string>
+
+#include "scores/table_file.h"
+
+// The reason for the screen: the common ones in German, others as the system words them.
+std::string GermanReason(int error);
+
+// The message of a file that could not be loaded (path is where the table really lives); waits
+// for a key so that it can be read.
+void ReportUnloadableFile(const std::string& path, const TableFileRead& read);
+
+// One line on standard error: the unreadable or damaged file found at the save is kept.
+void ReportKeptFile(const std::string& path, const TableFileRead& read);
+
+// Reports the failed save, waits for a key and ends the program with SaveFailedExitCode, also
+// when something else ends it while it waits. before is what was there when the save began.
+[[noreturn]] void StopOnSaveFailure(const SaveFailure& failure, TableFileState before);

@@ -1,0 +1,80 @@
+// The file system side of the high-score file: where the table really lives, reading it within
+// limits, the lock that two programs sharing a directory take, and replacing the file whole.
+// Nothing here knows the table's format or shows anything; failures come back as values.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Far beyond any table the game writes (at most 4700 bytes plus the names): the rest of a larger
+// file is damage and is not read, so that a huge file cannot hold the program up.
+inline constexpr size_t MaxTableFileBytes = 64 * 1024;
+
+enum class TableFileState {
+  Missing,     // nothing by that name
+  Read,        // a regular file, read up to MaxTableFileBytes
+  Unreadable,  // it is there, but opening or reading it failed
+  NotRegular,  // a directory, a FIFO, a device: never opened
+};
+
+struct TableFileRead {
+  TableFileState state = TableFileState::Missing;
+  std::string bytes;           // Read: the first MaxTableFileBytes at most
+  bool cut = false;            // Read: the file went on beyond them
+  int error = 0;               // Unreadable: why
+  bool directory = false;      // NotRegular: it is a directory
+  std::optional<mode_t> mode;  // the permission bits, whenever they could be learned
+};
+
+bool SameTableFile(const TableFileRead& a, const TableFileRead& b);
+
+// The path of the file that name stands for: symbolic links are followed to the file they name,
+// which need not exist yet, so that a save replaces that file in its own directory.
+std::string ResolveTableFile(const std::string& name);
+
+TableFileRead ReadTableFile(const std::string& path);
+
+// An advisory lock on path + ".lock" for as long as it lives. Taking it waits a few seconds at
+// most: a program stopped in the middle of its save must not hold the others up for ever.
+class TableFileLock {
+ public:
+  explicit TableFileLock(const std::string& path);
+  ~TableFileLock();
+  TableFileLock(const TableFileLock&) = delete;
+  TableFileLock& operator=(const TableFileLock&) = delete;
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+  int Error() const { return error_; }  // why it is not held
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// The steps of replacing the file, for the report of one that failed.
+enum class SaveStep { Creating, Writing, Flushing, Naming, Closing, Keeping, Renaming, Replacing };
+
+struct SaveFailure {
+  SaveStep step = SaveStep::Creating;
+  std::string file;      // what the step worked on, as the report names it
+  int error = 0;         // errno, or NotRegularError
+  bool unnamed = false;  // the step worked on the new file beside file, which had no name yet
+};
+
+// The error of a name that is not a regular file and so is never replaced.
+inline constexpr int NotRegularError = -1;
+
+struct Replacement {
+  std::string path;            // the file to replace, as ResolveTableFile gives it
+  std::string bytes;           // its new content
+  std::optional<mode_t> mode;  // the new file's permission bits; none keeps the usual ones
+  bool keepOld = false;        // keep the old file as path + ".bak" (one generation)
+};
+
+// Writes the new file beside the old one, unnamed where the file system allows it, flushes it,
+// and renames it over the old one, so that a crash or a full disk never leaves half a table.
+// Returns the step that failed; the old file is then as it was and nothing new is left beside it.
+std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement);
