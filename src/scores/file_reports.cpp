@@ -73,7 +73,7 @@ void WriteLine(uint8_t foreground, std::string_view text) {
 
 // What the failed step worked on, as each language says it.
 std::string GermanObject(const SaveFailure& failure) {
-  return failure.unnamed ? " der neuen Datei neben " + failure.file : " von " + failure.file;
+  return failure.unnamed ? std::string(" der neuen Datei") : " von " + failure.file;
 }
 std::string EnglishObject(const SaveFailure& failure) {
   return failure.unnamed ? "the new file beside " + failure.file : failure.file;

@@ -200,12 +200,20 @@ std::optional<SaveFailure> KeepOld(const std::string& path, bool& movedAside) {
   return SaveFailure{SaveStep::Keeping, backup, errno};
 }
 
+// What a file system or kernel without unnamed files answers; any other refusal (no space, no
+// permission) would refuse a named file just the same.
+bool UnnamedFilesUnsupported(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
 std::optional<SaveFailure> WriteNewFile(NewFile& file, const Replacement& r) {
   if (file.CreateUnnamed()) {
     if (auto failed = file.Fill(r.bytes, r.mode)) return failed;
     if (file.GiveName()) return std::nullopt;
     if (errno != ENOENT) return file.Failed(SaveStep::Naming);
-    file.Discard();  // no way to name it: the named way from the start
+    file.Discard();  // no way to name it (no /proc): the named way from the start
+  } else if (!UnnamedFilesUnsupported(errno)) {
+    return file.Failed(SaveStep::Creating);
   }
   if (!file.CreateNamed()) return file.Failed(SaveStep::Creating);
   return file.Fill(r.bytes, r.mode);

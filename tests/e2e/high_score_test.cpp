@@ -1,6 +1,7 @@
 // The high-score table through the real program: name entry after a game, the file it leaves,
 // the table shown in the next run, and a save that fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,10 +185,10 @@ TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
                               "wait 20\ndump report\nkey x\n",
                           "2024-03-05T10:00:00", WithoutOverridingPermissions());
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("duvo: cannot save the high scores in dhigh.duv: creating dhigh.duv."),
+  EXPECT_NE(run.err.find("duvo: cannot save the high scores in dhigh.duv: creating the new file "
+                         "beside dhigh.duv failed: Permission denied"),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find(".tmp failed: Permission denied"), std::string::npos) << run.err;
   EXPECT_EQ(Row("report", 1).substr(0, 8), "Fehler !");
   EXPECT_NE(Row("report", 2).find("dhigh.duv konnte nicht gespeichert werden !"),
             std::string::npos);
@@ -198,6 +199,67 @@ TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
   for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"dhigh.duv", "dump"}));
+}
+
+// A failed save ends the program with status 1 whatever ends it after the report: the key that
+// closes it, the end of the script, or quit.
+TEST_F(HighScoreRuns, AFailedSaveEndsWithStatusOneWhateverEndsTheProgram) {
+  const std::string untilReport = PlayAGame +
+                                  "type Eins\nkey Enter\nkey Enter\nwait 20\ntype Zwei\nkey Enter\n"
+                                  "wait 20\ndump report\n";
+  const struct {
+    const char* what;
+    std::string after;
+  } cases[] = {
+      {"a key", "key x\n"},
+      {"the end of the script", ""},
+      {"quit", "quit\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_ / "dhigh.duv");
+    fs::create_directory(dir_ / "dhigh.duv");
+    const DuvoRun run = Run(untilReport + c.after);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Row("report", 1).substr(0, 8), "Fehler !");
+  }
+}
+
+// A file the program may not read is kept whole as dhigh.duv.bak, the player is told so, and the
+// new table is one the game can read back.
+TEST_F(HighScoreRuns, AFileThatCannotBeReadIsKeptAsBak) {
+  if (::geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
+    GTEST_SKIP() << "needs setpriv to run without the superuser's file rights";
+  Seed(NegativeTable());
+  fs::permissions(dir_ / "dhigh.duv", fs::perms::none);
+  const DuvoRun run = Run(PlayAGame +
+                              "dump message\nkey x\nwait 20\nkey Enter\nwait 20\nkey Enter\n"
+                              "wait 20\n",
+                          "2024-03-05T10:00:00", WithoutOverridingPermissions());
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(Row("message", 3).find("Beim Lesen von dhigh.duv: Keine Berechtigung"), 0u);
+  EXPECT_EQ(Row("message", 4).find("Die Datei wird beim Speichern als dhigh.duv.bak aufbewahrt !"),
+            0u);
+  EXPECT_EQ(run.err,
+            "duvo: cannot read the high scores in dhigh.duv: Permission denied; it will be kept as "
+            "dhigh.duv.bak when the table is saved\n"
+            "duvo: the high-score file dhigh.duv could not be read (Permission denied); it is kept "
+            "as dhigh.duv.bak\n");
+  EXPECT_EQ(Slurp(dir_ / "dhigh.duv.bak"), NegativeTable());
+  EXPECT_EQ(fs::status(dir_ / "dhigh.duv").permissions(), fs::perms::owner_read);
+  EXPECT_EQ(FieldsOfPlace(File(), 1)[2], "    Murvek Bitfabrik");
+}
+
+// A FIFO by the name of the file is never opened for reading, which would wait for a writer for
+// ever: the program says so and goes on.
+TEST_F(HighScoreRuns, AFifoInTheFilesPlaceDoesNotHoldTheProgramUp) {
+  ASSERT_EQ(::mkfifo((dir_ / "dhigh.duv").c_str(), 0644), 0);
+  const DuvoRun run =
+      Run(PlayAGame + "dump message\nkey x\nwait 20\n", "2024-03-05T10:00:00", "timeout 30");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(
+      Row("message", 3).find("dhigh.duv ist keine gewöhnliche Datei und wird nicht gelesen !"), 0u);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "dhigh.duv"));
 }
 
 }  // namespace

@@ -43,11 +43,36 @@ inline std::string NegativeTable() {
   return bytes;
 }
 
+// The table of a game that found no file and took no place.
+inline std::string DefaultTable() {
+  std::string entry = StoredText("     00000") + StoredText("000") +
+                      StoredText("    Murvek Bitfabrik") + StoredText("01") + StoredText("01") +
+                      StoredText("1990");
+  std::string bytes;
+  for (int place = 1; place <= 100; ++place) bytes += entry;
+  return bytes;
+}
+
 // After a game over NegativeTable: both players type a name, player 2's screen saves; a report
 // of a failed save would be up by the dump, and the key after it closes it.
 inline std::string NamesAfterAGame(const std::string& first, const std::string& second) {
   return PlayAGame + "type " + first + "\nkey Enter\nkey Enter\nwait 20\ntype " + second +
          "\nkey Enter\nwait 20\ndump report\nkey x\nwait 20\nkey Enter\nwait 20\n";
+}
+
+// The name at a place of a table as the file holds it.
+inline std::string NameAt(const std::string& file, int place) {
+  int field = 0;
+  std::string text;
+  for (const char c : file) {
+    if (c != '\x07') {
+      text += static_cast<char>(static_cast<uint8_t>(c) - 7);
+      continue;
+    }
+    if (field++ == (place - 1) * 6 + 2) return text;
+    text.clear();
+  }
+  return "(no place " + std::to_string(place) + ")";
 }
 
 inline std::string Slurp(const fs::path& p) {
@@ -103,9 +128,11 @@ struct Call {
   bool injected = false;  // strace made it fail
 };
 
-// The calls strace follows: those that open, read, write, flush, close, rename and remove files.
+// The calls strace follows: those that look at, open, read, write, flush, close, link, rename,
+// remove and lock files.
 inline const std::string TracedCalls =
-    "/^(open|openat|read|write|fsync|fdatasync|close|rename|renameat|renameat2|unlink|unlinkat)$";
+    "/^(open|openat|read|write|fsync|fdatasync|fchmod|close|rename|renameat|renameat2|unlink|"
+    "unlinkat|link|linkat|flock|stat|lstat|fstat|newfstatat|statx|readlink|readlinkat)$";
 
 // DUVO_FAULTS_LONG=1 asks for the long runs.
 inline bool LongRun() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "fault_run.h"
+#include "scores/high_score_file.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
       // The missing file is reported and the default table is written.
       {"with no file yet", std::nullopt,
        PlayAGame + "key x\nwait 20\nkey Enter\nwait 20\nkey Enter\nwait 20\n"},
+      // Read as far as it goes, and kept as dhigh.duv.bak by the save.
+      {"over a damaged file", NegativeTable().substr(0, 1000), NamesAfterAGame("Eins", "Zwei")},
   };
   int kills = 0;
   int crashes = 0;
@@ -43,16 +46,20 @@ TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
     const std::string saved = File();
     ASSERT_NE(std::optional<std::string>(saved), c.old) << "the new table must differ";
     const std::vector<Call> calls = Trace();
-    const size_t load = Find(calls, "openat(AT_FDCWD, \"dhigh.duv\", O_RDONLY");
-    const size_t create = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.N.tmp\"", load);
-    const size_t rename = Find(calls, "rename(\"dhigh.duv.N.tmp\", \"dhigh.duv\")", create);
-    const size_t flushed = Find(calls, "close(", Find(calls, "openat(AT_FDCWD, \".\"", rename));
-    ASSERT_LT(flushed, calls.size()) << "the save was not seen in the trace";
+    const size_t load = Find(calls, "newfstatat(AT_FDCWD, \"dhigh.duv\"");
+    const size_t lock = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.lock\"", load);
+    const size_t create = Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE", lock);
+    const size_t named = Find(calls, "linkat(", create);
+    const size_t rename = Find(calls, "rename(\"dhigh.duv.N.tmp\", \"dhigh.duv\")", named);
+    const size_t unlocked = Find(calls, "close(", Find(calls, "fsync(", rename));
+    ASSERT_LT(unlocked + 1, calls.size()) << "the save was not seen in the trace";
+    const std::optional<std::string> kept =
+        c.old && !IsWholeTable(*c.old) ? c.old : std::optional<std::string>();
 
     // From the loading of the table to the first call after the save; the long run from the
     // program's first call to its last.
     const size_t first = LongRun() ? 0 : load;
-    const size_t last = LongRun() ? calls.size() - 1 : std::min(flushed + 1, calls.size() - 1);
+    const size_t last = LongRun() ? calls.size() - 1 : unlocked + 1;
     for (size_t i = first; i <= last; ++i) {
       const std::string stage = "at " + calls[i].text;
       Fresh(c.old);
@@ -83,15 +90,27 @@ TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
         EXPECT_EQ(left, "the new file") << stage;
       else
         EXPECT_TRUE(left == "the old file" || left == "the new file") << stage << ": " << left;
-      // A kill cannot clean up: what it leaves beside the file is one temporary file holding a
-      // beginning of the new table.
+      // A kill cannot clean up. The new table has no name until it is complete, so what a kill
+      // can leave beside the file is that table whole under a temporary name, between its naming
+      // and the rename; the lock file, which stays; and the copy of a damaged file, whole.
       for (const std::string& name : Entries()) {
         if (name == "dhigh.duv" || name == "dump") continue;
+        if (name == "dhigh.duv.lock") {
+          EXPECT_GE(i, lock) << stage;
+          continue;
+        }
+        if (name == "dhigh.duv.bak") {
+          EXPECT_TRUE(kept) << stage << ": a whole table was kept";
+          EXPECT_EQ(std::optional<std::string>(Slurp(dir_ / name)), kept) << stage;
+          continue;
+        }
         ++leftOver;
         EXPECT_TRUE(IsTemporaryName(name)) << stage << ": " << name;
-        EXPECT_TRUE(i >= create && i <= rename) << stage << ": " << name;
-        const std::string part = Slurp(dir_ / name);
-        EXPECT_EQ(part, saved.substr(0, part.size())) << stage << ": " << name;
+        EXPECT_TRUE(i >= named && i <= rename) << stage << ": " << name;
+        EXPECT_EQ(Slurp(dir_ / name), saved) << stage << ": " << name;
+      }
+      if (kept && i > rename) {
+        EXPECT_TRUE(fs::exists(dir_ / "dhigh.duv.bak")) << stage;
       }
     }
   }
@@ -100,36 +119,47 @@ TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
   RecordProperty("kills", kills);
 }
 
-// A failing write, flush, close or rename of the save: the program stops with its report, naming
-// the file and the reason, and the old file is as it was, with nothing beside it.
+// A failing step of the save: the program stops with its report, naming the file and the
+// reason (in German on the screen, as the system says it on standard error), and the old file is
+// as it was, with only the lock file beside it.
 TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
   const std::string script = NamesAfterAGame("Eins", "Zwei");
   Fresh(NegativeTable());
   ASSERT_EQ(Run(script, "").exitCode, 3);
   const std::string saved = File();
   const std::vector<Call> calls = Trace();
-  const size_t create = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.N.tmp\"");
+  const size_t create = Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
   ASSERT_LT(create, calls.size()) << "the save was not seen in the trace";
 
+  const std::string unnamed = "the new file beside dhigh.duv";
+  const std::string ungenannt = "der neuen Datei";
+  const std::string noSpace = "Kein Platz mehr auf dem Datentr\xC3\xA4ger";
   const struct {
-    const char* call;  // the first call of that name from the temporary file's creation on
+    const char* call;  // the first call of that name from the new file's creation on
     const char* error;
-    const char* english;
-    const char* german;
-    const char* file;  // as the report names it
-    const char* reason;
+    std::string english;  // as standard error has it
+    std::string german;   // as the screen has it
   } cases[] = {
-      {"openat", "ENOSPC", "creating", "Anlegen", "dhigh.duv.N.tmp", "No space left on device"},
-      {"write", "ENOSPC", "writing", "Schreiben", "dhigh.duv.N.tmp", "No space left on device"},
-      {"write", "EDQUOT", "writing", "Schreiben", "dhigh.duv.N.tmp", "Disk quota exceeded"},
-      {"fsync", "ENOSPC", "flushing", "Sichern", "dhigh.duv.N.tmp", "No space left on device"},
-      {"fsync", "EIO", "flushing", "Sichern", "dhigh.duv.N.tmp", "Input/output error"},
-      {"close", "EIO", "closing",
-       "Schlie\xC3\x9F"
-       "en",
-       "dhigh.duv.N.tmp", "Input/output error"},
-      {"rename", "ENOSPC", "renaming", "Umbenennen", "dhigh.duv.N.tmp -> dhigh.duv",
-       "No space left on device"},
+      {"openat", "ENOSPC", "creating " + unnamed + " failed: No space left on device",
+       "Beim Anlegen " + ungenannt + ": " + noSpace},
+      {"openat", "EROFS", "creating " + unnamed + " failed: Read-only file system",
+       "Beim Anlegen " + ungenannt + ": Das Dateisystem ist schreibgesch\xC3\xBCtzt"},
+      {"write", "ENOSPC", "writing " + unnamed + " failed: No space left on device",
+       "Beim Schreiben " + ungenannt + ": " + noSpace},
+      {"write", "EDQUOT", "writing " + unnamed + " failed: Disk quota exceeded",
+       "Beim Schreiben " + ungenannt + ": Kein Platz mehr im zugeteilten Kontingent"},
+      {"fsync", "EIO", "flushing " + unnamed + " failed: Input/output error",
+       "Beim Sichern " + ungenannt + ": Ein-/Ausgabefehler"},
+      {"linkat", "ENOSPC", "naming " + unnamed + " failed: No space left on device",
+       "Beim Benennen " + ungenannt + ": " + noSpace},
+      {"close", "EIO", "closing dhigh.duv.N.tmp failed: Input/output error",
+       "Beim Schlie\xC3\x9F"
+       "en von dhigh.duv.N.tmp: Ein-/Ausgabefehler"},
+      {"rename", "EACCES", "renaming dhigh.duv.N.tmp -> dhigh.duv failed: Permission denied",
+       "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Keine Berechtigung"},
+      // Not one of the common reasons: the system's own words.
+      {"rename", "EMLINK", "renaming dhigh.duv.N.tmp -> dhigh.duv failed: Too many links",
+       "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Too many links"},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.call) + " failing with " + c.error;
@@ -143,16 +173,14 @@ TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
     ASSERT_GT(traced.size(), at);
     EXPECT_TRUE(traced[at].injected && traced[at].text == calls[at].text) << traced[at].text;
     EXPECT_EQ(o.exitCode, 1) << o.err;
-    EXPECT_EQ(o.err, std::string("duvo: cannot save the high scores in dhigh.duv: ") + c.english +
-                         " " + c.file + " failed: " + c.reason + "\n");
+    EXPECT_EQ(o.err, "duvo: cannot save the high scores in dhigh.duv: " + c.english + "\n");
     EXPECT_EQ(Row("report", 1), "Fehler !");
     EXPECT_EQ(Row("report", 2),
               "Die MURVEK-DUVO Highscore-Datei dhigh.duv konnte nicht gespeichert werden !");
-    EXPECT_EQ(WithoutPid(Row("report", 3)),
-              std::string("Beim ") + c.german + " von " + c.file + ": " + c.reason);
+    EXPECT_EQ(WithoutPid(Row("report", 3)), c.german);
     EXPECT_EQ(Row("report", 4), "Die bisherige Datei dhigh.duv bleibt unver\xC3\xA4ndert.");
     EXPECT_EQ(Which(File(), {{"the old file", NegativeTable()}}), "the old file");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dump"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
   }
 
   // Once the new file has its name, a failing flush of the directory changes nothing: the table
@@ -166,11 +194,94 @@ TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
   EXPECT_EQ(o.err, "");
   EXPECT_TRUE(Trace()[flush].injected);
   EXPECT_EQ(Which(File(), {{"the new file", saved}}), "the new file");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dump"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
 }
 
-// A directory named like the file: the reading side reports it as unreadable, the saving side
-// stops with the report, and the directory keeps what it holds.
+// A file system without unnamed files: the new table is written under a temporary name instead,
+// and the save goes through all the same.
+TEST_F(SaveUnderFaults, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
+  const std::string script = NamesAfterAGame("Eins", "Zwei");
+  Fresh(NegativeTable());
+  ASSERT_EQ(Run(script, "").exitCode, 3);
+  const std::string saved = File();
+  const std::vector<Call> calls = Trace();
+  const size_t create = Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
+  ASSERT_LT(create, calls.size());
+  for (const char* error : {"EOPNOTSUPP", "EISDIR"}) {
+    SCOPED_TRACE(error);
+    Fresh(NegativeTable());
+    const Outcome o = Run(script, std::string("openat:error=") + error +
+                                      ":when=" + std::to_string(Occurrence(calls, create)));
+    EXPECT_EQ(o.exitCode, 3) << o.err;
+    EXPECT_EQ(o.err, "");
+    const std::vector<Call> traced = Trace();
+    ASSERT_GT(traced.size(), create + 1);
+    EXPECT_EQ(traced[create + 1].text,
+              "openat(AT_FDCWD, \"dhigh.duv.N.tmp\", O_WRONLY|O_CREAT|O_EXCL|O_CLOEXEC, 0666)");
+    EXPECT_EQ(Which(File(), {{"the new file", saved}}), "the new file");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
+  }
+}
+
+// The file could not be read when the table was loaded: the player is told why and that the file
+// is kept, and plays on with the default table (where the two results of 0 take no place). Here
+// the fault passes, so the save finds the old table again and keeps it: nothing of it is lost.
+// An interrupted call is simply made again, and the game goes on as without it.
+TEST_F(SaveUnderFaults, AFileThatCouldNotBeReadIsNotOverwrittenWithTheDefaults) {
+  const std::string script = NamesAfterAGame("Eins", "Zwei");
+  const std::string withMessage = PlayAGame +
+                                  "dump message\nkey x\nwait 20\ntype Eins\nkey Enter\nkey "
+                                  "Enter\nwait 20\ntype Zwei\nkey Enter\nwait 20\nkey Enter\n";
+  Fresh(NegativeTable());
+  ASSERT_EQ(Run(script, "").exitCode, 3);
+  const std::string saved = File();
+  const std::vector<Call> calls = Trace();
+  const size_t open = Find(calls, "openat(AT_FDCWD, \"dhigh.duv\", O_RDONLY");
+  const size_t read = Find(calls, "read(", open);
+  ASSERT_LT(read, calls.size());
+
+  const struct {
+    size_t at;
+    const char* error;
+    const char* english;  // empty: no message at all
+    const char* german;
+  } cases[] = {
+      {read, "EIO", "Input/output error", "Ein-/Ausgabefehler"},
+      {open, "EACCES", "Permission denied", "Keine Berechtigung"},
+      {open, "EMFILE", "Too many open files", "Too many open files"},
+      {open, "ENOMEM", "Cannot allocate memory", "Cannot allocate memory"},
+      {open, "EINTR", "", ""},
+      {read, "EINTR", "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string what = calls[c.at].name + " failing with " + c.error;
+    SCOPED_TRACE(what);
+    Fresh(NegativeTable());
+    const bool reported = *c.english != '\0';
+    const Outcome o = Run(reported ? withMessage : script,
+                          calls[c.at].name + ":error=" + c.error +
+                              ":when=" + std::to_string(Occurrence(calls, c.at)));
+    EXPECT_TRUE(Trace()[c.at].injected);
+    EXPECT_EQ(o.exitCode, 3) << o.err;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
+    if (!reported) {
+      EXPECT_EQ(o.err, "");
+      EXPECT_EQ(Which(File(), {{"the new file", saved}}), "the new file");
+      continue;
+    }
+    EXPECT_EQ(Which(File(), {{"the old file", NegativeTable()}, {"the defaults", DefaultTable()}}),
+              "the old file");
+    EXPECT_EQ(o.err, std::string("duvo: cannot read the high scores in dhigh.duv: ") + c.english +
+                         "; it will be kept as dhigh.duv.bak when the table is saved\n");
+    EXPECT_EQ(Row("message", 1), "Achtung !");
+    EXPECT_EQ(Row("message", 3), std::string("Beim Lesen von dhigh.duv: ") + c.german);
+    EXPECT_EQ(Row("message", 4), "Die Datei wird beim Speichern als dhigh.duv.bak aufbewahrt !");
+    EXPECT_EQ(Row("message", 5), "Taste, um fortzufahren . . .");
+  }
+}
+
+// A directory named like the file: the reading side says it is no file and does not read it,
+// the saving side stops with the report, and the directory keeps what it holds.
 TEST_F(FaultRuns, ADirectoryInTheFilesPlaceIsReportedOnBothSidesAndKept) {
   fs::create_directories(dir_ / "dhigh.duv");
   std::ofstream(dir_ / "dhigh.duv" / "keep") << "k";
@@ -182,14 +293,18 @@ TEST_F(FaultRuns, ADirectoryInTheFilesPlaceIsReportedOnBothSidesAndKept) {
   EXPECT_EQ(Row("message", 1), "Achtung !");
   EXPECT_EQ(Row("message", 2),
             "Die MURVEK-DUVO Highscore-Datei konnte nicht korrekt geladen werden !");
+  EXPECT_EQ(Row("message", 3),
+            "dhigh.duv ist keine gew\xC3\xB6hnliche Datei und wird nicht gelesen !");
   EXPECT_EQ(o.err,
-            "duvo: cannot save the high scores in dhigh.duv: renaming dhigh.duv.N.tmp -> "
-            "dhigh.duv failed: Is a directory\n");
+            "duvo: dhigh.duv is not a regular file: it is not read, and the table cannot be saved "
+            "there\n"
+            "duvo: cannot save the high scores in dhigh.duv: replacing dhigh.duv failed: Is a "
+            "directory\n");
   EXPECT_EQ(Row("report", 1), "Fehler !");
-  EXPECT_EQ(WithoutPid(Row("report", 3)),
-            "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Is a directory");
-  EXPECT_EQ(Row("report", 4), "Die bisherige Datei dhigh.duv bleibt unver\xC3\xA4ndert.");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dump"}));
+  EXPECT_EQ(Row("report", 3), "Beim Ersetzen von dhigh.duv: Ist ein Verzeichnis");
+  EXPECT_EQ(Row("report", 4),
+            "dhigh.duv ist keine gew\xC3\xB6hnliche Datei und bleibt, wie es ist.");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
   EXPECT_EQ(Slurp(dir_ / "dhigh.duv" / "keep"), "k");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "dhigh.duv"), fs::directory_iterator()), 1);
 }

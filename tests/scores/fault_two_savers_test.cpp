@@ -134,8 +134,8 @@ TEST_F(TwoSavers, TemporaryNamesAlreadyTakenAreLeftAlone) {
   std::filesystem::remove(elsewhere);
 }
 
-// The real program twice in one directory, each held by strace inside its save so that both
-// saves are under way at once.
+// The real program twice in one directory, both loading the same table at the start and saving
+// after their games, one held by strace so that the saves meet in a chosen way.
 class TwoPrograms : public FaultRuns {
  protected:
   void SetUp() override {
@@ -143,21 +143,19 @@ class TwoPrograms : public FaultRuns {
     if (!StraceUsable()) GTEST_SKIP() << "strace is missing or may not trace child processes";
   }
 
-  // Each program alone over the seed: the table it saves and the calls it makes.
+  // Each program alone over the seed: the calls it makes.
   void Learn(const std::string& seed) {
     for (int k = 0; k < 2; ++k) {
       Fresh(seed);
       ASSERT_EQ(Run(scripts_[k], "", names_[k]).exitCode, 3);
-      tables_[k] = File();
       calls_[k] = Trace(names_[k]);
     }
-    ASSERT_NE(tables_[0], tables_[1]);
   }
 
   // Holds program k for a while on entering the first call of that name in its save.
   std::string Held(int k, const std::string& call, const std::string& delay) {
     const std::vector<Call>& calls = calls_[k];
-    const size_t at = Find(calls, call + "(", Find(calls, "openat(AT_FDCWD, \"dhigh.duv.N.tmp\""));
+    const size_t at = Find(calls, call + "(", Find(calls, "flock("));
     EXPECT_LT(at, calls.size()) << call;
     return call + ":delay_enter=" + delay +
            ":when=" + std::to_string(at < calls.size() ? Occurrence(calls, at) : 1);
@@ -193,82 +191,102 @@ class TwoPrograms : public FaultRuns {
     return t;
   }
 
-  // Both ended normally, the file is one of their tables whole and nothing is beside it.
-  std::string ExpectOneTableWhole(const Together& t) {
+  // Both ended normally, the file holds the places of both games above the old ones (the first
+  // program's two before the second's, all with 0 points) and nothing but the lock file is
+  // beside it.
+  void ExpectBothGamesKept(const Together& t, const std::vector<std::string>& top) {
     for (int k = 0; k < 2; ++k)
       EXPECT_TRUE(WIFEXITED(t.status[k]) && WEXITSTATUS(t.status[k]) == 3)
           << names_[k] << ": " << Slurp(dir_ / names_[k] / "stderr");
     EXPECT_EQ(t.lost, 0);
-    const std::string left = Which(File(), {{names_[0], tables_[0]}, {names_[1], tables_[1]}});
-    EXPECT_TRUE(left == names_[0] || left == names_[1]) << left;
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", names_[0], names_[1]}));
-    return left;
+    const std::string file = File();
+    for (int place = 1; place <= 4; ++place)
+      EXPECT_EQ(NameAt(file, place), top[static_cast<size_t>(place - 1)]) << "place " << place;
+    EXPECT_EQ(NameAt(file, 5), "Alt 1");
+    EXPECT_EQ(NameAt(file, 100), "Alt 96");
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", names_[0], names_[1]}));
   }
 
   const std::string names_[2] = {"one", "two"};
   std::string scripts_[2] = {NamesAfterAGame("Eins", "Zwei"), NamesAfterAGame("Drei", "Vier")};
-  std::string tables_[2];
   std::vector<Call> calls_[2];
 };
 
-// Both programs must reach their saves together, which depends on how busy the machine is: a
-// program that starts late loads the table the other has already saved. So this runs on demand
-// (DUVO_FAULTS_LONG=1); the saves of two processes at once are checked every time by TwoSavers.
-TEST_F(TwoPrograms, SavingAtOnceLeaveOneOfTheirTablesWhole) {
-  if (!LongRun()) GTEST_SKIP() << "depends on timing; runs with DUVO_FAULTS_LONG=1";
-  Learn(NegativeTable());
+// Both load the table at once; then either one saves well before the other, or the second comes
+// to save while the first holds the lock. Either way the second keeps the first's places, where
+// it once wrote its own table over them.
+TEST_F(TwoPrograms, BothGamesKeepTheirPlaces) {
   const struct {
     const char* what;
-    const char* held[2];  // the call of the save each program waits in
+    const char* inject[2];
   } cases[] = {
-      {"both written, neither flushed", {"fsync", "fsync"}},
-      {"one complete and not renamed, the other created and empty", {"rename", "write"}},
-      {"one created and empty, the other complete and not renamed", {"write", "rename"}},
+      {"one saves a second after the other",
+       {"flock:delay_enter=1000ms:when=1", "flock:delay_enter=2500ms:when=1"}},
+      {"one comes to save while the other holds the lock",
+       {"flock:delay_exit=2000ms:when=1", "flock:delay_enter=1000ms:when=1"}},
   };
-  const int rounds = 20;
-  int won = 0;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh(NegativeTable());
+    const std::string commands[2] = {Command(scripts_[0], c.inject[0], names_[0]),
+                                     Command(scripts_[1], c.inject[1], names_[1])};
+    ExpectBothGamesKept(RunTogether(commands), {"Eins", "Zwei", "Drei", "Vier"});
+  }
+}
+
+// Held at one step or another of its save, a program keeps the other waiting for the lock: the
+// two saves never are under way at once, and neither loses the other's places.
+TEST_F(TwoPrograms, ASaveHeldAtAnyStepKeepsTheOtherWaiting) {
+  if (!LongRun()) GTEST_SKIP() << "many rounds; runs with DUVO_FAULTS_LONG=1";
+  Learn(NegativeTable());
+  const char* held[] = {"write", "fsync", "linkat", "rename"};
+  const int rounds = 10;
+  int first = 0;
+  for (const char* call : held) {
     for (int round = 0; round < rounds; ++round) {
-      SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+      SCOPED_TRACE(std::string(call) + ", round " + std::to_string(round));
       Fresh(NegativeTable());
-      const std::string commands[2] = {
-          Command(scripts_[0], Held(0, c.held[0], "100ms"), names_[0]),
-          Command(scripts_[1], Held(1, c.held[1], "100ms"), names_[1])};
+      const std::string commands[2] = {Command(scripts_[0], Held(0, call, "300ms"), names_[0]),
+                                       Command(scripts_[1], Held(1, call, "300ms"), names_[1])};
       const Together t = RunTogether(commands);
-      EXPECT_TRUE(t.bothUnderWay) << "the two saves did not overlap";
-      won += ExpectOneTableWhole(t) == names_[0] ? 1 : 0;
+      EXPECT_FALSE(t.bothUnderWay) << "the two saves overlapped";
+      const bool oneFirst = NameAt(File(), 1) == "Eins";
+      first += oneFirst ? 1 : 0;
+      ExpectBothGamesKept(t, oneFirst ? std::vector<std::string>{"Eins", "Zwei", "Drei", "Vier"}
+                                      : std::vector<std::string>{"Drei", "Vier", "Eins", "Zwei"});
     }
   }
-  std::printf("tables won: %d by the first program, %d by the second\n", won, 3 * rounds - won);
+  std::printf("saved first: %d times the first program, %d the second\n", first,
+              4 * rounds - first);
 }
 
 // Two programs in process namespaces of their own, as in two containers sharing the directory,
-// have the same process id and so would choose the same temporary file. The one with the longer
+// have the same process id and so would choose the same temporary name. The one with the longer
 // table writes first, the other while the first has already renamed.
 TEST_F(TwoPrograms, WithTheSameProcessIdSaveIntoFilesOfTheirOwn) {
   if (!LongRun()) GTEST_SKIP() << "depends on timing; runs with DUVO_FAULTS_LONG=1";
   const std::string ownNamespace = "unshare --user --map-root-user --pid --fork";
   if (std::system((ownNamespace + " true >/dev/null 2>&1").c_str()) != 0)
     GTEST_SKIP() << "no process namespaces here";
-  scripts_[0] = NamesAfterAGame("Abcdefghijklmnopqrst", "Abcdefghijklmnopqrst");
+  scripts_[0] = NamesAfterAGame("Abcdefghijklmnopqrst", "Abcdefghijklmnopqrsu");
   scripts_[1] = NamesAfterAGame("A", "B");
   Learn(NegativeTable());
-  ASSERT_GT(tables_[0].size(), tables_[1].size());
   Fresh(NegativeTable());
   const std::string commands[2] = {
       Command(scripts_[0], Held(0, "write", "100ms"), names_[0], ownNamespace),
       Command(scripts_[1], Held(1, "write", "300ms"), names_[1], ownNamespace)};
   const Together t = RunTogether(commands);
-  ExpectOneTableWhole(t);
+  ExpectBothGamesKept(t, {"Abcdefghijklmnopqrst", "Abcdefghijklmnopqrsu", "A", "B"});
   // Both asked first for the same name.
-  std::string first[2];
+  std::string names[2];
   for (int k = 0; k < 2; ++k) {
     std::smatch m;
     const std::string trace = Slurp(dir_ / names_[k] / "trace");
     ASSERT_TRUE(std::regex_search(trace, m, std::regex("\"(dhigh\\.duv\\.[0-9.]+tmp)\"")));
-    first[k] = m[1];
+    names[k] = m[1];
   }
-  EXPECT_EQ(first[0], first[1]);
+  EXPECT_EQ(names[0], names[1]);
 }
 
 }  // namespace

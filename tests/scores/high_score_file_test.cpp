@@ -317,8 +317,8 @@ TEST_F(HighScoreSaveFailure, CreatingInAReadOnlyDirectory) {
       ::testing::ExitedWithCode(SaveFailedExitCode),
       "duvo: cannot lock dhigh\\.duv\\.lock \\(Permission denied\\); saving the high scores "
       "without it\n"
-      "duvo: cannot save the high scores in dhigh\\.duv: creating dhigh\\.duv\\.[0-9]+\\.tmp "
-      "failed: Permission denied");
+      "duvo: cannot save the high scores in dhigh\\.duv: creating (the new file beside "
+      "dhigh\\.duv|dhigh\\.duv\\.[0-9]+\\.tmp) failed: Permission denied");
   ExpectOldFileAlone(false);
 }
 
