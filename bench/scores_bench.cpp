@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "../tests/support/fake_host.h"
 #include "scores/high_score_file.h"
@@ -80,5 +81,36 @@ void LoadTheFile(benchmark::State& state) {
   for (auto _ : state) LoadHighScores();
 }
 BENCHMARK(LoadTheFile)->Unit(benchmark::kMicrosecond);
+
+// A file of two gigabytes (sparse) where the table should be: only its first 64 KiB are read.
+void LoadAHugeFile(benchmark::State& state) {
+  FakeHostScope host;
+  InTemporaryDirectory here;
+  { std::ofstream(HighScoreFileName, std::ios::binary); }
+  std::filesystem::resize_file(HighScoreFileName, uintmax_t{2} << 30);
+  for (auto _ : state) LoadHighScores();
+}
+BENCHMARK(LoadAHugeFile)->Unit(benchmark::kMicrosecond);
+
+// The save that finds another program's table in the file and ranks this game's place into it.
+void SaveMergingAnotherTable(benchmark::State& state) {
+  FakeHostScope host;
+  InTemporaryDirectory here;
+  FillTable();
+  SaveHighScores();
+  const std::string others = HighScoreBytes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillTable();
+    SaveHighScores();
+    LoadHighScores();
+    const int place = RankResult(50500);
+    NoteNewHighScore(50500, HighScoreTable[place]);
+    std::ofstream(HighScoreFileName, std::ios::binary) << others;
+    state.ResumeTiming();
+    SaveHighScores();
+  }
+}
+BENCHMARK(SaveMergingAnotherTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The high-score file on arbitrary bytes, taken as LoadHighScores takes the file's bytes (through
 // ReadHighScoreByte, without the file system): the table must be the one the bytes describe,
-// every field within its capacity, whatever the file's size or content.
+// every field within its capacity, whatever the file's size or content, and the file counted
+// as damaged exactly when it is not the table that saving it would write.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -71,6 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   const Table loaded = HighScoreTable;
   CheckTableEquals(TableDescribedBy(bytes), "the table differs from the file");
+  // A file counts as whole exactly when saving what was read gives it back byte for byte; any
+  // other is damaged and kept as a copy before the save replaces it.
+  FUZZ_CHECK(IsWholeTable(std::string(bytes)) == (HighScoreBytes() == bytes),
+             IsWholeTable(std::string(bytes)) ? "a whole table does not save as itself"
+                                              : "a table that saves as itself counts as damaged");
 
   // A reader that has all its fields takes no byte, however many follow.
   HighScoreReader done;
