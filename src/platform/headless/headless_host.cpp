@@ -39,7 +39,7 @@ class HeadlessHost : public Host {
     if (!settings.wavFile.empty()) {
       wavPath_ = settings.wavFile;
       if (!wav_.Open(wavPath_, SampleRate))
-        std::fprintf(stderr, "duvo: cannot write %s: %s\n", wavPath_.c_str(), std::strerror(errno));
+        OutputFailed("cannot write " + wavPath_ + ": " + std::strerror(errno));
     }
   }
 
@@ -84,7 +84,7 @@ class HeadlessHost : public Host {
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
     RenderUntil(nowMs_);
-    if (!wav_.Close()) std::fprintf(stderr, "duvo: writing %s failed\n", wavPath_.c_str());
+    if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
   }
 
  private:
@@ -112,7 +112,14 @@ class HeadlessHost : public Host {
     if (dumpDir_.empty()) return;
     const std::string error =
         WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(nowMs_ & 0xFFFFFFFF));
-    if (!error.empty()) std::fprintf(stderr, "duvo: %s\n", error.c_str());
+    if (!error.empty()) OutputFailed(error);
+  }
+
+  // The run goes on, so that the rest of what it shows can still be looked at; but a run that
+  // lost some of its output must not end as if all was well.
+  static void OutputFailed(const std::string& why) {
+    std::fprintf(stderr, "duvo: %s\n", why.c_str());
+    NoteFailure(OutputFailedExitCode);
   }
 
   // Each poll, key read or clock read runs the next command, so that a dump after a key shows
