@@ -12,7 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless/screen_dump.h"
-#include "platform/headless/script.h"
+#include "platform/headless/script_reader.h"
 #include "platform/headless/wav_file.h"
 #include "platform/process.h"
 #include "platform/square_wave.h"
