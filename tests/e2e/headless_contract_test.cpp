@@ -163,6 +163,25 @@ TEST(HeadlessHost, OutputThatCannotBeWrittenIsReportedAndEndsTheRunWithStatusTwo
   }
 }
 
+TEST(HeadlessHost, AScriptThatCannotBeReadIsOneLineAndStatusTwo) {
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"/tmp", "Is a directory"},
+      // A regular file by its kind, whose first read fails.
+      {"/proc/self/mem", "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", c.path}});
+    EXPECT_EQ(run.status, 2) << c.path << ": " << run.err;
+    EXPECT_EQ(CountLines(run.err), 1) << c.path << ": " << run.err;
+    EXPECT_NE(run.err.find(c.path), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(run.Has("dump/final.png")) << c.path << " ran as an empty script";
+  }
+}
+
 TEST(HeadlessHost, MissingScriptFileIsAClearError) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", "no-such-script"}});
   EXPECT_EQ(run.status, 2);

@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/headless/screen_dump.h"
-#include "platform/headless/script_reader.h"
+#include "platform/headless/script_file.h"
 #include "platform/headless/wav_file.h"
 #include "platform/process.h"
 #include "platform/square_wave.h"
@@ -22,14 +20,15 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int64_t MsPerDay = 86400000;
 constexpr int ExitScriptEnded = 3;
+constexpr int BadScriptExitCode = 2;
 constexpr int BellHz = 896;
 constexpr int BellMs = 250;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(const Settings& settings, std::vector<ScriptCommand> commands)
-      : commands_(std::move(commands)),
+  HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
+      : script_(std::move(script)),
         dumpDir_(settings.dumpDir),
         pcTicks_(!settings.fineClock),
         wave_(SampleRate, 8000) {
@@ -125,17 +124,20 @@ class HeadlessHost : public Host {
   // Each poll, key read or clock read runs the next command, so that a dump after a key shows
   // what the program made of the key; a wait holds the script until its time has passed.
   void RunScript() {
-    if (next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Wait) {
+    if (const ScriptCommand* wait = NextCommand();
+        wait && wait->kind == ScriptCommand::Kind::Wait) {
       if (!waiting_) {
         waiting_ = true;
-        waitUntilMs_ = nowMs_ + commands_[next_].hundredths * 10;
+        waitUntilMs_ = nowMs_ + wait->hundredths * 10;
       }
       if (nowMs_ < waitUntilMs_) return;
       waiting_ = false;
-      ++next_;
+      next_.reset();
     }
-    if (next_ >= commands_.size() || commands_[next_].kind == ScriptCommand::Kind::Wait) return;
-    const ScriptCommand& cmd = commands_[next_++];
+    const ScriptCommand* next = NextCommand();
+    if (!next || next->kind == ScriptCommand::Kind::Wait) return;
+    const ScriptCommand cmd = std::move(*next_);
+    next_.reset();
     switch (cmd.kind) {
       case ScriptCommand::Kind::Keys:
         if (cmd.insertPress) insert_ = !insert_;
@@ -155,14 +157,34 @@ class HeadlessHost : public Host {
     }
   }
 
+  // The command that runs next, read from the script when the one before it has run; nullptr once
+  // the script is used up. A bad line read now ends the run here.
+  const ScriptCommand* NextCommand() {
+    if (!next_ && !scriptEnded_) {
+      ScriptCommand cmd;
+      std::string error;
+      if (script_->Next(cmd, error)) {
+        next_ = std::move(cmd);
+      } else {
+        scriptEnded_ = true;
+        if (!error.empty()) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          EndProgram(BadScriptExitCode);
+        }
+      }
+    }
+    return next_ ? &*next_ : nullptr;
+  }
+
   void EndIfScriptUsedUp() {
-    if (next_ < commands_.size()) return;
+    if (NextCommand()) return;
     Dump("final");
     EndProgram(ExitScriptEnded);
   }
 
-  std::vector<ScriptCommand> commands_;
-  size_t next_ = 0;
+  std::unique_ptr<ScriptFile> script_;
+  std::optional<ScriptCommand> next_;
+  bool scriptEnded_ = false;
   bool waiting_ = false;
   int64_t waitUntilMs_ = 0;
   std::deque<uint8_t> keys_;
@@ -180,29 +202,11 @@ class HeadlessHost : public Host {
   int64_t samplesRendered_ = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  text = content.str();
-  return !file.bad();
-}
-
 }  // namespace
 
 std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& error) {
-  std::string text;
-  if (!settings.script.empty() && !ReadWholeFile(settings.script, text)) {
-    error = "duvo: cannot read DUVO_SCRIPT " + settings.script + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  ParsedScript parsed = ParseScript(text);
-  if (!parsed.error.empty()) {
-    error = "duvo: " + (settings.script.empty() ? std::string("script") : settings.script) + ", " +
-            parsed.error;
-    return nullptr;
-  }
+  std::unique_ptr<ScriptFile> script = ScriptFile::Open(settings.script, error);
+  if (!script) return nullptr;
   if (!settings.dumpDir.empty()) {
     struct stat st {};
     if (stat(settings.dumpDir.c_str(), &st) != 0 && mkdir(settings.dumpDir.c_str(), 0777) != 0) {
@@ -215,5 +219,5 @@ std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& er
       return nullptr;
     }
   }
-  return std::make_unique<HeadlessHost>(settings, std::move(parsed.commands));
+  return std::make_unique<HeadlessHost>(settings, std::move(script));
 }
