@@ -26,6 +26,8 @@ constexpr int BellMs = 250;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
 class HeadlessHost : public Host {
+  enum class Call { KeyPoll, ClockRead };
+
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
       : script_(std::move(script)),
@@ -43,7 +45,7 @@ class HeadlessHost : public Host {
   }
 
   bool KeyWaiting() override {
-    RunScript();
+    RunScript(Call::KeyPoll);
     if (!keys_.empty()) return true;
     EndIfScriptUsedUp();
     Advance(1);
@@ -63,7 +65,7 @@ class HeadlessHost : public Host {
 
   TimeOfDay GetTimeOfDay() override {
     Advance(1);
-    RunScript();
+    RunScript(Call::ClockRead);
     return TimeOfDayFromMilliseconds((startMs_ + nowMs_) % MsPerDay, pcTicks_);
   }
 
@@ -121,18 +123,15 @@ class HeadlessHost : public Host {
     NoteFailure(OutputFailedExitCode);
   }
 
-  // Each poll, key read or clock read runs the next command, so that a dump after a key shows
-  // what the program made of the key; a wait holds the script until its time has passed.
-  void RunScript() {
-    if (const ScriptCommand* wait = NextCommand();
-        wait && wait->kind == ScriptCommand::Kind::Wait) {
-      if (!waiting_) {
-        waiting_ = true;
-        waitUntilMs_ = nowMs_ + wait->hundredths * 10;
-      }
-      if (nowMs_ < waitUntilMs_) return;
-      waiting_ = false;
-      next_.reset();
+  // Each poll, key read or clock read runs the next command; a wait holds the script until its
+  // time has passed. After input (keys, Shift) the next command waits until the program has taken
+  // the keys and comes back for a key with none queued: a screen that reads the clock between its
+  // polls (the name entry, every pass of the game) would otherwise dump before it has seen the key.
+  void RunScript(Call call) {
+    if (!WaitIsOver()) return;
+    if (inputPending_) {
+      if (call == Call::ClockRead || !keys_.empty()) return;
+      inputPending_ = false;
     }
     const ScriptCommand* next = NextCommand();
     if (!next || next->kind == ScriptCommand::Kind::Wait) return;
@@ -142,10 +141,12 @@ class HeadlessHost : public Host {
       case ScriptCommand::Kind::Keys:
         if (cmd.insertPress) insert_ = !insert_;
         keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
+        inputPending_ = true;
         break;
       case ScriptCommand::Kind::Shift:
         leftShift_ = cmd.leftShift;
         rightShift_ = cmd.rightShift;
+        inputPending_ = true;
         break;
       case ScriptCommand::Kind::Dump:
         Dump(cmd.name);
@@ -155,6 +156,21 @@ class HeadlessHost : public Host {
       case ScriptCommand::Kind::Wait:
         break;
     }
+  }
+
+  // Starts a wait that is next in the script and passes it once its time is over; false while it
+  // holds the script. Its time runs even while input holds the script as well.
+  bool WaitIsOver() {
+    const ScriptCommand* wait = NextCommand();
+    if (!wait || wait->kind != ScriptCommand::Kind::Wait) return true;
+    if (!waiting_) {
+      waiting_ = true;
+      waitUntilMs_ = nowMs_ + wait->hundredths * 10;
+    }
+    if (nowMs_ < waitUntilMs_) return false;
+    waiting_ = false;
+    next_.reset();
+    return true;
   }
 
   // The command that runs next, read from the script when the one before it has run; nullptr once
@@ -186,6 +202,7 @@ class HeadlessHost : public Host {
   std::optional<ScriptCommand> next_;
   bool scriptEnded_ = false;
   bool waiting_ = false;
+  bool inputPending_ = false;  // input has run that the program has not come back from
   int64_t waitUntilMs_ = 0;
   std::deque<uint8_t> keys_;
   bool leftShift_ = false;
