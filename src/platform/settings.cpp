@@ -20,12 +20,16 @@ bool ParseInt(std::string_view text, long long low, long long high, long long& v
   return true;
 }
 
+// The table keeps a year in four digits, and a game started on the last evening of the latest year
+// accepted may still end in the next one.
+constexpr int LatestStartYear = 9998;
+
 // YYYY-MM-DDTHH:MM:SS
 bool ParseStartTime(std::string_view s, StartTime& t) {
   if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':')
     return false;
   long long y, mo, d, h, mi, se;
-  if (!ParseInt(s.substr(0, 4), 1980, 9999, y) || !ParseInt(s.substr(5, 2), 1, 12, mo) ||
+  if (!ParseInt(s.substr(0, 4), 1980, LatestStartYear, y) || !ParseInt(s.substr(5, 2), 1, 12, mo) ||
       !ParseInt(s.substr(8, 2), 1, 31, d) || !ParseInt(s.substr(11, 2), 0, 23, h) ||
       !ParseInt(s.substr(14, 2), 0, 59, mi) || !ParseInt(s.substr(17, 2), 0, 59, se))
     return false;
@@ -110,7 +114,7 @@ SettingsResult ReadSettings(const std::function<const char*(const char*)>& looku
   }
   if (const char* v = get("DUVO_TIME")) {
     if (!ParseStartTime(v, s.startTime))
-      bad("DUVO_TIME", v, "a local date and time YYYY-MM-DDTHH:MM:SS from 1980 on");
+      bad("DUVO_TIME", v, "a local date and time YYYY-MM-DDTHH:MM:SS from 1980 to 9998");
   }
   if (const char* v = get("DUVO_SCRIPT")) {
     if (*v == '\0') bad("DUVO_SCRIPT", v, "the path of a script file");

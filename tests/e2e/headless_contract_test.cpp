@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
@@ -108,6 +112,74 @@ TEST(HeadlessHost, BadSettingsEndBeforeTheStartWithStatusTwo) {
   EXPECT_NE(run.err.find("DUVO_CLOCK"), std::string::npos);
   EXPECT_NE(run.err.find("pc or fine"), std::string::npos);
   EXPECT_EQ(run.out, "");
+}
+
+// A dump directory in which the files named cannot be written: a directory stands in their way,
+// which stops even the superuser.
+std::string DumpDirBlocking(const std::vector<std::string>& files) {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("duvo-e2e-blocked-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  for (const std::string& file : files) std::filesystem::create_directories(dir / file);
+  return dir.string();
+}
+
+TEST(HeadlessHost, OutputThatCannotBeWrittenIsReportedAndEndsTheRunWithStatusTwo) {
+  const struct {
+    const char* name;
+    std::string script;
+    std::string args;
+    std::vector<std::string> blocked;  // in the dump directory
+    std::string wav;                   // DUVO_WAV, when not the usual file; in the dump directory
+                                       // unless it starts with '/'
+    std::string report;                // on standard error
+  } cases[] = {
+      {"a graphics dump", "wait 10\ndump x\nquit\n", "", {"x.png"}, "", "x.png"},
+      {"the text of a text dump", "wait 20\ndump x\nquit\n", "/h", {"x.txt"}, "", "x.txt"},
+      {"the final dump", "", "", {"final.png"}, "", "final.png"},
+      {"a dump, then the program's own end",
+       "wait 10\ndump x\nwait 10\nkey Esc\n",
+       "",
+       {"x.png"},
+       "",
+       "x.png"},
+      {"a WAV file that cannot be opened",
+       "wait 10\nquit\n",
+       "",
+       {"sound"},
+       "sound",
+       "sound: Is a directory"},
+      {"a WAV file whose writes fail", "wait 10\nquit\n", "", {}, "/dev/full", "/dev/full"},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> env = {{"DUVO_DUMP", DumpDirBlocking(c.blocked)}};
+    if (!c.wav.empty()) env["DUVO_WAV"] = c.wav[0] == '/' ? c.wav : env["DUVO_DUMP"] + "/" + c.wav;
+    const DuvoRun run = RunDuvo(c.script, c.args, env);
+    EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.report), std::string::npos) << c.name << ": " << run.err;
+    std::filesystem::remove_all(env["DUVO_DUMP"]);
+  }
+}
+
+TEST(HeadlessHost, AScriptThatCannotBeReadIsOneLineAndStatusTwo) {
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"/tmp", "Is a directory"},
+      // A regular file by its kind, whose first read fails.
+      {"/proc/self/mem", "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", c.path}});
+    EXPECT_EQ(run.status, 2) << c.path << ": " << run.err;
+    EXPECT_EQ(CountLines(run.err), 1) << c.path << ": " << run.err;
+    EXPECT_NE(run.err.find(c.path), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_FALSE(run.Has("dump/final.png")) << c.path << " ran as an empty script";
+  }
 }
 
 TEST(HeadlessHost, MissingScriptFileIsAClearError) {

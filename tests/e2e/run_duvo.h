@@ -34,9 +34,11 @@ inline std::string Slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-// script goes to a file; env holds extra variables; args are the program's arguments.
+// script goes to a file; env holds extra variables; args are the program's arguments; prefix goes
+// before the program's command in the shell (limits, a timeout).
 inline DuvoRun RunDuvo(const std::string& script, const std::string& args = "",
-                       const std::map<std::string, std::string>& env = {}) {
+                       const std::map<std::string, std::string>& env = {},
+                       const std::string& prefix = "") {
   DuvoRun run;
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   run.dir = std::filesystem::temp_directory_path() /
@@ -45,7 +47,8 @@ inline DuvoRun RunDuvo(const std::string& script, const std::string& args = "",
   std::filesystem::remove_all(run.dir);
   std::filesystem::create_directories(run.dir / "dump");
   { std::ofstream(run.dir / "script") << script; }
-  std::string command = "cd '" + run.dir.string() + "' && env -u DISPLAY DUVO_BACKEND=headless" +
+  std::string command = "cd '" + run.dir.string() + "' && " + prefix +
+                        "env -u DISPLAY DUVO_BACKEND=headless" +
                         " DUVO_SCRIPT=script DUVO_DUMP=dump DUVO_WAV=out.wav";
   for (const auto& [k, v] : env) command += " " + k + "='" + v + "'";
   command += " '" DUVO_BINARY "' " + args + " >stdout 2>stderr";

@@ -1,16 +1,73 @@
-// The headless host's script parser on arbitrary text: either commands that are all well formed,
-// or no command and one line of error that names the first bad line.
+// The headless host's script reader on arbitrary text, read as a stream in pieces of varying sizes
+// and sometimes cut off by a failing read: either commands that are all well formed, or commands
+// up to the first bad line and one line of error that names it. The pieces never change what is
+// read, and the reader never holds more than a line.
+//
+// The first two bytes of an input choose the pieces and the failure; the rest is the script.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/headless/script.h"
+#include "platform/headless/script_reader.h"
 
 namespace {
 
-// The text's lines as the parser counts them: split at line feeds, a final one closing the last.
-std::vector<std::string> Lines(const std::string& text) {
+// The reader's line at its limit with a carriage return and one byte more, and its buffer.
+constexpr size_t HeldAtMost = MaxScriptLineBytes + 2 + 4096;
+
+// The text in pieces that go round sizes; with failAt, every read from that offset on fails.
+class PieceSource : public ScriptSource {
+ public:
+  PieceSource(const std::string& text, std::vector<size_t> sizes, size_t failAt)
+      : text_(text), sizes_(std::move(sizes)), failAt_(failAt) {}
+  long Read(char* buffer, size_t capacity, std::string& why) override {
+    if (at_ >= failAt_) {
+      why = "Input/output error";
+      return -1;
+    }
+    size_t n =
+        std::min({capacity, text_.size() - at_, sizes_[reads_++ % sizes_.size()], failAt_ - at_});
+    if (n > 0) std::memcpy(buffer, text_.data() + at_, n);
+    at_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  const std::string& text_;
+  std::vector<size_t> sizes_;
+  size_t failAt_;
+  size_t at_ = 0;
+  size_t reads_ = 0;
+};
+
+struct Stream {
+  std::vector<ScriptCommand> commands;
+  ScriptReader::Stop stop = ScriptReader::Stop::None;
+  std::string error;
+};
+
+Stream ReadStream(ScriptSource& source) {
+  ScriptReader reader(source);
+  Stream s;
+  ScriptCommand cmd;
+  while (reader.Next(cmd)) {
+    s.commands.push_back(cmd);
+    FUZZ_CHECK(reader.HeldBytes() <= HeldAtMost,
+               "the reader holds " + std::to_string(reader.HeldBytes()) + " bytes");
+  }
+  FUZZ_CHECK(reader.HeldBytes() <= HeldAtMost,
+             "the reader holds " + std::to_string(reader.HeldBytes()) + " bytes");
+  FUZZ_CHECK(!reader.Next(cmd), "a reader that stopped gives another command");
+  s.stop = reader.Stopped();
+  s.error = reader.Error();
+  return s;
+}
+
+// The text's lines as the reader counts them: split at line feeds, a final one closing the last.
+// ends holds where each line ends, its line feed included: what must have been read to have it.
+std::vector<std::string> Lines(const std::string& text, std::vector<size_t>& ends) {
   std::vector<std::string> lines;
   size_t begin = 0;
   while (begin < text.size()) {
@@ -18,12 +75,19 @@ std::vector<std::string> Lines(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     lines.push_back(text.substr(begin, end - begin));
     begin = end + 1;
+    // A last line without a line feed is whole only at the end of the text.
+    ends.push_back(end < text.size() ? begin : text.size() + 1);
   }
   return lines;
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool TooLong(const std::string& line) {
+  const bool cr = !line.empty() && line.back() == '\r';
+  return line.size() - (cr ? 1 : 0) > MaxScriptLineBytes;
 }
 
 void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines) {
@@ -33,6 +97,7 @@ void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines)
   const std::string& line = lines[static_cast<size_t>(c.lineNumber - 1)];
   FUZZ_CHECK(!line.empty() && line[0] != '#' && line != "\r",
              at + " comes from an empty line or a comment");
+  FUZZ_CHECK(!TooLong(line), at + " comes from a line beyond the limit");
   switch (c.kind) {
     case ScriptCommand::Kind::Wait:
       FUZZ_CHECK(c.hundredths >= 0, at + " waits a negative time");
@@ -58,39 +123,43 @@ void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines)
   }
 }
 
-}  // namespace
+bool SameCommand(const ScriptCommand& a, const ScriptCommand& b) {
+  return a.kind == b.kind && a.lineNumber == b.lineNumber && a.hundredths == b.hundredths &&
+         a.keys == b.keys && a.insertPress == b.insertPress && a.leftShift == b.leftShift &&
+         a.rightShift == b.rightShift && a.name == b.name;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> lines = Lines(text);
-  const ParsedScript parsed = ParseScript(text);
-
-  if (parsed.error.empty()) {
-    int previous = 0;
-    for (const ScriptCommand& c : parsed.commands) {
-      FUZZ_CHECK(c.lineNumber > previous, "the commands are not in the order of their lines");
-      previous = c.lineNumber;
-      CheckCommand(c, lines);
-    }
-    return 0;
-  }
-
-  FUZZ_CHECK(parsed.commands.empty(), "a script with an error still gives commands");
-  FUZZ_CHECK(parsed.error.find('\n') == std::string::npos,
-             "the error is more than one line: " + parsed.error);
-  FUZZ_CHECK(StartsWith(parsed.error, "line "), "the error names no line: " + parsed.error);
+// The line an error names: "line N: ...".
+int NamedLine(const std::string& error) {
+  FUZZ_CHECK(StartsWith(error, "line "), "the error names no line: " + error);
   size_t end = 5;
-  int64_t number = 0;
-  while (end < parsed.error.size() && end < 15 && parsed.error[end] >= '0' &&
-         parsed.error[end] <= '9')
-    number = number * 10 + (parsed.error[end++] - '0');
-  FUZZ_CHECK(end > 5 && parsed.error.compare(end, 2, ": ") == 0,
-             "the error names no line: " + parsed.error);
+  int number = 0;
+  while (end < error.size() && end < 15 && error[end] >= '0' && error[end] <= '9')
+    number = number * 10 + (error[end++] - '0');
+  FUZZ_CHECK(end > 5 && error.compare(end, 2, ": ") == 0, "the error names no line: " + error);
+  return number;
+}
+
+// A bad line's report: one line a terminal shows as it is, whatever the line held, and short.
+void CheckReport(const std::string& error) {
+  for (const char ch : error) {
+    const auto b = static_cast<unsigned char>(ch);
+    FUZZ_CHECK(b >= 0x20 && b != 0x7f, "a control character reaches the report: " + error);
+  }
+  FUZZ_CHECK(error.size() <= 1200, "a report of " + std::to_string(error.size()) + " bytes");
+}
+
+void CheckBadLine(const Stream& s, const std::vector<std::string>& lines) {
+  CheckReport(s.error);
+  const int number = NamedLine(s.error);
   FUZZ_CHECK(
       number >= 1 && number <= static_cast<int>(lines.size()),
       "the error names line " + std::to_string(number) + " of " + std::to_string(lines.size()));
   const std::string& line = lines[static_cast<size_t>(number - 1)];
-  FUZZ_CHECK(!line.empty() && line[0] != '#', "the error names an empty line or a comment");
+  FUZZ_CHECK(TooLong(line) || (!line.empty() && line[0] != '#'),
+             "the error names an empty line or a comment");
+  FUZZ_CHECK(s.commands.empty() || s.commands.back().lineNumber < number,
+             "a command comes from the bad line or after it");
 
   // The line named is the first bad one: everything before it parses.
   std::string before;
@@ -98,5 +167,75 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ParsedScript head = ParseScript(before);
   FUZZ_CHECK(head.error.empty(), "the error names line " + std::to_string(number) +
                                      " but an earlier one is bad: " + head.error);
+  FUZZ_CHECK(head.commands.size() == s.commands.size(),
+             "the commands before the bad line are not all given");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzBytes bytes(data, size);
+  const uint8_t pieces = bytes.Next();
+  const uint8_t failure = bytes.Next();
+  const std::string text(bytes.Rest());
+  std::vector<size_t> ends;
+  const std::vector<std::string> lines = Lines(text, ends);
+
+  // Pieces from a byte to more than the reader's buffer; a failure somewhere in the text, or none.
+  const std::vector<size_t> sizes = {1u + (pieces & 0x0F), 1u + (pieces >> 4) * 613u, 5000};
+  const bool fails = (failure & 0x80) != 0;
+  const size_t failAt = fails ? text.size() * (failure & 0x7F) / 127 : SIZE_MAX;
+  PieceSource source(text, sizes, failAt);
+  const Stream s = ReadStream(source);
+  MemoryScriptSource all(text);
+  const Stream whole = ReadStream(all);
+
+  int previous = 0;
+  for (const ScriptCommand& c : s.commands) {
+    FUZZ_CHECK(c.lineNumber > previous, "the commands are not in the order of their lines");
+    previous = c.lineNumber;
+    CheckCommand(c, lines);
+    FUZZ_CHECK(ends[static_cast<size_t>(c.lineNumber - 1)] <= failAt,
+               "a command comes from a line that a failed read cut short");
+  }
+  // Whatever the pieces, the commands are those of the text read at once, as far as they go.
+  FUZZ_CHECK(s.commands.size() <= whole.commands.size(),
+             "the stream gives more commands than the text holds");
+  for (size_t i = 0; i < s.commands.size(); ++i)
+    FUZZ_CHECK(SameCommand(s.commands[i], whole.commands[i]),
+               "command " + std::to_string(i) + " depends on the pieces it was read in");
+
+  switch (s.stop) {
+    case ScriptReader::Stop::End:
+    case ScriptReader::Stop::BadLine:
+      FUZZ_CHECK(s.stop == whole.stop && s.error == whole.error &&
+                     s.commands.size() == whole.commands.size(),
+                 "the stream stopped elsewhere than the text read at once: " + s.error + " / " +
+                     whole.error);
+      break;
+    case ScriptReader::Stop::ReadFailed:
+      FUZZ_CHECK(fails, "a read failed that cannot fail");
+      FUZZ_CHECK(s.error == "Input/output error", "the failure is not told: " + s.error);
+      // Every command whose line came whole before the failure is given.
+      for (size_t i = s.commands.size(); i < whole.commands.size(); ++i)
+        FUZZ_CHECK(ends[static_cast<size_t>(whole.commands[i].lineNumber - 1)] > failAt,
+                   "the command of line " + std::to_string(whole.commands[i].lineNumber) +
+                       " was read before the failure but not given");
+      break;
+    case ScriptReader::Stop::None:
+      FUZZ_CHECK(false, "the reader stopped giving commands without a reason");
+  }
+  if (whole.stop == ScriptReader::Stop::End)
+    FUZZ_CHECK(whole.error.empty(), "a script read to its end has an error: " + whole.error);
+  else
+    CheckBadLine(whole, lines);
+
+  // The whole text as the tests read it: all its commands, or none and the error.
+  const ParsedScript parsed = ParseScript(text);
+  FUZZ_CHECK(parsed.error == whole.error, "ParseScript tells another error: " + parsed.error);
+  FUZZ_CHECK(parsed.error.find('\n') == std::string::npos,
+             "the error is more than one line: " + parsed.error);
+  FUZZ_CHECK(parsed.commands.size() == (parsed.error.empty() ? whole.commands.size() : 0),
+             "a script with an error still gives commands, or one without loses some");
   return 0;
 }

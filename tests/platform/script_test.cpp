@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "platform/headless/script_reader.h"
 
 #include <gtest/gtest.h>
 

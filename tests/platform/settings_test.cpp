@@ -61,6 +61,8 @@ TEST(Settings, BadValuesNameTheSettingAndWhatIsAccepted) {
       {"DUVO_RENDER", "gl", "auto, software or accelerated"},
       {"DUVO_TIME", "2023-02-29T12:00:00", "YYYY-MM-DDTHH:MM:SS"},
       {"DUVO_TIME", "2023-01-01 12:00:00", "YYYY-MM-DDTHH:MM:SS"},
+      {"DUVO_TIME", "9999-12-31T23:59:59", "from 1980 to 9998"},
+      {"DUVO_TIME", "1979-12-31T23:59:59", "from 1980 to 9998"},
       {"DUVO_SCRIPT", "", "script file"},
   };
   for (const auto& c : cases) {
@@ -68,6 +70,28 @@ TEST(Settings, BadValuesNameTheSettingAndWhatIsAccepted) {
     EXPECT_NE(r.error.find(c.name), std::string::npos) << c.name << "=" << c.value;
     EXPECT_NE(r.error.find(c.accepted), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Settings, StartYearsKeepFourDigitsPastTheNextNewYear) {
+  // A game may run over midnight into the next year, whose number the table stores in four digits.
+  const struct {
+    const char* time;
+    int year;  // 0: refused
+  } cases[] = {
+      {"1980-01-01T00:00:00", 1980},
+      {"9998-12-31T23:59:59", 9998},
+      {"9999-01-01T00:00:00", 0},
+      {"9999-12-31T23:59:59", 0},
+  };
+  for (const auto& c : cases) {
+    const SettingsResult r = Read({{"DUVO_TIME", c.time}});
+    if (c.year == 0) {
+      EXPECT_NE(r.error.find("from 1980 to 9998"), std::string::npos) << c.time << ": " << r.error;
+    } else {
+      EXPECT_EQ(r.error, "") << c.time;
+      EXPECT_EQ(r.settings.startTime.year, c.year) << c.time;
+    }
   }
 }
 

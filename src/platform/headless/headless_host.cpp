@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/headless/screen_dump.h"
-#include "platform/headless/script.h"
+#include "platform/headless/script_file.h"
 #include "platform/headless/wav_file.h"
 #include "platform/process.h"
 #include "platform/square_wave.h"
@@ -22,14 +20,17 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int64_t MsPerDay = 86400000;
 constexpr int ExitScriptEnded = 3;
+constexpr int BadScriptExitCode = 2;
 constexpr int BellHz = 896;
 constexpr int BellMs = 250;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
 class HeadlessHost : public Host {
+  enum class Call { KeyPoll, ClockRead };
+
  public:
-  HeadlessHost(const Settings& settings, std::vector<ScriptCommand> commands)
-      : commands_(std::move(commands)),
+  HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
+      : script_(std::move(script)),
         dumpDir_(settings.dumpDir),
         pcTicks_(!settings.fineClock),
         wave_(SampleRate, 8000) {
@@ -39,12 +40,12 @@ class HeadlessHost : public Host {
     if (!settings.wavFile.empty()) {
       wavPath_ = settings.wavFile;
       if (!wav_.Open(wavPath_, SampleRate))
-        std::fprintf(stderr, "duvo: cannot write %s: %s\n", wavPath_.c_str(), std::strerror(errno));
+        OutputFailed("cannot write " + wavPath_ + ": " + std::strerror(errno));
     }
   }
 
   bool KeyWaiting() override {
-    RunScript();
+    RunScript(Call::KeyPoll);
     if (!keys_.empty()) return true;
     EndIfScriptUsedUp();
     Advance(1);
@@ -64,7 +65,7 @@ class HeadlessHost : public Host {
 
   TimeOfDay GetTimeOfDay() override {
     Advance(1);
-    RunScript();
+    RunScript(Call::ClockRead);
     return TimeOfDayFromMilliseconds((startMs_ + nowMs_) % MsPerDay, pcTicks_);
   }
 
@@ -84,7 +85,7 @@ class HeadlessHost : public Host {
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
     RenderUntil(nowMs_);
-    if (!wav_.Close()) std::fprintf(stderr, "duvo: writing %s failed\n", wavPath_.c_str());
+    if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
   }
 
  private:
@@ -112,31 +113,40 @@ class HeadlessHost : public Host {
     if (dumpDir_.empty()) return;
     const std::string error =
         WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(nowMs_ & 0xFFFFFFFF));
-    if (!error.empty()) std::fprintf(stderr, "duvo: %s\n", error.c_str());
+    if (!error.empty()) OutputFailed(error);
   }
 
-  // Each poll, key read or clock read runs the next command, so that a dump after a key shows
-  // what the program made of the key; a wait holds the script until its time has passed.
-  void RunScript() {
-    if (next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::Wait) {
-      if (!waiting_) {
-        waiting_ = true;
-        waitUntilMs_ = nowMs_ + commands_[next_].hundredths * 10;
-      }
-      if (nowMs_ < waitUntilMs_) return;
-      waiting_ = false;
-      ++next_;
+  // The run goes on, so that the rest of what it shows can still be looked at; but a run that
+  // lost some of its output must not end as if all was well.
+  static void OutputFailed(const std::string& why) {
+    std::fprintf(stderr, "duvo: %s\n", why.c_str());
+    NoteFailure(OutputFailedExitCode);
+  }
+
+  // Each poll, key read or clock read runs the next command; a wait holds the script until its
+  // time has passed. After input (keys, Shift) the next command waits until the program has taken
+  // the keys and comes back for a key with none queued: a screen that reads the clock between its
+  // polls (the name entry, every pass of the game) would otherwise dump before it has seen the key.
+  void RunScript(Call call) {
+    if (!WaitIsOver()) return;
+    if (inputPending_) {
+      if (call == Call::ClockRead || !keys_.empty()) return;
+      inputPending_ = false;
     }
-    if (next_ >= commands_.size() || commands_[next_].kind == ScriptCommand::Kind::Wait) return;
-    const ScriptCommand& cmd = commands_[next_++];
+    const ScriptCommand* next = NextCommand();
+    if (!next || next->kind == ScriptCommand::Kind::Wait) return;
+    const ScriptCommand cmd = std::move(*next_);
+    next_.reset();
     switch (cmd.kind) {
       case ScriptCommand::Kind::Keys:
         if (cmd.insertPress) insert_ = !insert_;
         keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
+        inputPending_ = true;
         break;
       case ScriptCommand::Kind::Shift:
         leftShift_ = cmd.leftShift;
         rightShift_ = cmd.rightShift;
+        inputPending_ = true;
         break;
       case ScriptCommand::Kind::Dump:
         Dump(cmd.name);
@@ -148,15 +158,51 @@ class HeadlessHost : public Host {
     }
   }
 
+  // Starts a wait that is next in the script and passes it once its time is over; false while it
+  // holds the script. Its time runs even while input holds the script as well.
+  bool WaitIsOver() {
+    const ScriptCommand* wait = NextCommand();
+    if (!wait || wait->kind != ScriptCommand::Kind::Wait) return true;
+    if (!waiting_) {
+      waiting_ = true;
+      waitUntilMs_ = nowMs_ + wait->hundredths * 10;
+    }
+    if (nowMs_ < waitUntilMs_) return false;
+    waiting_ = false;
+    next_.reset();
+    return true;
+  }
+
+  // The command that runs next, read from the script when the one before it has run; nullptr once
+  // the script is used up. A bad line read now ends the run here.
+  const ScriptCommand* NextCommand() {
+    if (!next_ && !scriptEnded_) {
+      ScriptCommand cmd;
+      std::string error;
+      if (script_->Next(cmd, error)) {
+        next_ = std::move(cmd);
+      } else {
+        scriptEnded_ = true;
+        if (!error.empty()) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          EndProgram(BadScriptExitCode);
+        }
+      }
+    }
+    return next_ ? &*next_ : nullptr;
+  }
+
   void EndIfScriptUsedUp() {
-    if (next_ < commands_.size()) return;
+    if (NextCommand()) return;
     Dump("final");
     EndProgram(ExitScriptEnded);
   }
 
-  std::vector<ScriptCommand> commands_;
-  size_t next_ = 0;
+  std::unique_ptr<ScriptFile> script_;
+  std::optional<ScriptCommand> next_;
+  bool scriptEnded_ = false;
   bool waiting_ = false;
+  bool inputPending_ = false;  // input has run that the program has not come back from
   int64_t waitUntilMs_ = 0;
   std::deque<uint8_t> keys_;
   bool leftShift_ = false;
@@ -173,29 +219,11 @@ class HeadlessHost : public Host {
   int64_t samplesRendered_ = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream content;
-  content << file.rdbuf();
-  text = content.str();
-  return !file.bad();
-}
-
 }  // namespace
 
 std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& error) {
-  std::string text;
-  if (!settings.script.empty() && !ReadWholeFile(settings.script, text)) {
-    error = "duvo: cannot read DUVO_SCRIPT " + settings.script + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  ParsedScript parsed = ParseScript(text);
-  if (!parsed.error.empty()) {
-    error = "duvo: " + (settings.script.empty() ? std::string("script") : settings.script) + ", " +
-            parsed.error;
-    return nullptr;
-  }
+  std::unique_ptr<ScriptFile> script = ScriptFile::Open(settings.script, error);
+  if (!script) return nullptr;
   if (!settings.dumpDir.empty()) {
     struct stat st {};
     if (stat(settings.dumpDir.c_str(), &st) != 0 && mkdir(settings.dumpDir.c_str(), 0777) != 0) {
@@ -208,5 +236,5 @@ std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& er
       return nullptr;
     }
   }
-  return std::make_unique<HeadlessHost>(settings, std::move(parsed.commands));
+  return std::make_unique<HeadlessHost>(settings, std::move(script));
 }

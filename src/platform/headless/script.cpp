@@ -52,6 +52,8 @@ bool ToCp437(const std::string& text, std::vector<uint8_t>& out, std::string& ba
   return true;
 }
 
+}  // namespace
+
 std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
   const size_t space = line.find(' ');
   const std::string verb = line.substr(0, space);
@@ -106,31 +108,4 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
     return "";
   }
   return "unknown command (wait, key, type, shift, dump, quit)";
-}
-
-}  // namespace
-
-ParsedScript ParseScript(const std::string& text) {
-  ParsedScript result;
-  size_t begin = 0;
-  int number = 0;
-  while (begin < text.size()) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(begin, end - begin);
-    begin = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    ScriptCommand cmd{};
-    cmd.lineNumber = number;
-    const std::string problem = ParseLine(line, cmd);
-    if (!problem.empty()) {
-      result.error = "line " + std::to_string(number) + ": \"" + line + "\": " + problem;
-      result.commands.clear();
-      return result;
-    }
-    result.commands.push_back(std::move(cmd));
-  }
-  return result;
 }

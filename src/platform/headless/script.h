@@ -17,9 +17,6 @@ struct ScriptCommand {
   std::string name;  // Dump
 };
 
-struct ParsedScript {
-  std::vector<ScriptCommand> commands;
-  std::string error;  // "line N: ...", empty when the script is good
-};
-
-ParsedScript ParseScript(const std::string& text);
+// One line of a script (without its line end) into cmd; what is wrong with it, empty when it is
+// good.
+std::string ParseLine(const std::string& line, ScriptCommand& cmd);

@@ -1,0 +1,177 @@
+// The script read as the program runs: a pipe, a device without end, a file too big to hold, all
+// with bounded memory and a prompt end at a bad line.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "e2e/run_duvo.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// A run that goes wrong must fail the test, not take the machine: a time limit, and a limit of
+// address space far above what the program needs (the address sanitizer reserves terabytes, so
+// it goes without).
+std::string Limits() {
+  return std::string(AddressSanitizer ? "" : "ulimit -v 262144 && ") + "timeout 20 ";
+}
+
+int CountLines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+bool HasControlCharacters(const std::string& text) {
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) return true;
+  return false;
+}
+
+struct TimedRun {
+  DuvoRun run;
+  double seconds = 0;
+};
+
+TimedRun RunTimed(const std::string& script, const std::map<std::string, std::string>& env) {
+  const auto start = std::chrono::steady_clock::now();
+  TimedRun timed;
+  timed.run = RunDuvo(script, "", env, Limits());
+  timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return timed;
+}
+
+TEST(ScriptStream, DevZeroIsABadFirstLineAndEndsAtOnce) {
+  const TimedRun timed = RunTimed("", {{"DUVO_SCRIPT", "/dev/zero"}});
+  const DuvoRun& run = timed.run;
+  EXPECT_EQ(run.status, 2) << run.err.substr(0, 400);
+  EXPECT_EQ(CountLines(run.err), 1) << run.err.substr(0, 400);
+  EXPECT_LT(run.err.size(), 1200u);
+  EXPECT_EQ(run.err.rfind("duvo: /dev/zero, line 1: \"\\x00\\x00", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("at most 65536 bytes"), std::string::npos) << run.err;
+  EXPECT_FALSE(HasControlCharacters(run.err));
+  EXPECT_LT(timed.seconds, 5.0);
+  EXPECT_FALSE(run.Has("dump/final.png"));
+}
+
+TEST(ScriptStream, ABigFileWithABadLastLineEndsBeforeTheStartWithoutBeingHeld) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("duvo-big-script-" + std::to_string(::getpid()));
+  constexpr int GoodLines = 3000000;  // 21 MB
+  {
+    std::ofstream file(path, std::ios::binary);
+    const std::string block = [] {
+      std::string b;
+      for (int i = 0; i < 1000; ++i) b += "wait 0\n";
+      return b;
+    }();
+    for (int i = 0; i < GoodLines / 1000; ++i) file << block;
+    file << "wait \x1b]0;title\x07\n";
+  }
+  const TimedRun timed = RunTimed("", {{"DUVO_SCRIPT", path.string()}});
+  std::filesystem::remove(path);
+  const DuvoRun& run = timed.run;
+  EXPECT_EQ(run.status, 2) << run.err.substr(0, 400);
+  EXPECT_EQ(run.out, "") << "the program started";
+  EXPECT_EQ(CountLines(run.err), 1) << run.err.substr(0, 400);
+  EXPECT_NE(run.err.find("line " + std::to_string(GoodLines + 1) + ": \"wait \\x1b]0;title\\x07\""),
+            std::string::npos)
+      << run.err.substr(0, 400);
+  EXPECT_FALSE(HasControlCharacters(run.err));
+}
+
+// A FIFO whose writer gives text and then holds it open until the run has ended (or closes it at
+// once), so that the run cannot wait for the script's end.
+class FifoWriter {
+ public:
+  FifoWriter(const std::filesystem::path& path, std::string text, bool holdOpen)
+      : path_(path), previousPipe_(std::signal(SIGPIPE, SIG_IGN)) {
+    std::filesystem::remove(path_);
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    thread_ = std::thread([this, text = std::move(text), holdOpen] { Write(text, holdOpen); });
+  }
+  ~FifoWriter() {
+    runEnded_.set_value();
+    thread_.join();
+    std::filesystem::remove(path_);
+    std::signal(SIGPIPE, previousPipe_);
+  }
+
+ private:
+  void Write(const std::string& text, bool holdOpen) {
+    // Opened without blocking, again and again until the program opens its end: a program that
+    // never does must not hang the test.
+    int fd = -1;
+    for (int i = 0; i < 1000 && fd < 0; ++i) {
+      fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(fd, 0) << "the program never opened the FIFO";
+    ::fcntl(fd, F_SETFL, 0);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    if (holdOpen) runEnded_.get_future().wait();
+    ::close(fd);
+  }
+
+  std::filesystem::path path_;
+  void (*previousPipe_)(int);
+  std::promise<void> runEnded_;
+  std::thread thread_;
+};
+
+std::filesystem::path FifoPath() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("duvo-fifo-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+}
+
+TEST(ScriptStream, AFifoRunsItsCommandsAndEndsAtTheBadLineWhileItsWriterWaits) {
+  const std::filesystem::path fifo = FifoPath();
+  TimedRun timed;
+  {
+    FifoWriter writer(fifo, "wait 10\ndump before\n\nbogus \x1b[2J\x1b[31m\nquit\n", true);
+    timed = RunTimed("", {{"DUVO_SCRIPT", fifo.string()}});
+  }
+  const DuvoRun& run = timed.run;
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(CountLines(run.err), 1) << run.err;
+  EXPECT_NE(run.err.find("line 4: \"bogus \\x1b[2J\\x1b[31m\": unknown command"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(HasControlCharacters(run.err));
+  // Read as it ran: the commands before the bad line had their effect.
+  EXPECT_TRUE(run.Has("dump/before.png"));
+  EXPECT_NE(run.out.find("Freier Heap"), std::string::npos);
+  EXPECT_FALSE(run.Has("dump/final.png"));
+  EXPECT_LT(timed.seconds, 10.0);
+}
+
+TEST(ScriptStream, AFifoThatEndsIsAScriptUsedUp) {
+  const std::filesystem::path fifo = FifoPath();
+  DuvoRun run;
+  {
+    FifoWriter writer(fifo, "wait 20\ndump help\n", false);
+    run = RunDuvo("", "/h", {{"DUVO_SCRIPT", fifo.string()}}, Limits());
+  }
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.File("dump/help.txt").find("Ziel des Spieles"), std::string::npos);
+  EXPECT_TRUE(run.Has("dump/final.png"));
+}
+
+}  // namespace
