@@ -14,49 +14,11 @@
 #include <string>
 
 #include "e2e/run_duvo.h"
+#include "support/table_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A short game: Enter on the title leads to the greeting, one more key starts the game, and the
-// Exit key (F10) ends it half a second later, before any piece has landed, so both players finish
-// with 0 points. The high-score screens follow in text mode.
-const std::string PlayAGame = "wait 20\nkey Enter\nkey Space\nwait 50\nkey F10\nwait 20\n";
-
-std::string StoredText(const std::string& text) {
-  std::string s;
-  for (char c : text) s += static_cast<char>(static_cast<uint8_t>(c) + 7);
-  return s + '\x07';
-}
-
-// A table file whose place n holds the score -n, so that a result of 0 takes place 1.
-std::string NegativeTable() {
-  std::string bytes;
-  for (int place = 1; place <= 100; ++place) {
-    std::string score = std::to_string(-place);
-    bytes += StoredText(std::string(10 - score.size(), ' ') + score) + StoredText("  1") +
-             StoredText("Alt " + std::to_string(place)) + StoredText(" 1") + StoredText(" 1") +
-             StoredText("2000");
-  }
-  return bytes;
-}
-
-// The fields of a place as the file holds them.
-std::vector<std::string> FieldsOfPlace(const std::string& file, int place) {
-  std::vector<std::string> fields;
-  std::string field;
-  for (char c : file) {
-    if (c == '\x07') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += static_cast<char>(static_cast<uint8_t>(c) - 7);
-    }
-  }
-  const auto first = fields.begin() + (place - 1) * 6;
-  return std::vector<std::string>(first, first + 6);
-}
 
 // Runs the program in a directory that outlives the run, so that a second run finds the file of
 // the first. prefix goes before the program (to drop privileges, for instance).

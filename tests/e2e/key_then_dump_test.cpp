@@ -10,30 +10,9 @@
 
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
+#include "support/table_files.h"
 
 namespace {
-
-// A game ended by the Exit key half a second in, before any piece has landed: both players have
-// 0 points, and the table's screens follow in text mode.
-const std::string PlayAGame = "wait 20\nkey Enter\nkey Space\nwait 50\nkey F10\nwait 20\n";
-
-std::string StoredText(const std::string& text) {
-  std::string s;
-  for (char c : text) s += static_cast<char>(static_cast<uint8_t>(c) + 7);
-  return s + '\x07';
-}
-
-// A table file whose place n holds the score -n, so that a result of 0 takes place 1.
-std::string NegativeTable() {
-  std::string bytes;
-  for (int place = 1; place <= 100; ++place) {
-    std::string score = std::to_string(-place);
-    bytes += StoredText(std::string(10 - score.size(), ' ') + score) + StoredText("  1") +
-             StoredText("Alt " + std::to_string(place)) + StoredText(" 1") + StoredText(" 1") +
-             StoredText("2000");
-  }
-  return bytes;
-}
 
 // Row (counted from 0) of a text dump.
 std::string Row(const DuvoRun& run, const std::string& dump, int row) {

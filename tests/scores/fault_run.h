@@ -17,62 +17,17 @@
 #include <utility>
 #include <vector>
 
+#include "support/table_files.h"
+
 namespace fault_run {
 
 namespace fs = std::filesystem;
-
-// A game of a few seconds: Enter on the title, a key for the greeting, and the Exit key (F10)
-// before any piece has landed, so that both players end with 0 points.
-inline const std::string PlayAGame = "wait 20\nkey Enter\nkey Space\nwait 50\nkey F10\nwait 20\n";
-
-inline std::string StoredText(const std::string& text) {
-  std::string s;
-  for (char c : text) s += static_cast<char>(static_cast<uint8_t>(c) + 7);
-  return s + '\x07';
-}
-
-// A table whose place n holds the score -n, so that each player's 0 takes a place.
-inline std::string NegativeTable() {
-  std::string bytes;
-  for (int place = 1; place <= 100; ++place) {
-    const std::string score = std::to_string(-place);
-    bytes += StoredText(std::string(10 - score.size(), ' ') + score) + StoredText("  1") +
-             StoredText("Alt " + std::to_string(place)) + StoredText(" 1") + StoredText(" 1") +
-             StoredText("2000");
-  }
-  return bytes;
-}
-
-// The table of a game that found no file and took no place.
-inline std::string DefaultTable() {
-  std::string entry = StoredText("     00000") + StoredText("000") +
-                      StoredText("    Murvek Bitfabrik") + StoredText("01") + StoredText("01") +
-                      StoredText("1990");
-  std::string bytes;
-  for (int place = 1; place <= 100; ++place) bytes += entry;
-  return bytes;
-}
 
 // After a game over NegativeTable: both players type a name, player 2's screen saves; a report
 // of a failed save would be up by the dump, and the key after it closes it.
 inline std::string NamesAfterAGame(const std::string& first, const std::string& second) {
   return PlayAGame + "type " + first + "\nkey Enter\nkey Enter\nwait 20\ntype " + second +
          "\nkey Enter\nwait 20\ndump report\nkey x\nwait 20\nkey Enter\nwait 20\n";
-}
-
-// The name at a place of a table as the file holds it.
-inline std::string NameAt(const std::string& file, int place) {
-  int field = 0;
-  std::string text;
-  for (const char c : file) {
-    if (c != '\x07') {
-      text += static_cast<char>(static_cast<uint8_t>(c) - 7);
-      continue;
-    }
-    if (field++ == (place - 1) * 6 + 2) return text;
-    text.clear();
-  }
-  return "(no place " + std::to_string(place) + ")";
 }
 
 inline std::string Slurp(const fs::path& p) {

@@ -20,6 +20,22 @@ class SaveUnderFaults : public FaultRuns {
     FaultRuns::SetUp();
     if (!StraceUsable()) GTEST_SKIP() << "strace is missing or may not trace child processes";
   }
+
+  // The run of script over NegativeTable without a fault: the table it saves, the calls it makes
+  // and where among them the new file is made.
+  struct CleanRun {
+    std::string saved;
+    std::vector<Call> calls;
+    size_t create = 0;
+  };
+  CleanRun Learn(const std::string& script) {
+    Fresh(NegativeTable());
+    EXPECT_EQ(Run(script, "").exitCode, 3);
+    CleanRun clean{File(), Trace()};
+    clean.create = Find(clean.calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
+    EXPECT_LT(clean.create, clean.calls.size()) << "the save was not seen in the trace";
+    return clean;
+  }
 };
 
 TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
@@ -124,12 +140,8 @@ TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
 // as it was, with only the lock file beside it.
 TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
   const std::string script = NamesAfterAGame("Eins", "Zwei");
-  Fresh(NegativeTable());
-  ASSERT_EQ(Run(script, "").exitCode, 3);
-  const std::string saved = File();
-  const std::vector<Call> calls = Trace();
-  const size_t create = Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
-  ASSERT_LT(create, calls.size()) << "the save was not seen in the trace";
+  const auto [saved, calls, create] = Learn(script);
+  ASSERT_LT(create, calls.size());
 
   const std::string unnamed = "the new file beside dhigh.duv";
   const std::string ungenannt = "der neuen Datei";
@@ -201,11 +213,7 @@ TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
 // and the save goes through all the same.
 TEST_F(SaveUnderFaults, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
   const std::string script = NamesAfterAGame("Eins", "Zwei");
-  Fresh(NegativeTable());
-  ASSERT_EQ(Run(script, "").exitCode, 3);
-  const std::string saved = File();
-  const std::vector<Call> calls = Trace();
-  const size_t create = Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
+  const auto [saved, calls, create] = Learn(script);
   ASSERT_LT(create, calls.size());
   for (const char* error : {"EOPNOTSUPP", "EISDIR"}) {
     SCOPED_TRACE(error);
@@ -232,10 +240,7 @@ TEST_F(SaveUnderFaults, AFileThatCouldNotBeReadIsNotOverwrittenWithTheDefaults) 
   const std::string withMessage = PlayAGame +
                                   "dump message\nkey x\nwait 20\ntype Eins\nkey Enter\nkey "
                                   "Enter\nwait 20\ntype Zwei\nkey Enter\nwait 20\nkey Enter\n";
-  Fresh(NegativeTable());
-  ASSERT_EQ(Run(script, "").exitCode, 3);
-  const std::string saved = File();
-  const std::vector<Call> calls = Trace();
+  const auto [saved, calls, create] = Learn(script);
   const size_t open = Find(calls, "openat(AT_FDCWD, \"dhigh.duv\", O_RDONLY");
   const size_t read = Find(calls, "read(", open);
   ASSERT_LT(read, calls.size());

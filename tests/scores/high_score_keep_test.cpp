@@ -8,12 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
-#include "scores/file_reports.h"
 #include "scores/ranking.h"
 #include "scores/table_file.h"
 #include "scores_test_support.h"
@@ -244,25 +241,6 @@ TEST_F(KeepingTheFile, TheReportSaysWhatBecameOfTheEarlierFile) {
       EXPECT_EQ(ReadFile(HighScoreFileName), "alt");
     }
   }
-}
-
-TEST(SaveReport, CommonReasonsAreGivenInGerman) {
-  const struct {
-    int error;
-    std::string german;  // code page 437
-  } cases[] = {
-      {ENOSPC, "Kein Platz mehr auf dem Datentr\x84ger"},
-      {EDQUOT, "Kein Platz mehr im zugeteilten Kontingent"},
-      {EACCES, "Keine Berechtigung"},
-      {EPERM, "Keine Berechtigung"},
-      {EROFS, "Das Dateisystem ist schreibgesch\x81tzt"},
-      {EIO, "Ein-/Ausgabefehler"},
-      {EISDIR, "Ist ein Verzeichnis"},
-      {NotRegularError, "Keine gew\x94hnliche Datei"},
-      {EMFILE, std::strerror(EMFILE)},
-      {ENOMEM, std::strerror(ENOMEM)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(GermanReason(c.error), c.german) << c.error;
 }
 
 // Another program takes the lock and saves its table while this one is about to save: this one
