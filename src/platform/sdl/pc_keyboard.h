@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 // The keys whose codes do not come from the desktop's text: the layout decides characters, the
 // key itself decides control codes and extended keys.
@@ -50,13 +51,6 @@ struct KeyStroke {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
-};
-
-// One entry of the keyboard buffer: a character, or character 0 and the scan code.
-struct PcKey {
-  uint8_t character = 0;
-  uint8_t scan = 0;
-  bool operator==(const PcKey&) const = default;
 };
 
 enum class KeyAction : uint8_t {
