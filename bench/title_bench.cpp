@@ -2,6 +2,7 @@
 // here lets a hundredth pass with every clock read, so the wait ends at its first question.
 #include <benchmark/benchmark.h>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/host.h"
 #include "platform/video.h"

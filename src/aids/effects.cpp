@@ -28,7 +28,8 @@ void StepLineClearSweep(int player) {
   p.SweepFrequency = static_cast<int16_t>(p.SweepFrequency + ChirpStep);
   if (SoundOn) ToneOn(ChirpNote(p.SweepFrequency));
   if (p.SweepFrequency > SweepLastStep) {
-    // The last note is switched off in the step that turns it on: only its click remains.
+    // DELIBERATE(chirp-click): the last note is switched off in the step that turns it on: only its
+    // click remains.
     p.SweepFrequency = 0;
     ToneOff();
     p.SweepActive = false;
@@ -50,6 +51,7 @@ void StepYinYang(int player) {
       p.YinYangCycle = 0;
       p.YinYangActive = false;
     }
+    // DELIBERATE(yin-yang-any-row): the bottom row goes at the end of each cycle, full or not.
     RemoveBottomRow(player);
   }
   StampSlot(YinYangSlot(player));

@@ -9,7 +9,11 @@
 #include "graphics/palettes.h"
 #include "graphics/screen.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/speaker.h"
+
+KeyCode CurrentKey = "  ";
+uint8_t LastChar = 255;
 
 namespace {
 
@@ -59,7 +63,7 @@ void DispatchKey() {
   LastChar = c;
   CurrentKey.assign(1, static_cast<char>(c));
   // An extended key: its scan code follows, exactly as read.
-  if (c == 0) CurrentKey.push_back(static_cast<char>(ReadKey()));
+  if (c == ExtendedKey) CurrentKey.push_back(static_cast<char>(ReadKey()));
   if (CurrentKey == KeyBindings[SoundSlot]) SoundOn = !SoundOn;
   if (CurrentKey == KeyBindings[PaletteSlot]) NextPalette();
   // No click while a one-shot tone of either player sounds.

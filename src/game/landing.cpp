@@ -75,7 +75,8 @@ void PlacePiece(int player) {
 
 void MoveRowsDown(int player, int row) {
   Playfield& field = Field(player);
-  // Row 0 is copied down but not emptied, so its blocks stay and gain a copy below: intended.
+  // DELIBERATE(row-zero-copy): row 0 is copied down but not emptied, so its blocks stay and gain a
+  // copy below.
   for (int c = 1; c <= 10; ++c) std::memmove(&field.Cell(c, 1), &field.Cell(c, 0), row);
 }
 
@@ -105,7 +106,8 @@ void CheckLines(int player) {
       if (SoundOn) StartTone(player, NastarovjeTone, NastarovjeToneLength);
       p.LineRun = 0;
     }
-    // The row that has just come down into row r waits for the next check: intended.
+    // DELIBERATE(line-check-skips): the row that has just come down into row r waits for the next
+    // check.
   }
   if (!found) p.LineRun = 0;
 }

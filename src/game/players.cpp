@@ -1,10 +1,10 @@
 #include "game/players.h"
 
+#include "game/key_dispatch.h"
 #include "game/timer_slots.h"
+#include "graphics/palettes.h"
 #include "platform/random.h"
-#include "screens/boss_screen_image.h"
-
-static_assert(BossTextBytes == BossScreenBytes);
+#include "screens/boss_screen.h"
 
 std::array<PlayerState, 3> Players;
 std::array<Playfield, 3> Fields;
@@ -13,15 +13,8 @@ std::array<uint8_t, SequenceCapacity> PieceSequence{};
 int16_t SeqLast = -1;
 
 bool SoundOn = true;
-uint8_t PaletteIndex = 0;
-KeyCode CurrentKey = "  ";
-uint8_t LastChar = 255;
 uint8_t LeaderPhase = 3;
 std::string NumberText;
-
-uint8_t BossCursorColumn = 1;
-uint8_t BossCursorRow = 1;
-std::array<uint8_t, BossTextBytes> BossText = BossScreen;
 
 namespace {
 void BuildWalls(Playfield& field) {
@@ -72,9 +65,7 @@ void NewGame() {
     Player(player).ToneFrequency = 0;
   }
   // Text typed on the boss screen lasts until here.
-  BossCursorColumn = 1;
-  BossCursorRow = 1;
-  BossText = BossScreen;
+  ResetBossScreen();
   // Stamped last, so that the first gravity step of the game can follow the title screen at once.
   StampSlot(GravitySlot(1));
   StampSlot(GravitySlot(2));

@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "game/key_code.h"
-
 inline constexpr int FieldColumns = 13;  // walls in columns 0 and 11; column 12 is slack
 inline constexpr int FieldRows = 22;     // floor in row 20; row 21 is slack
 inline constexpr int FieldCells = FieldColumns * FieldRows;
 inline constexpr int SequenceCapacity = 5001;
-inline constexpr int BossTextBytes = 4000;
 
 struct PlayerState {
   int16_t Column = 0;
@@ -63,16 +60,10 @@ inline Playfield& Field(int player) {
 extern std::array<uint8_t, SequenceCapacity> PieceSequence;
 extern int16_t SeqLast;
 
+// The switches both players share. The palette alternative lives with the palettes, the key
+// variables with the key dispatch, the boss screen's text with the boss screen.
 extern bool SoundOn;
-extern uint8_t PaletteIndex;
-extern KeyCode CurrentKey;  // the last key taken by the key dispatch
-extern uint8_t LastChar;    // the last single character read by anyone
 extern uint8_t LeaderPhase;
 extern std::string NumberText;  // scratch for numbers on the screen, at most 5 characters
-
-// The boss-screen editor's cursor in its window (counted from 1) and the text it shows.
-extern uint8_t BossCursorColumn;
-extern uint8_t BossCursorRow;
-extern std::array<uint8_t, BossTextBytes> BossText;
 
 void NewGame();

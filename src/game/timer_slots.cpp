@@ -28,7 +28,8 @@ int32_t ElapsedSince(uint8_t n) {
   slot.QueryDay = static_cast<uint16_t>(GetDate().day);
   int32_t elapsed = (now.Hour - slot.Hour) * 360000 + (now.Minute - slot.Minute) * 6000 +
                     (now.Second - slot.Second) * 100 + (now.Hundredths - slot.Hundredths);
-  // Only the day of the month is compared, so a stamp many days old still counts one day: intended.
+  // DELIBERATE(day-of-month): only the day of the month is compared, so a stamp many days old still
+  // counts one day.
   if (slot.QueryDay != slot.StampDay) elapsed += HundredthsPerDay;
   return elapsed;
 }

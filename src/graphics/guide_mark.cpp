@@ -22,6 +22,8 @@ void GuideMark(int player, int byteColumn, int startBlockRow, int mode) {
   if (mode == GuideMarkDraw) {
     for (int k = 0; k < count; ++k, byte += BytesPerScanline) {
       save[k] = *byte;
+      // DELIBERATE(guide-through-blocks): the line is drawn from under the piece to the floor, over
+      // landed blocks as well.
       if (k % 2 == 0) *byte = static_cast<uint8_t>(*byte | LineBits);
     }
   } else {

@@ -2,9 +2,10 @@
 // greys that needs the adapter's colour registers reloaded.
 #include "graphics/palettes.h"
 
-#include "game/players.h"
 #include "platform/video.h"
-#include "shell/detect_vga.h"
+
+uint8_t PaletteIndex = 0;
+bool VgaPresent = false;
 
 const std::array<std::array<uint8_t, 17>, 3> PaletteSets = {{
     {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,

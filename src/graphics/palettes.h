@@ -12,5 +12,10 @@ extern const std::array<std::array<uint8_t, 3>, 16> GreyRamp;
 // Colour registers 0 to 15 as they stood before the greys were loaded, three bytes each.
 extern std::array<uint8_t, 48> ColourRegisterSave;
 
+// The alternative shown now, 0 to 2; every game starts with 0.
+extern uint8_t PaletteIndex;
+// Whether a VGA was found at start; it decides whether the grey alternative exists.
+extern bool VgaPresent;
+
 // Steps to the next alternative: 0, 1, 2 with a VGA, 0, 1 without.
 void NextPalette();

@@ -67,7 +67,8 @@ void SetVideoMode(uint8_t mode) {
     Video.cursorStart = 13;
     Video.cursorEnd = 14;
   }
-  // A mode switch puts the attribute controller back to blinking.
+  // DELIBERATE(blink-after-mode-switch): a mode switch puts the attribute controller back to
+  // blinking, although the text writer chose bright backgrounds at start.
   Video.blink = true;
   RestoreStandardColours();
   EchoModeSwitch();

@@ -2,23 +2,16 @@
 
 #include <algorithm>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
 namespace {
 
-constexpr uint8_t Backspace = 8;
-constexpr uint8_t Enter = 13;
-constexpr uint8_t Esc = 27;
-constexpr uint8_t ExtendedKey = 0;
-constexpr uint8_t ScanHome = 71;
-constexpr uint8_t ScanLeft = 75;
-constexpr uint8_t ScanRight = 77;
-constexpr uint8_t ScanEnd = 79;
-constexpr uint8_t ScanDelete = 83;
 constexpr uint8_t InsertCursorHeight = 5;
 constexpr uint8_t OverwriteCursorHeight = 2;
 
@@ -66,18 +59,19 @@ void EditLine(int column, int row, std::string& text, int maxIndex, int width) {
     HideCursor();
     ConsoleGoTo(column, row);
     const size_t first = static_cast<size_t>(std::max(o, 1) - 1);
-    // Shown as glyphs: a typed bell or line feed must not ring at every key or leave the field.
+    // DELIBERATE(names-as-glyphs): a typed bell or line feed must not ring at every key or leave
+    // the field.
     if (first < text.size()) ConsoleWriteGlyphs(std::string_view(text).substr(first, width));
     ConsoleWrite(std::string(std::max(width - static_cast<int>(text.size()), 1), ' '));
 
     const bool insertMode = WaitForKeyInMode(column + c - o, row);
     const uint8_t k = ReadChar();
     switch (k) {
-      case Enter:
-      case Esc:
+      case KeyEnter:
+      case KeyEsc:
         finished = true;
         break;
-      case Backspace:
+      case KeyBackspace:
         if (c > 1) DeleteAt(text, --c);
         break;
       case ExtendedKey:
@@ -86,7 +80,8 @@ void EditLine(int column, int row, std::string& text, int maxIndex, int width) {
             --c;
             break;
           case ScanRight:
-            // May pass the end of a short text; a character typed there is appended (intended).
+            // DELIBERATE(cursor-past-end): may pass the end of a short text; a character typed
+            // there is appended.
             ++c;
             break;
           case ScanHome:
@@ -97,7 +92,7 @@ void EditLine(int column, int row, std::string& text, int maxIndex, int width) {
             c = static_cast<int>(text.size()) + 1;
             o = c - width;
             break;
-          case ScanDelete:
+          case ScanDel:
             DeleteAt(text, c);
             break;
           default:

@@ -9,7 +9,6 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "scores/high_score_file.h"
-#include "shell/set_colours.h"
 #include "text/console.h"
 
 namespace {

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "scores/edit_line.h"
 #include "scores/high_score_file.h"
 #include "scores/ranking.h"
-#include "shell/set_colours.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 constexpr uint8_t Black = 0;
 constexpr uint8_t LightGrey = 7;
-constexpr uint8_t Enter = 13;
-constexpr uint8_t Space = 32;
-constexpr uint8_t ExtendedKey = 0;
-constexpr uint8_t ScanUp = 72;
-constexpr uint8_t ScanDown = 80;
 
 constexpr int HeadRows = 6;  // the view starts on screen row 7
 constexpr int NameColumn = 39;
@@ -48,14 +44,18 @@ void WriteClosingLine() {
 }
 
 // The 18 places from first on lines 1 to 18 of the window, then the closing line under them.
+// DELIBERATE(names-as-glyphs): names are written as glyphs, so that a control character in a
+// name (typed, or from the file) stays in its cell instead of moving the cursor or ringing.
 void WriteView(int first) {
   ConsoleGoTo(1, 1);
   for (int place = first; place < first + ViewLines; ++place) ConsoleWriteGlyphs(EntryLine(place));
   WriteClosingLine();
 }
 
-// The new place p is shown on line t; the lines around it are written first, and the closing
-// line always goes under the whole view, also when the new entry takes the bottom line.
+// The new place p is shown on line t; the lines around it are written first.
+// DELIBERATE(closing-line-at-place-100): the closing line always goes under the whole view, also
+// when the new entry takes the bottom line; under the last line written before the entry it would
+// land on the entry's own line and be covered, leaving row 25 empty.
 void TakeName(int player, int p, int t) {
   ConsoleGoTo(1, 1);
   for (int place = p - t + 1; place < p; ++place) ConsoleWriteGlyphs(EntryLine(place));
@@ -90,7 +90,7 @@ void WriteScrolledLine(int line, int place) {
 void ScrollView(int first) {
   for (;;) {
     LastChar = ReadKey();
-    if (LastChar == Enter || LastChar == Space) return;
+    if (LastChar == KeyEnter || LastChar == KeySpace) return;
     if (LastChar != ExtendedKey) continue;
     const uint8_t scan = ReadKey();
     if (scan == ScanUp && first > 1) {

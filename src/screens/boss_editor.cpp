@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
-#include "shell/set_colours.h"
+#include "screens/boss_screen.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
@@ -14,19 +16,6 @@ namespace {
 constexpr uint8_t LightGrey = 7;
 constexpr uint8_t Yellow = 14;
 constexpr uint8_t Black = 0;
-
-constexpr uint8_t BackspaceKey = 8;
-constexpr uint8_t TabKey = 9;
-constexpr uint8_t EnterKey = 13;
-constexpr uint8_t EscKey = 27;
-
-constexpr uint8_t HomeScan = 71;
-constexpr uint8_t UpScan = 72;
-constexpr uint8_t LeftScan = 75;
-constexpr uint8_t RightScan = 77;
-constexpr uint8_t EndScan = 79;
-constexpr uint8_t DownScan = 80;
-constexpr uint8_t DeleteScan = 83;
 
 constexpr uint8_t Blank = ' ';
 constexpr int LastColumn = BossEditColumns;
@@ -123,27 +112,27 @@ void TypeCharacter(uint8_t character, int x, int y) {
   }
 }
 
-void ExtendedKey(uint8_t scanCode, int x, int y) {
+void MoveOrDelete(uint8_t scanCode, int x, int y) {
   switch (scanCode) {
-    case UpScan:
+    case ScanUp:
       if (y > 1) ConsoleGoTo(x, y - 1);
       break;
-    case DownScan:
+    case ScanDown:
       if (y < LastRow) ConsoleGoTo(x, y + 1);
       break;
-    case LeftScan:
+    case ScanLeft:
       if (x > 1) ConsoleGoTo(x - 1, y);
       break;
-    case RightScan:
+    case ScanRight:
       if (x < LastColumn) ConsoleGoTo(x + 1, y);
       break;
-    case HomeScan:
+    case ScanHome:
       ConsoleGoTo(1, y);
       break;
-    case EndScan:
+    case ScanEnd:
       ConsoleGoTo(RowEnd(y), y);
       break;
-    case DeleteScan:
+    case ScanDel:
       DeleteAt(x, y);
       break;
     default:
@@ -170,18 +159,18 @@ bool BossEditorKey(uint8_t character, uint8_t scanCode) {
   const int x = ConsoleColumn();
   const int y = ConsoleRow();
   switch (character) {
-    case EscKey:
+    case KeyEsc:
       return false;
-    case TabKey:
+    case KeyTab:
       break;
-    case EnterKey:
+    case KeyEnter:
       SplitRow(x, y);
       break;
-    case BackspaceKey:
+    case KeyBackspace:
       RubOut(x, y);
       break;
-    case 0:
-      ExtendedKey(scanCode, x, y);
+    case ExtendedKey:
+      MoveOrDelete(scanCode, x, y);
       break;
     default:
       TypeCharacter(character, x, y);
@@ -210,7 +199,7 @@ void EditBossText() {
     LastChar = character;
     CurrentKey = KeyCode(1, static_cast<char>(character));
     uint8_t scanCode = 0;
-    if (character == 0) {
+    if (character == ExtendedKey) {
       scanCode = ReadKey();
       CurrentKey += static_cast<char>(scanCode);
     }

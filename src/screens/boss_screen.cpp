@@ -2,14 +2,21 @@
 
 #include <algorithm>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "screens/boss_editor.h"
+#include "screens/boss_screen_image.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
 static_assert(BossTextBytes == TextColumns * TextRows * 2);
+static_assert(BossTextBytes == BossScreenBytes);
+
+uint8_t BossCursorColumn = 1;
+uint8_t BossCursorRow = 1;
+std::array<uint8_t, BossTextBytes> BossText = BossScreen;
 
 namespace {
 
@@ -32,6 +39,12 @@ void RestoreGamePicture() {
 
 }  // namespace
 
+void ResetBossScreen() {
+  BossCursorColumn = 1;
+  BossCursorRow = 1;
+  BossText = BossScreen;
+}
+
 void RunBossScreen() {
   if (!BothShiftsHeld()) return;
   SaveGamePicture();
@@ -48,7 +61,8 @@ void RunBossScreen() {
   ConsoleTextColour(LightGrey);
   std::copy(Video.text.begin(), Video.text.end(), BossText.begin());
   HideCursor();
-  // The palette is not set again: the game comes back in the standard colours, intended.
+  // DELIBERATE(boss-standard-colours): the palette is not set again: the game comes back in the
+  // standard colours.
   SetVideoMode(GraphicsMode | KeepMemoryBit);
   RestoreGamePicture();
   // The editor's keys are not the game's: the Exit test after this pass must find nothing.

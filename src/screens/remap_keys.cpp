@@ -1,11 +1,13 @@
 #include "screens/remap_keys.h"
 
 #include "game/key_bindings.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "graphics/screen.h"
 #include "platform/keyboard.h"
 
-// Labels 5 and 6 read the other way round than the slots' roles: intended, players know them so.
+// DELIBERATE(swapped-labels): labels 5 and 6 read the other way round than the slots' roles;
+// players know them so.
 constinit const std::array<std::string_view, BindingLabelCount> BindingLabels = {
     "          Links:",
     "         Drehen:",
@@ -37,15 +39,15 @@ constexpr int RightMarkColumn = 38;
 
 std::string_view CharacterName(uint8_t c) {
   switch (c) {
-    case 8:
+    case KeyBackspace:
       return "BackSpace";
-    case 9:
+    case KeyTab:
       return "Tab";
-    case 13:
+    case KeyEnter:
       return "Return";
-    case 27:
+    case KeyEsc:
       return "Esc";
-    case 32:
+    case KeySpace:
       return "Space";
     default:
       return {};
@@ -63,10 +65,10 @@ std::string KeyDescription(const KeyCode& key) {
   const uint8_t c1 = key.empty() ? 0 : static_cast<uint8_t>(key[0]);
   const uint8_t c2 = key.size() < 2 ? 0 : static_cast<uint8_t>(key[1]);
   std::string d = "#" + std::to_string(c1);
-  if (c1 == 0) {
+  if (c1 == ExtendedKey) {
     d += "+#" + std::to_string(c2) + " (";
-    if (c2 >= 59 && c2 <= 68) {
-      d += "F" + std::to_string(c2 - 58);
+    if (IsFunctionKeyScan(c2)) {
+      d += "F" + std::to_string(c2 - ScanF1 + 1);
     } else if (c2 >= FirstNamedScanCode && c2 < FirstNamedScanCode + ExtendedKeyNameCount) {
       d += ExtendedKeyNames[c2 - FirstNamedScanCode];
     }
@@ -103,7 +105,7 @@ void RemapKeys() {
     LastChar = c;
     KeyCode& binding = KeyBindings[slot];
     binding.assign(1, static_cast<char>(UpperCaseKey(c)));
-    if (c == 0) binding += static_cast<char>(ReadKey());
+    if (c == ExtendedKey) binding += static_cast<char>(ReadKey());
     PrintAt(KeyDescription(binding), KeyColumn, row, Blue, Black, 0);
     PrintAt(" ", 0, row, Green, Black, 0);
     PrintAt(" ", RightMarkColumn, row, Green, Black, 0);

@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "game/key_code.h"
+#include "platform/pc_keys.h"
 
 inline constexpr int BindingLabelCount = 10;
 inline constexpr int BindingLabelWidth = 16;
-inline constexpr int FirstNamedScanCode = 71;
-inline constexpr int ExtendedKeyNameCount = 13;  // scan codes 71 to 83
+inline constexpr int FirstNamedScanCode = ScanHome;
+inline constexpr int ExtendedKeyNameCount = ScanDel - ScanHome + 1;
 inline constexpr int KeyDescriptionWidth = 20;
 
 // Labels 0 to 6 serve each player's seven slots, 7 to 9 the shared ones; right-aligned.

@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "game/key_bindings.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "game/timer_slots.h"
 #include "graphics/pictures.h"
 #include "graphics/screen.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
@@ -24,9 +26,6 @@ constexpr int White = 15;
 constexpr int LightGrey = 7;
 constexpr int DarkGrey = 8;
 constexpr int Black = 0;
-constexpr uint8_t Enter = 13;
-constexpr uint8_t Esc = 27;
-constexpr uint8_t Space = 32;
 constexpr uint8_t NoKey = 255;
 constexpr int ClickHz = 500;
 
@@ -38,14 +37,14 @@ struct TitlePlace {
 constexpr TitlePlace TitlePlaces[6] = {{28, 9}, {25, 10}, {22, 11}, {22, 12}, {25, 13}, {28, 14}};
 
 bool IsTitleKey(uint8_t c) {
-  return c == Enter || c == Esc || c == Space || c == 'T';
+  return c == KeyEnter || c == KeyEsc || c == KeySpace || c == 'T';
 }
 bool IsStartKey(uint8_t c) {
-  return c == Enter || c == Space;
+  return c == KeyEnter || c == KeySpace;
 }
 
-// The drops leave board cells (34, 1) and (34, 2) empty; the blocks of (39, 2) and (39, 3) are
-// copied over them so that the screen shows no gap.
+// DELIBERATE(title-gap): the drops leave board cells (34, 1) and (34, 2) empty; the blocks of (39,
+// 2) and (39, 3) are copied over them so that the screen shows no gap.
 void FillTitleGap() {
   for (auto& plane : Video.planes)
     for (int scanline = 26; scanline <= 51; ++scanline)
@@ -115,7 +114,7 @@ void TitleScreen() {
     DrawTitle();
     while (!IsTitleKey(LastChar))
       if (KeyWaiting()) LastChar = UpperCaseKey(ReadKey());
-    if (LastChar == Esc) Farewell();
+    if (LastChar == KeyEsc) Farewell();
     if (LastChar == 'T') {
       ShowPage(0);
       RemapKeys();

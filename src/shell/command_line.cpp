@@ -7,7 +7,6 @@
 
 #include "platform/process.h"
 #include "shell/help_pages.h"
-#include "shell/set_colours.h"
 #include "text/console.h"
 
 int32_t FreeHeap = 0;

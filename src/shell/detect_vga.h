@@ -1,6 +1,4 @@
 #pragma once
 
-// Whether a VGA was found at start; it decides whether the grey palette exists.
-extern bool VgaPresent;
-
+// Sets VgaPresent (graphics/palettes.h).
 void DetectVga();

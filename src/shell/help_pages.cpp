@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "shell/info_lines.h"
 #include "shell/key_pictures.h"
-#include "shell/set_colours.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
@@ -64,8 +64,9 @@ void Picture(const std::array<std::string_view, N>& rows) {
   for (std::string_view row : rows) WriteEscaped(ToCp437(row));
 }
 
-// The prompt leaves white in force, which colours the next page's heading. An extended key
-// leaves its scan code waiting, and that answers the next prompt at once; intended.
+// The prompt leaves white in force, which colours the next page's heading.
+// DELIBERATE(prompt-one-character): an extended key leaves its scan code waiting, and that answers
+// the next prompt at once.
 void Prompt(int column, std::string_view utf8) {
   ConsoleGoTo(column, PromptRow);
   Colour(White);

@@ -62,8 +62,8 @@ const std::array<std::string_view, 17> DefaultKeysPicture = {
 };
 
 const std::array<std::string_view, 7> AlternativeKeysPicture = {
-    // 38; no colour of its own: it takes the yellow that the default keys picture ended with,
-    // which is intended
+    // 38. DELIBERATE(borrowed-yellow): no colour of its own: it takes the yellow that the default
+    // keys picture ended with
     "\\w \x25" "Drehen" "\n\r",
     // 34
     "\\v\x09" "\\w \x21" "┌" "\\w─\x03" "┬─┴─┬" "\\w─\x03" "┐" "\n\r",

@@ -147,3 +147,8 @@ int ConsoleRow() {
 void ResetConsole() {
   Console = ConsoleState{};
 }
+
+void SetColours(uint8_t foreground, uint8_t background) {
+  ConsoleTextColour(foreground);
+  ConsoleTextBackground(background);
+}

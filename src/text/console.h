@@ -8,6 +8,8 @@
 
 void ConsoleTextColour(uint8_t foreground);
 void ConsoleTextBackground(uint8_t background);
+// The text colour, then the background, in one call, as the screens set them.
+void SetColours(uint8_t foreground, uint8_t background);
 void ConsoleClearScreen();
 void ConsoleGoTo(int column, int row);
 void ConsoleWrite(std::string_view text);  // code page 437 bytes

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 
@@ -198,8 +199,8 @@ void ReadKeyRecord() {
   const uint8_t character = ReadKey();
   // Our keyboard delivers an ordinary key as its character alone, without the scan code the
   // PC's keyboard service also gives, so an ordinary key records scan code 0.
-  const uint8_t scanCode = character == 0 ? ReadKey() : 0;
-  key.kind = character == 0 ? 2 : 1;
+  const uint8_t scanCode = character == ExtendedKey ? ReadKey() : 0;
+  key.kind = character == ExtendedKey ? 2 : 1;
   key.character = character;
   key.scanCode = scanCode;
   key.keyWord = static_cast<uint16_t>((scanCode << 8) | character);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "screens/boss_editor.h"
 #include "screens/boss_screen.h"

@@ -11,7 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "scores/edit_line.h"
-#include "shell/set_colours.h"
+#include "text/console.h"
 
 namespace {
 

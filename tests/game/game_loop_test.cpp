@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "aids/effects.h"
+#include "game/key_dispatch.h"
 #include "game/play_fixture.h"
 #include "game/sequence.h"
 

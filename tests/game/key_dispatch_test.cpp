@@ -6,6 +6,7 @@
 
 #include "game/play_fixture.h"
 #include "game/sequence.h"
+#include "graphics/palettes.h"
 #include "shell/detect_vga.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "scores/edit_line.h"
 
 #include "scores_test_support.h"
-#include "shell/set_colours.h"
+#include "text/console.h"
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/video.h"
+#include "screens/boss_screen.h"
 #include "screens/boss_screen_image.h"
 #include "support/fake_host.h"
 #include "text/console.h"

@@ -6,7 +6,9 @@
 #include <functional>
 #include <random>
 
+#include "game/key_dispatch.h"
 #include "game/players.h"
+#include "graphics/palettes.h"
 #include "platform/video.h"
 #include "screens/boss_screen_image.h"
 #include "support/fake_host.h"

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/key_bindings.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "screens/graphics_text.h"
 #include "support/fake_host.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/key_bindings.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "graphics/pictures.h"
 #include "screens/graphics_text.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/fake_host.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "platform/console_echo.h"
 #include "platform/cp437.h"

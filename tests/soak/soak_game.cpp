@@ -7,8 +7,10 @@
 
 #include "game/game_loop.h"
 #include "game/key_bindings.h"
+#include "game/key_dispatch.h"
 #include "game/players.h"
 #include "game/sequence.h"
+#include "graphics/palettes.h"
 #include "platform/console_echo.h"
 #include "platform/random.h"
 #include "platform/video.h"
