@@ -10,6 +10,7 @@
 
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -117,11 +118,7 @@ TEST(HeadlessHost, BadSettingsEndBeforeTheStartWithStatusTwo) {
 // A dump directory in which the files named cannot be written: a directory stands in their way,
 // which stops even the superuser.
 std::string DumpDirBlocking(const std::vector<std::string>& files) {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("duvo-e2e-blocked-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const std::filesystem::path dir = NewScratchDir("blocked");
   for (const std::string& file : files) std::filesystem::create_directories(dir / file);
   return dir.string();
 }
@@ -159,7 +156,6 @@ TEST(HeadlessHost, OutputThatCannotBeWrittenIsReportedAndEndsTheRunWithStatusTwo
     const DuvoRun run = RunDuvo(c.script, c.args, env);
     EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
     EXPECT_NE(run.err.find(c.report), std::string::npos) << c.name << ": " << run.err;
-    std::filesystem::remove_all(env["DUVO_DUMP"]);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "e2e/run_duvo.h"
+#include "support/scratch_dir.h"
 #include "support/table_files.h"
 
 namespace {
@@ -25,17 +26,9 @@ namespace fs = std::filesystem;
 class HighScoreRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("duvo-e2e-scores-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = ScratchDir();
     fs::create_directories(dir_ / "dump");
     fs::permissions(dir_ / "dump", fs::perms::all);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
   }
 
   DuvoRun Run(const std::string& script, const std::string& time = "2024-03-05T10:00:00",

@@ -10,6 +10,7 @@
 
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
+#include "support/scratch_dir.h"
 #include "support/table_files.h"
 
 namespace {
@@ -31,14 +32,12 @@ std::string EachKeyThenADump(const std::string& text, const std::string& prefix)
 }
 
 TEST(KeyThenDump, TheNameEntryShowsEveryKeyTypedSoFar) {
-  const std::filesystem::path seed =
-      std::filesystem::temp_directory_path() / ("duvo-seed-table-" + std::to_string(::getpid()));
+  const std::filesystem::path seed = ScratchDir() / "seed-table";
   { std::ofstream(seed, std::ios::binary) << NegativeTable(); }
   const std::string name = "abcdefghij";
   const DuvoRun run =
       RunDuvo(PlayAGame + EachKeyThenADump(name, "name"), "",
               {{"DUVO_TIME", "2024-03-05T10:00:00"}}, "cp '" + seed.string() + "' dhigh.duv && ");
-  std::filesystem::remove(seed);
   EXPECT_EQ(run.status, 3) << run.err;
   for (size_t n = 1; n <= name.size(); ++n) {
     // Place 1 with the name so far at the left of the input bar.

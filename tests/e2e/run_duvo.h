@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 struct DuvoRun {
   int status = -1;
   std::string out;  // standard output
@@ -35,16 +37,13 @@ inline std::string Slurp(const std::filesystem::path& p) {
 }
 
 // script goes to a file; env holds extra variables; args are the program's arguments; prefix goes
-// before the program's command in the shell (limits, a timeout).
+// before the program's command in the shell (limits, a timeout). Each run has a folder of its own
+// in the test's scratch folder, so that runs of one test can be compared.
 inline DuvoRun RunDuvo(const std::string& script, const std::string& args = "",
                        const std::map<std::string, std::string>& env = {},
                        const std::string& prefix = "") {
   DuvoRun run;
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  run.dir = std::filesystem::temp_directory_path() /
-            ("duvo-e2e-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(::getpid()));
-  std::filesystem::remove_all(run.dir);
+  run.dir = NewScratchDir("run");
   std::filesystem::create_directories(run.dir / "dump");
   { std::ofstream(run.dir / "script") << script; }
   std::string command = "cd '" + run.dir.string() + "' && " + prefix +

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "e2e/run_duvo.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -71,8 +72,7 @@ TEST(ScriptStream, DevZeroIsABadFirstLineAndEndsAtOnce) {
 }
 
 TEST(ScriptStream, ABigFileWithABadLastLineEndsBeforeTheStartWithoutBeingHeld) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("duvo-big-script-" + std::to_string(::getpid()));
+  const std::filesystem::path path = ScratchDir() / "big-script";
   constexpr int GoodLines = 3000000;  // 21 MB
   {
     std::ofstream file(path, std::ios::binary);
@@ -85,7 +85,6 @@ TEST(ScriptStream, ABigFileWithABadLastLineEndsBeforeTheStartWithoutBeingHeld) {
     file << "wait \x1b]0;title\x07\n";
   }
   const TimedRun timed = RunTimed("", {{"DUVO_SCRIPT", path.string()}});
-  std::filesystem::remove(path);
   const DuvoRun& run = timed.run;
   EXPECT_EQ(run.status, 2) << run.err.substr(0, 400);
   EXPECT_EQ(run.out, "") << "the program started";
@@ -136,9 +135,7 @@ class FifoWriter {
 };
 
 std::filesystem::path FifoPath() {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         ("duvo-fifo-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+  return ScratchDir() / "fifo";
 }
 
 TEST(ScriptStream, AFifoRunsItsCommandsAndEndsAtTheBadLineWhileItsWriterWaits) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <ostream>
 
+#include "support/case_names.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -21,8 +23,20 @@ struct Interval {
   int32_t expected;
 };
 
+// A reading as day and hh:mm:ss.hh.
+void PrintTime(std::ostream& os, int day, int hour, int minute, int second, int hundredths) {
+  const char fill = os.fill('0');
+  os << "day " << day << " " << std::setw(2) << hour << ":" << std::setw(2) << minute << ":"
+     << std::setw(2) << second << "." << std::setw(2) << hundredths;
+  os.fill(fill);
+}
+
 void PrintTo(const Interval& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.name << " {stamp ";
+  PrintTime(*os, c.stampDay, c.stampHour, c.stampMinute, c.stampSecond, c.stampHundredths);
+  *os << ", query ";
+  PrintTime(*os, c.queryDay, c.queryHour, c.queryMinute, c.querySecond, c.queryHundredths);
+  *os << ", expected " << c.expected << "}";
 }
 
 class ElapsedTime : public ::testing::TestWithParam<Interval> {};
@@ -49,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                100},
                       Interval{"ClockSetBack", 1, 12, 0, 0, 50, 1, 11, 59, 59, 0, -150},
                       Interval{"WholeDayMinusOne", 1, 0, 0, 0, 0, 1, 23, 59, 59, 99, 8639999}),
-    [](const auto& p) { return std::string(p.param.name); });
+    CaseName<Interval>);
 
 TEST(TimerSlots, QueryLeavesTheStampAndWritesThePresentIntoSlotZero) {
   FakeHostScope scope;

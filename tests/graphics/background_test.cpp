@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <random>
 #include <set>
 #include <vector>
 
 #include "graphics/pictures.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -117,6 +119,15 @@ struct StreamCase {
   std::vector<std::array<int, 3>> bytes;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) {
+  *os << c.name << " {stream";
+  for (const auto b : c.stream) *os << " " << int{b};
+  *os << ", bytes";
+  for (const auto& [plane, offset, value] : c.bytes)
+    *os << " " << plane << ":" << offset << "=" << value;
+  *os << "}";
+}
+
 class HandMadeStreams : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(HandMadeStreams, WriteExactlyWhatTheyCodeAndNothingMore) {
@@ -162,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"AllFourPlanes",
                                {1, 0x69, 0, 0, 2, 0x69, 0, 0, 3, 0x69, 0, 0, 0x69, 2, 4},
                                {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {3, 1, 4}}}),
-    [](const testing::TestParamInfo<StreamCase>& p) { return p.param.name; });
+    CaseName<StreamCase>);
 
 // Pictures that the packer must get through unchanged: runs of every awkward length, the escape
 // byte alone and in runs, and noise.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/screen.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -10,6 +13,12 @@ struct GuideCase {
   int player, byteColumn, startBlockRow;
   int firstScanline, count;  // the scanlines treated
 };
+
+void PrintTo(const GuideCase& c, std::ostream* os) {
+  *os << c.name << " {player " << c.player << ", byte column " << c.byteColumn
+      << ", from block row " << c.startBlockRow << ", scanlines " << c.firstScanline << " and "
+      << c.count << " on}";
+}
 
 class GuideMarks : public testing::TestWithParam<GuideCase> {};
 
@@ -43,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuideMarks,
                          testing::Values(GuideCase{"OnTheFloor", 1, 26, 23, 299, 1},
                                          GuideCase{"FromSpawnRow", 2, 58, 5, 65, 234},
                                          GuideCase{"LastFieldRow", 1, 8, 22, 286, 13}),
-                         [](const testing::TestParamInfo<GuideCase>& p) { return p.param.name; });
+                         CaseName<GuideCase>);
 
 TEST(GuideMark, FromBlockRowFiveLightsTheOddScanlinesOnBlack) {
   SetVideoMode(GraphicsMode);

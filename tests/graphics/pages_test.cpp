@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/screen.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -9,6 +12,10 @@ struct PreviewCase {
   const char* name;
   int player, byteColumn;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+  *os << c.name << " {player " << c.player << ", box from byte column " << c.byteColumn << "}";
+}
 
 class PreviewBoxes : public testing::TestWithParam<PreviewCase> {};
 
@@ -33,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewBoxes,
                                          PreviewCase{"Player2", 2, 42},
                                          PreviewCase{"ZeroMeansPlayer2", 0, 42},
                                          PreviewCase{"ThreeMeansPlayer2", 3, 42}),
-                         [](const testing::TestParamInfo<PreviewCase>& p) { return p.param.name; });
+                         CaseName<PreviewCase>);
 
 TEST(ClearPage, BlanksOnlyTheChosenPage) {
   for (int page = 0; page < 2; ++page) {

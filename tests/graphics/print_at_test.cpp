@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "graphics/screen.h"
 #include "platform/fonts.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ struct PrintCase {
   std::string text;
   int column, row, foreground, background, page;
 };
+
+void PrintTo(const PrintCase& c, std::ostream* os) {
+  *os << c.name << " {" << Quoted(c.text) << " at " << c.column << "," << c.row << ", colours "
+      << c.foreground << " on " << c.background << ", page " << c.page << "}";
+}
 
 class PrintAtCells : public testing::TestWithParam<PrintCase> {};
 
@@ -65,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintAtCells,
                                                    std::string("a\r\nb\a", 5), 70, 10, 10, 0, 0},
                                          PrintCase{"LastColumns", "xyz", 77, 12, 0, 15, 0},
                                          PrintCase{"PageOne", "Greeting", 20, 20, 12, 2, 1}),
-                         [](const testing::TestParamInfo<PrintCase>& p) { return p.param.name; });
+                         CaseName<PrintCase>);
 
 // The control-byte case above only proves something if those glyphs have pixels.
 TEST(PrintAt, ControlByteGlyphsAreNotBlank) {
-  for (uint8_t code : {7, 10, 13}) {
+  for (uint8_t code : {uint8_t{7}, uint8_t{10}, uint8_t{13}}) {
     int bits = 0;
     for (uint8_t line : Font8x14[code]) bits |= line;
     EXPECT_NE(bits, 0) << "code " << int{code};

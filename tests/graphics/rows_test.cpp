@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/screen.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -9,6 +12,11 @@ struct ShiftCase {
   const char* name;
   int row, player, firstByte;
 };
+
+void PrintTo(const ShiftCase& c, std::ostream* os) {
+  *os << c.name << " {row " << c.row << ", player " << c.player << ", field from byte "
+      << c.firstByte << "}";
+}
 
 class ShiftRows : public testing::TestWithParam<ShiftCase> {};
 
@@ -37,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShiftRows,
                                          ShiftCase{"RowOne", 1, 1, 8},
                                          ShiftCase{"MiddleRow", 7, 2, 52},
                                          ShiftCase{"RowZeroChangesNothing", 0, 1, 8}),
-                         [](const testing::TestParamInfo<ShiftCase>& p) { return p.param.name; });
+                         CaseName<ShiftCase>);
 
 TEST(ShiftRowsDown, RowZeroKeepsItsPictureAfterTheShift) {
   FillScreenWithPattern();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "graphics/screen.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ struct Place {
   const char* name;
   int byteColumn, scanline;
 };
+
+void PrintTo(const Place& p, std::ostream* os) {
+  *os << p.name << " {byte column " << p.byteColumn << ", scanline " << p.scanline << "}";
+}
 
 class SpritePlaces : public testing::TestWithParam<Place> {};
 
@@ -84,7 +90,7 @@ TEST_P(SpritePlaces, EraseClearsExactlyTheNonZeroPlaneBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, SpritePlaces,
                          testing::Values(Place{"Player1Spawn", 14, 39}, Place{"Player2", 58, 117},
                                          Place{"Preview", 30, 65}, Place{"ScreenCorner", 72, 298}),
-                         [](const testing::TestParamInfo<Place>& p) { return p.param.name; });
+                         CaseName<Place>);
 
 TEST(DrawSprite, KeepsTheGuideLineWherePlaneOneOfTheImageIsZero) {
   SetVideoMode(GraphicsMode);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 #include "graphics/screen.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -43,6 +45,10 @@ struct BannerCase {
   int byteColumn, rows;
 };
 
+void PrintTo(const BannerCase& c, std::ostream* os) {
+  *os << c.name << " {byte column " << c.byteColumn << ", " << c.rows << " rows}";
+}
+
 class Banners : public testing::TestWithParam<BannerCase> {};
 
 TEST_P(Banners, ShowsTheBottomRowsFromScanline150) {
@@ -62,7 +68,7 @@ TEST_P(Banners, ShowsTheBottomRowsFromScanline150) {
 INSTANTIATE_TEST_SUITE_P(Cases, Banners,
                          testing::Values(BannerCase{"OneRow", 9, 1}, BannerCase{"Whole", 53, 26},
                                          BannerCase{"HalfWay", 9, 13}),
-                         [](const testing::TestParamInfo<BannerCase>& p) { return p.param.name; });
+                         CaseName<BannerCase>);
 
 TEST(DrawLeaderImage, CopiesOpaqueAtScanline255) {
   const auto image = Fixture(LeaderImageWidth, LeaderImageHeight, 2);
@@ -79,6 +85,12 @@ struct CounterCase {
   int count;
   std::array<int, 5> slots;  // stage drawn in slots 0 (bottom) to 4, -1 not drawn
 };
+
+void PrintTo(const CounterCase& c, std::ostream* os) {
+  *os << "{count " << c.count << ", stages in the slots from the bottom";
+  for (const int stage : c.slots) *os << " " << stage;
+  *os << "}";
+}
 
 class Counters : public testing::TestWithParam<CounterCase> {};
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch_dir.h"
 #include "support/table_files.h"
 
 namespace fault_run {
@@ -102,14 +103,8 @@ inline bool StraceUsable() {
 class FaultRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("duvo-faults-" + std::string(info->test_suite_name()) +
-                                        "-" + info->name() + "-" + std::to_string(::getpid()));
+    dir_ = ScratchDir();
     Fresh(std::nullopt);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   // An empty directory but for the file seed, if any.

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/video.h"
 #include "scores/high_score_file.h"
+#include "support/scratch_dir.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 
@@ -120,12 +121,7 @@ class ScoresTest : public ::testing::Test {
     SetEchoSink([](std::string_view) {}, false);
     FreshScreen();
     ResetHighScores();
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("duvo-scores-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-            std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = ScratchDir();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }
@@ -134,10 +130,6 @@ class ScoresTest : public ::testing::Test {
     SetEchoSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); },
                 false);
     std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   RecordingHost& Host() { return fake_.host; }

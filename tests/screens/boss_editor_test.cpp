@@ -14,6 +14,7 @@
 #include "platform/video.h"
 #include "screens/boss_screen.h"
 #include "screens/boss_screen_image.h"
+#include "support/case_names.h"
 #include "support/fake_host.h"
 #include "text/console.h"
 #include "text/text_writer.h"
@@ -356,8 +357,27 @@ const std::vector<EditCase> EditCases = {
      3},
 };
 
+void PrintRows(const std::vector<EditRow>& rows, std::ostream* os) {
+  *os << "{";
+  for (size_t i = 0; i < rows.size(); ++i)
+    *os << (i == 0 ? "" : ", ") << "row " << rows[i].row << " " << Quoted(rows[i].text) << " in "
+        << rows[i].colours;
+  *os << "}";
+}
+
 void PrintTo(const EditCase& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.name << " {from " << c.column << "," << c.row << ", rows ";
+  PrintRows(c.before, os);
+  *os << ", keys";
+  for (const Key& k : c.keys) {
+    if (k.character != 0)
+      *os << " " << int{k.character};
+    else
+      *os << " 0:" << int{k.scan};
+  }
+  *os << ", then rows ";
+  PrintRows(c.after, os);
+  *os << " and the cursor at " << c.endColumn << "," << c.endRow << "}";
 }
 
 class BossEditorCases : public BossEditorTest, public ::testing::WithParamInterface<EditCase> {};
@@ -371,10 +391,7 @@ TEST_P(BossEditorCases, LeavesTheExpectedScreen) {
   EXPECT_EQ(fake.host.bells, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, BossEditorCases, ::testing::ValuesIn(EditCases),
-                         [](const ::testing::TestParamInfo<EditCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, BossEditorCases, ::testing::ValuesIn(EditCases), CaseName<EditCase>);
 
 TEST_F(BossEditorTest, StatusAndCursorFollowEveryKey) {
   Open(1, 1, {});

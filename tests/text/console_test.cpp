@@ -1,5 +1,7 @@
+#include <ostream>
 #include <string>
 
+#include "support/case_names.h"
 #include "text_test_support.h"
 
 namespace {
@@ -141,8 +143,9 @@ TEST_F(ConsoleTest, WindowConfinesWrapAndScroll) {
   EXPECT_EQ(ConsoleRow(), 3);
   ExpectCursorAt(13, 7);
   for (int r : {5, 6, 7}) {
-    EXPECT_EQ(RowText(r, 0, 10), std::string(10, 'a' + r));
-    EXPECT_EQ(RowText(r, 20), std::string(60, 'a' + r));
+    const char letter = static_cast<char>('a' + r);
+    EXPECT_EQ(RowText(r, 0, 10), std::string(10, letter));
+    EXPECT_EQ(RowText(r, 20), std::string(60, letter));
   }
   EXPECT_EQ(RowText(4), std::string(80, 'e'));
   EXPECT_EQ(RowText(8), std::string(80, 'i'));
@@ -152,6 +155,15 @@ struct GoToCase {
   int column, row;
   bool taken;
 };
+
+void PrintTo(const GoToCase& g, std::ostream* os) {
+  *os << "{column " << g.column << ", row " << g.row << (g.taken ? ", taken}" : ", ignored}");
+}
+
+std::string GoToName(const ::testing::TestParamInfo<GoToCase>& info) {
+  const GoToCase& g = info.param;
+  return "Column" + NamePart(g.column) + "Row" + NamePart(g.row) + (g.taken ? "Taken" : "Ignored");
+}
 
 class ConsoleGoToTest : public TextScreenTest, public ::testing::WithParamInterface<GoToCase> {};
 
@@ -173,11 +185,22 @@ INSTANTIATE_TEST_SUITE_P(Window, ConsoleGoToTest,
                          ::testing::Values(GoToCase{1, 1, true}, GoToCase{10, 3, true},
                                            GoToCase{0, 1, false}, GoToCase{1, 0, false},
                                            GoToCase{11, 1, false}, GoToCase{1, 4, false},
-                                           GoToCase{-3, 2, false}, GoToCase{80, 25, false}));
+                                           GoToCase{-3, 2, false}, GoToCase{80, 25, false}),
+                         GoToName);
 
 struct WindowCase {
   int x1, y1, x2, y2;
 };
+
+void PrintTo(const WindowCase& w, std::ostream* os) {
+  *os << "{from " << w.x1 << "," << w.y1 << " to " << w.x2 << "," << w.y2 << "}";
+}
+
+std::string WindowName(const ::testing::TestParamInfo<WindowCase>& info) {
+  const WindowCase& w = info.param;
+  return "From" + NamePart(w.x1) + "_" + NamePart(w.y1) + "To" + NamePart(w.x2) + "_" +
+         NamePart(w.y2);
+}
 
 class ConsoleBadWindowTest : public TextScreenTest,
                              public ::testing::WithParamInterface<WindowCase> {};
@@ -197,7 +220,8 @@ TEST_P(ConsoleBadWindowTest, IsIgnored) {
 INSTANTIATE_TEST_SUITE_P(Window, ConsoleBadWindowTest,
                          ::testing::Values(WindowCase{0, 1, 80, 25}, WindowCase{1, 0, 80, 25},
                                            WindowCase{1, 1, 81, 25}, WindowCase{1, 1, 80, 26},
-                                           WindowCase{10, 1, 9, 25}, WindowCase{1, 10, 80, 9}));
+                                           WindowCase{10, 1, 9, 25}, WindowCase{1, 10, 80, 9}),
+                         WindowName);
 
 TEST_F(ConsoleTest, SingleCellWindowIsValid) {
   ConsoleWindow(80, 25, 80, 25);

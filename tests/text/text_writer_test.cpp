@@ -1,8 +1,10 @@
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "support/case_names.h"
 #include "text_test_support.h"
 
 namespace {
@@ -157,11 +159,6 @@ TEST_F(TextWriterTest, RepeatedControlBytesActAsThemselves) {
   ExpectCursorAt(1, 5);
 }
 
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
-
 struct MoveCase {
   const char* name;
   int fromColumn, fromRow;
@@ -169,6 +166,11 @@ struct MoveCase {
   int count;
   int toColumn, toRow;
 };
+
+void PrintTo(const MoveCase& m, std::ostream* os) {
+  *os << m.name << " {from " << m.fromColumn << "," << m.fromRow << ", \\" << m.command << " "
+      << m.count << ", to " << m.toColumn << "," << m.toRow << "}";
+}
 
 class TextWriterMoveTest : public TextScreenTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -219,6 +221,10 @@ struct EscapeTextCase {
   std::string written;  // on row 0 from column 0
 };
 
+void PrintTo(const EscapeTextCase& e, std::ostream* os) {
+  *os << e.name << " {coded " << Quoted(e.coded) << ", written " << Quoted(e.written) << "}";
+}
+
 class TextWriterEscapeTextTest : public TextScreenTest,
                                  public ::testing::WithParamInterface<EscapeTextCase> {};
 
@@ -251,6 +257,11 @@ struct CutEscapeCase {
   std::string afterEnd;
   std::string written;
 };
+
+void PrintTo(const CutEscapeCase& e, std::ostream* os) {
+  *os << e.name << " {coded " << Quoted(e.coded) << ", after the end " << Quoted(e.afterEnd)
+      << ", written " << Quoted(e.written) << "}";
+}
 
 class TextWriterCutEscapeTest : public TextScreenTest,
                                 public ::testing::WithParamInterface<CutEscapeCase> {};
@@ -300,6 +311,16 @@ struct ColourCase {
   uint8_t attribute;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << "{foreground " << c.foreground << ", background " << c.background << ", attribute "
+      << int{c.attribute} << "}";
+}
+
+std::string ColourName(const ::testing::TestParamInfo<ColourCase>& info) {
+  return "Foreground" + NamePart(info.param.foreground) + "Background" +
+         NamePart(info.param.background);
+}
+
 class TextWriterColourTest : public TextScreenTest,
                              public ::testing::WithParamInterface<ColourCase> {};
 
@@ -317,7 +338,8 @@ TEST_P(TextWriterColourTest, AttributeKeepsTheLowFourBitsOfEachColour) {
 INSTANTIATE_TEST_SUITE_P(Escapes, TextWriterColourTest,
                          ::testing::Values(ColourCase{9, 0, 0x09}, ColourCase{0x1A, 0, 0x0A},
                                            ColourCase{0xFF, 0x13, 0x3F}, ColourCase{7, 0x0C, 0xC7},
-                                           ColourCase{0x80, 0xF1, 0x10}));
+                                           ColourCase{0x80, 0xF1, 0x10}),
+                         ColourName);
 
 TEST_F(TextWriterTest, WriterAndConsoleShareTheCursorButNotTheColours) {
   ConsoleTextColour(4);
@@ -350,6 +372,17 @@ struct WindowCase {
   int left, top, right, bottom;
 };
 
+void PrintTo(const WindowCase& w, std::ostream* os) {
+  *os << "{from " << w.x1 << "," << w.y1 << " to " << w.x2 << "," << w.y2 << ", window " << w.left
+      << "," << w.top << " to " << w.right << "," << w.bottom << "}";
+}
+
+std::string WindowName(const ::testing::TestParamInfo<WindowCase>& info) {
+  const WindowCase& w = info.param;
+  return "From" + NamePart(w.x1) + "_" + NamePart(w.y1) + "To" + NamePart(w.x2) + "_" +
+         NamePart(w.y2);
+}
+
 class TextWriterWindowTest : public TextScreenTest,
                              public ::testing::WithParamInterface<WindowCase> {};
 
@@ -370,7 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Window, TextWriterWindowTest,
                                            WindowCase{40, 20, 2, 3, 2, 3, 40, 20},
                                            WindowCase{200, 3, 5, 100, 5, 3, 79, 24},
                                            WindowCase{255, 255, 255, 255, 79, 24, 79, 24},
-                                           WindowCase{7, 9, 7, 9, 7, 9, 7, 9}));
+                                           WindowCase{7, 9, 7, 9, 7, 9, 7, 9}),
+                         WindowName);
 
 TEST_F(TextWriterTest, WritingStaysInsideTheWindow) {
   FillRowsWithLetters();
@@ -448,6 +482,15 @@ struct CursorCase {
   int start, end;
 };
 
+void PrintTo(const CursorCase& c, std::ostream* os) {
+  *os << "{" << c.lines << " lines in a cell of " << c.cellHeight << ", scan lines " << c.start
+      << " to " << c.end << "}";
+}
+
+std::string CursorName(const ::testing::TestParamInfo<CursorCase>& info) {
+  return "Lines" + NamePart(info.param.lines) + "InCell" + NamePart(info.param.cellHeight);
+}
+
 class CursorHeightTest : public TextScreenTest, public ::testing::WithParamInterface<CursorCase> {};
 
 TEST_P(CursorHeightTest, CursorTakesTheLowestScanLines) {
@@ -463,7 +506,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CursorHeightTest,
                                            CursorCase{1, 16, 15, 15}, CursorCase{16, 16, 0, 15},
                                            CursorCase{40, 16, 0, 15}, CursorCase{2, 8, 6, 7},
                                            CursorCase{0, 16, CursorHiddenStart, 7},
-                                           CursorCase{0, 14, CursorHiddenStart, 7}));
+                                           CursorCase{0, 14, CursorHiddenStart, 7}),
+                         CursorName);
 
 TEST_F(TextWriterTest, CursorShapesOfTheTextScreen) {
   SetCursorHeight(2);
