@@ -200,6 +200,9 @@ TEST_F(HighScoreRuns, AFileThatCannotBeReadIsKeptAsBak) {
             "dhigh.duv.bak when the table is saved\n"
             "duvo: the high-score file dhigh.duv could not be read (Permission denied); it is kept "
             "as dhigh.duv.bak\n");
+  // The copy keeps the old file's mode 000; only so can this test read it back.
+  EXPECT_EQ(fs::status(dir_ / "dhigh.duv.bak").permissions(), fs::perms::none);
+  fs::permissions(dir_ / "dhigh.duv.bak", fs::perms::owner_read);
   EXPECT_EQ(Slurp(dir_ / "dhigh.duv.bak"), NegativeTable());
   EXPECT_EQ(fs::status(dir_ / "dhigh.duv").permissions(), fs::perms::owner_read);
   EXPECT_EQ(FieldsOfPlace(File(), 1)[2], "    Murvek Bitfabrik");
