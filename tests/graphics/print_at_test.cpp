@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintAtCells,
 
 // The control-byte case above only proves something if those glyphs have pixels.
 TEST(PrintAt, ControlByteGlyphsAreNotBlank) {
-  for (uint8_t code : {7, 10, 13}) {
+  for (int code : {7, 10, 13}) {
     int bits = 0;
     for (uint8_t line : Font8x14[code]) bits |= line;
     EXPECT_NE(bits, 0) << "code " << int{code};

@@ -141,8 +141,8 @@ TEST_F(ConsoleTest, WindowConfinesWrapAndScroll) {
   EXPECT_EQ(ConsoleRow(), 3);
   ExpectCursorAt(13, 7);
   for (int r : {5, 6, 7}) {
-    EXPECT_EQ(RowText(r, 0, 10), std::string(10, 'a' + r));
-    EXPECT_EQ(RowText(r, 20), std::string(60, 'a' + r));
+    EXPECT_EQ(RowText(r, 0, 10), std::string(10, static_cast<char>('a' + r)));
+    EXPECT_EQ(RowText(r, 20), std::string(60, static_cast<char>('a' + r)));
   }
   EXPECT_EQ(RowText(4), std::string(80, 'e'));
   EXPECT_EQ(RowText(8), std::string(80, 'i'));
