@@ -29,7 +29,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 run: build
-	./$(BUILD)/duvo $(ARGS)
+	$(BUILD)/duvo $(ARGS)
 
 test: deps
 	@$(call configure,ON,OFF)
@@ -48,7 +48,7 @@ bench:
 	@tools/install-deps libbenchmark-dev
 	@$(call configure,OFF,ON)
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
-	./$(BUILD)/duvo_bench
+	$(BUILD)/duvo_bench
 
 # DUVO against LTris and a bare SDL2 loop under one Xvfb: CPU, memory, window mapping, ratios.
 bench-side: build
@@ -68,7 +68,7 @@ fuzz:
 # Whole games with random keys for a long time (SOAK_HOURS virtual hours in all).
 SOAK_HOURS ?= 2000
 soak: build
-	./$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
+	$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
 
 format:
 	clang-format -i $(HAND_WRITTEN)
