@@ -3,8 +3,21 @@
 BUILD ?= build
 ARGS ?=
 JOBS ?= $(shell nproc)
+# Warnings stop the fuzz build only where asked (CI sets FUZZ_WERROR=ON).
+FUZZ_WERROR ?= OFF
+# Debian's Python: the picture tool needs its Pillow and FreeType.
+PYTHON ?= /usr/bin/python3
 
-.PHONY: all deps build run test test-sanitize bench bench-side fuzz soak format clean
+# Configures BUILD with warnings as errors ON or OFF ($(1)) and the benchmarks ON or OFF ($(2)).
+# The same directory serves `make build` and `make test`; switching between them rebuilds.
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERROR=$(1) \
+	-DDUVO_BENCH=$(2) >/dev/null
+
+# The hand-written C++ sources: the generated *_data.cpp are left as their tools write them.
+HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
+
+.PHONY: all deps build run test test-sanitize bench bench-side fuzz soak format format-check \
+	check-generated clean
 
 all: build
 
@@ -12,23 +25,30 @@ deps:
 	@tools/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(call configure,OFF,OFF)
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 
 run: build
-	./$(BUILD)/duvo $(ARGS)
+	$(BUILD)/duvo $(ARGS)
 
-test: build
+test: deps
+	@$(call configure,ON,OFF)
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The same tests under the address and undefined-behaviour sanitizers.
 test-sanitize: deps
-	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DDUVO_SANITIZE=ON -DDUVO_BENCH=OFF >/dev/null
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DDUVO_SANITIZE=ON -DDUVO_WERROR=ON \
+		-DDUVO_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
 
-bench: build
-	./$(BUILD)/duvo_bench
+# Google Benchmark is needed here alone.
+bench:
+	@tools/install-deps libbenchmark-dev
+	@$(call configure,OFF,ON)
+	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+	$(BUILD)/duvo_bench
 
 # DUVO against LTris and a bare SDL2 loop under one Xvfb: CPU, memory, window mapping, ratios.
 bench-side: build
@@ -40,17 +60,29 @@ bench-side: build
 FUZZ_SECONDS ?= 60
 fuzz:
 	@tools/install-deps clang libclang-rt-14-dev
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_FUZZ=ON \
+		-DDUVO_WERROR=$(FUZZ_WERROR) >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) -- --no-print-directory
 	@tools/run-fuzzers $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 # Whole games with random keys for a long time (SOAK_HOURS virtual hours in all).
 SOAK_HOURS ?= 2000
 soak: build
-	./$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
+	$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $(HAND_WRITTEN)
+
+# What CI checks: every hand-written source as clang-format would write it.
+format-check:
+	@tools/install-deps clang-format
+	clang-format --dry-run -Werror $(HAND_WRITTEN)
+
+# Every generated source as its generator makes it today (see FONTS.md and PICTURES.md); the
+# generators read Debian's console-data fonts, Pillow and the fonts of the lettering.
+check-generated:
+	@tools/install-deps python3 python3-pil console-data fonts-lobster tex-gyre
+	PYTHON=$(PYTHON) tools/check-generated
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

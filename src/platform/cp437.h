@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+// The character each code's glyph shows, made by tools/make_cp437.py into cp437_data.cpp.
+extern const char32_t Cp437Characters[256];
+
 // The Unicode character that the glyph of a code shows (codes 1 to 31 and 127 are pictures).
 char32_t Cp437ToUnicode(uint8_t code);
 // The code whose glyph shows the character; ASCII maps to itself, control characters too.

@@ -1,4 +1,5 @@
-// Code page 437 bitmap fonts, converted from Debian's console-data by tools/make_fonts.py.
+// Code page 437 bitmap fonts, converted from Debian's console-data by tools/make_fonts.py
+// into fonts_data.cpp.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,8 @@ std::vector<uint32_t> Rendered(Draw draw) {
 
 uint32_t ColourOf(int index) {
   return Rendered([index] {
-    for (int k = 0; k < PlaneCount; ++k) Video.planes[k][0] = (index >> k) & 1 ? 0x80 : 0;
+    for (int k = 0; k < PlaneCount; ++k)
+      Video.planes[k][0] = static_cast<uint8_t>((index >> k) & 1 ? 0x80 : 0);
   })[0];
 }
 

@@ -71,7 +71,8 @@ std::vector<double> ClickTimes(const DuvoRun& run) {
   const std::vector<int16_t> s = WavSamples(run.File("out.wav"));
   std::vector<double> times;
   for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != 0 && (i == 0 || s[i - 1] == 0)) times.push_back(i * 1000.0 / SampleRate);
+    if (s[i] != 0 && (i == 0 || s[i - 1] == 0))
+      times.push_back(static_cast<double>(i) * 1000.0 / SampleRate);
   return times;
 }
 

@@ -170,7 +170,7 @@ TEST(NewGame, StampsBothGravitySlotsAndTheLeaderSlot) {
   scope.host.date.day = 17;
   scope.host.ms = (9 * 3600 + 8 * 60 + 7) * 1000 + 60;
   NewGame();
-  for (uint8_t slot : {1, 2, 9}) {
+  for (uint8_t slot : {uint8_t{1}, uint8_t{2}, uint8_t{9}}) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     EXPECT_EQ(TimerSlots[slot].Hour, 9);
     EXPECT_EQ(TimerSlots[slot].Minute, 8);

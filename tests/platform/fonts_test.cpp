@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "graphics/screen.h"
 #include "platform/cp437.h"
+#include "platform/present.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -144,6 +150,79 @@ TEST(Fonts, The8x14CodesThatDifferFromCodePage865ComeFromCodePage850) {
     EXPECT_FALSE(Glyph14(code).Equals(kCp865CapitalOSlash)) << "code " << code;
     EXPECT_FALSE(Glyph14(code).Equals(kCp865Currency)) << "code " << code;
   }
+}
+
+// One picture of tests/platform/font_glyphs.txt: its characters as code page 437 codes and its
+// rows of '#' (lit) and '.' (dark).
+struct GlyphPicture {
+  std::string codes;
+  std::vector<std::string> rows;
+};
+
+// The pictures by screen ("text" or "graphics").
+std::map<std::string, GlyphPicture> ReadGlyphPictures() {
+  std::map<std::string, GlyphPicture> pictures;
+  std::ifstream in(DUVO_SOURCE_DIR "/tests/platform/font_glyphs.txt");
+  EXPECT_TRUE(in.good()) << "the fixture tests/platform/font_glyphs.txt is missing";
+  GlyphPicture* current = nullptr;
+  std::string line;
+  // "text CHARACTERS" and "graphics CHARACTERS" start a picture, lines of '#' and '.' alone are
+  // its rows, and any other line is a comment.
+  while (std::getline(in, line)) {
+    const size_t space = line.find(' ');
+    const std::string screen = line.substr(0, space);
+    if (space != std::string::npos && (screen == "text" || screen == "graphics")) {
+      current = &pictures[screen];
+      for (size_t pos = space + 1; pos < line.size();) {
+        current->codes += static_cast<char>(CodeOf(NextUtf8(line, pos).value_or(U'?')));
+      }
+    } else if (!line.empty() && line.find_first_not_of("#.") == std::string::npos &&
+               current != nullptr) {
+      current->rows.push_back(line);
+    }
+  }
+  return pictures;
+}
+
+// The presented screen's top rows as '#' where a pixel is not black and '.' where it is.
+std::vector<std::string> PresentedRows(int width, int height) {
+  std::vector<uint32_t> frame(MaxFrameWidth * MaxFrameHeight);
+  const FrameSize size = PresentScreen(Video, frame.data(), PixelLayout{}, 0);
+  const uint32_t black = 0xFF000000u;
+  std::vector<std::string> rows;
+  for (int y = 0; y < height; ++y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) row += frame[y * size.width + x] == black ? '.' : '#';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The text screen shows the 8x16 font in 9 x 16 cells; a damaged glyph shows here.
+TEST(Fonts, TextScreenShowsTheGlyphsOfTheFixture) {
+  const GlyphPicture picture = ReadGlyphPictures()["text"];
+  ASSERT_FALSE(picture.codes.empty());
+  ASSERT_EQ(picture.rows.size(), 16u);
+  SetVideoMode(TextMode);
+  SetCursorShape(CursorHiddenStart, 0);
+  for (size_t i = 0; i < picture.codes.size(); ++i) {
+    WriteTextCell(static_cast<int>(i), 0, static_cast<uint8_t>(picture.codes[i]), 0x07);
+  }
+  const std::vector<std::string> shown =
+      PresentedRows(static_cast<int>(picture.codes.size()) * 9, 16);
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(shown[y], picture.rows[y]) << "scan line " << y;
+}
+
+// The graphics screen shows the 8x14 font in 8 x 14 cells.
+TEST(Fonts, GraphicsScreenShowsTheGlyphsOfTheFixture) {
+  const GlyphPicture picture = ReadGlyphPictures()["graphics"];
+  ASSERT_FALSE(picture.codes.empty());
+  ASSERT_EQ(picture.rows.size(), 14u);
+  SetVideoMode(GraphicsMode);
+  PrintAt(picture.codes, 0, 0, 15, 0, 0);
+  const std::vector<std::string> shown =
+      PresentedRows(static_cast<int>(picture.codes.size()) * 8, 14);
+  for (int y = 0; y < 14; ++y) EXPECT_EQ(shown[y], picture.rows[y]) << "scan line " << y;
 }
 
 }  // namespace

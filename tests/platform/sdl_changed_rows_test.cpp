@@ -72,8 +72,8 @@ TEST(MixRows, GivesWhatMixPixelsGivesForEveryPixel) {
        {size_t{1}, size_t{3}, size_t{4}, size_t{5}, size_t{640}, size_t{933}}) {
     std::vector<uint32_t> upper(width), lower(width), out(width);
     for (size_t x = 0; x < width; ++x) {
-      upper[x] = random();
-      lower[x] = random();
+      upper[x] = static_cast<uint32_t>(random());
+      lower[x] = static_cast<uint32_t>(random());
     }
     for (const uint32_t weight : {0u, 1u, 77u, 128u, 255u, 256u}) {
       MixRows(upper.data(), lower.data(), out.data(), width, weight);

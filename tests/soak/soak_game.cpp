@@ -155,7 +155,9 @@ class SharedKeys {
     }
   }
 
-  void BossEntered() { editorKeysLeft_ = rng_.Chance(0.2) ? 0 : rng_.Range(1, 60); }
+  void BossEntered() {
+    editorKeysLeft_ = rng_.Chance(0.2) ? 0 : static_cast<int>(rng_.Range(1, 60));
+  }
 
   bool capped = false;
   int64_t editorKeys = 0;
