@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/quiet_stderr.h"
 
 namespace {
 
