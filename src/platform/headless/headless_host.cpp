@@ -8,10 +8,12 @@
 #include <deque>
 #include <optional>
 
+#include "platform/bell.h"
 #include "platform/clock.h"
 #include "platform/headless/screen_dump.h"
 #include "platform/headless/script_file.h"
 #include "platform/headless/wav_file.h"
+#include "platform/pc_keyboard.h"
 #include "platform/process.h"
 #include "platform/square_wave.h"
 
@@ -21,12 +23,14 @@ constexpr int SampleRate = 44100;
 constexpr int64_t MsPerDay = 86400000;
 constexpr int ExitScriptEnded = 3;
 constexpr int BadScriptExitCode = 2;
-constexpr int BellHz = 896;
-constexpr int BellMs = 250;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
 class HeadlessHost : public Host {
   enum class Call { KeyPoll, ClockRead };
+  struct TypedKey {
+    PcKey key;
+    bool insertKey;  // the Ins key, which also flips the Insert toggle
+  };
 
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
@@ -46,7 +50,7 @@ class HeadlessHost : public Host {
 
   bool KeyWaiting() override {
     RunScript(Call::KeyPoll);
-    if (!keys_.empty()) return true;
+    if (keyboard_.Waiting()) return true;
     EndIfScriptUsedUp();
     Advance(1);
     return false;
@@ -55,13 +59,13 @@ class HeadlessHost : public Host {
   uint8_t ReadKey() override {
     while (!KeyWaiting()) {
     }
-    const uint8_t k = keys_.front();
-    keys_.pop_front();
+    const uint8_t k = keyboard_.Read();
+    FeedKeyboard();
     return k;
   }
 
   bool BothShiftsHeld() override { return leftShift_ && rightShift_; }
-  bool InsertToggle() override { return insert_; }
+  bool InsertToggle() override { return keyboard_.InsertOn(); }
 
   TimeOfDay GetTimeOfDay() override {
     Advance(1);
@@ -130,7 +134,7 @@ class HeadlessHost : public Host {
   void RunScript(Call call) {
     if (!WaitIsOver()) return;
     if (inputPending_) {
-      if (call == Call::ClockRead || !keys_.empty()) return;
+      if (call == Call::ClockRead || keyboard_.Waiting()) return;
       inputPending_ = false;
     }
     const ScriptCommand* next = NextCommand();
@@ -139,8 +143,8 @@ class HeadlessHost : public Host {
     next_.reset();
     switch (cmd.kind) {
       case ScriptCommand::Kind::Keys:
-        if (cmd.insertPress) insert_ = !insert_;
-        keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
+        for (const PcKey& key : KeyStrokesOf(cmd.keys)) typed_.push_back({key, cmd.insertPress});
+        FeedKeyboard();
         inputPending_ = true;
         break;
       case ScriptCommand::Kind::Shift:
@@ -192,6 +196,20 @@ class HeadlessHost : public Host {
     return next_ ? &*next_ : nullptr;
   }
 
+  // A script types faster than anyone could: what it typed waits here for room in the buffer, as
+  // the program reads, so that nothing it types is lost.
+  void FeedKeyboard() {
+    while (!typed_.empty() && !keyboard_.Full()) {
+      const TypedKey& typed = typed_.front();
+      if (typed.insertKey) {
+        keyboard_.PressInsert(typed.key);
+      } else {
+        keyboard_.Press(typed.key);
+      }
+      typed_.pop_front();
+    }
+  }
+
   void EndIfScriptUsedUp() {
     if (NextCommand()) return;
     Dump("final");
@@ -204,10 +222,11 @@ class HeadlessHost : public Host {
   bool waiting_ = false;
   bool inputPending_ = false;  // input has run that the program has not come back from
   int64_t waitUntilMs_ = 0;
-  std::deque<uint8_t> keys_;
+  PcKeyboard keyboard_;
+  // What the script typed that the keyboard buffer has no room for yet.
+  std::deque<TypedKey> typed_;
   bool leftShift_ = false;
   bool rightShift_ = false;
-  bool insert_ = false;
   std::string dumpDir_;
   bool pcTicks_;
   int64_t startDay_ = 0;
