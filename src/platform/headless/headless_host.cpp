@@ -9,18 +9,17 @@
 #include <optional>
 
 #include "platform/bell.h"
-#include "platform/clock.h"
 #include "platform/headless/screen_dump.h"
 #include "platform/headless/script_file.h"
 #include "platform/headless/wav_file.h"
 #include "platform/pc_keyboard.h"
 #include "platform/process.h"
 #include "platform/square_wave.h"
+#include "platform/virtual_clock.h"
 
 namespace {
 
 constexpr int SampleRate = 44100;
-constexpr int64_t MsPerDay = 86400000;
 constexpr int ExitScriptEnded = 3;
 constexpr int BadScriptExitCode = 2;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
@@ -34,13 +33,11 @@ class HeadlessHost : public Host {
 
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
-      : script_(std::move(script)),
-        dumpDir_(settings.dumpDir),
-        pcTicks_(!settings.fineClock),
-        wave_(SampleRate, 8000) {
+      : script_(std::move(script)), dumpDir_(settings.dumpDir), wave_(SampleRate, 8000) {
     const StartTime& t = settings.startTime;
-    startDay_ = DaysFromCivil(t.year, t.month, t.day);
-    startMs_ = ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000};
+    clock_.Start({t.year, t.month, t.day},
+                 ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000});
+    clock_.SetPcTicks(!settings.fineClock);
     if (!settings.wavFile.empty()) {
       wavPath_ = settings.wavFile;
       if (!wav_.Open(wavPath_, SampleRate))
@@ -52,7 +49,7 @@ class HeadlessHost : public Host {
     RunScript(Call::KeyPoll);
     if (keyboard_.Waiting()) return true;
     EndIfScriptUsedUp();
-    Advance(1);
+    clock_.Tick();
     return false;
   }
 
@@ -68,19 +65,19 @@ class HeadlessHost : public Host {
   bool InsertToggle() override { return keyboard_.InsertOn(); }
 
   TimeOfDay GetTimeOfDay() override {
-    Advance(1);
+    clock_.Tick();
     RunScript(Call::ClockRead);
-    return TimeOfDayFromMilliseconds((startMs_ + nowMs_) % MsPerDay, pcTicks_);
+    return clock_.TimeOfDayNow();
   }
 
-  Date GetDate() override { return CivilFromDays(startDay_ + (startMs_ + nowMs_) / MsPerDay); }
+  Date GetDate() override { return clock_.Today(); }
 
   void ToneOn(int hz) override { Speaker(hz); }
   void ToneOff() override { Speaker(0); }
 
   void Bell() override {
     Speaker(BellHz);
-    Advance(BellMs);
+    clock_.Advance(BellMs);
     Speaker(0);
   }
 
@@ -88,17 +85,15 @@ class HeadlessHost : public Host {
 
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
-    RenderUntil(nowMs_);
+    RenderUntil(clock_.ms);
     if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
   }
 
  private:
-  void Advance(int64_t ms) { nowMs_ += ms; }
-
   void Speaker(int hz) {
     if (!wav_.IsOpen()) return;
-    RenderUntil(nowMs_);
-    wave_.Change(nowMs_ * 1000000, hz);
+    RenderUntil(clock_.ms);
+    wave_.Change(clock_.ms * 1000000, hz);
   }
 
   // Renders the speaker up to the present, so that memory stays small on long runs.
@@ -116,7 +111,7 @@ class HeadlessHost : public Host {
   void Dump(const std::string& name) {
     if (dumpDir_.empty()) return;
     const std::string error =
-        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(nowMs_ & 0xFFFFFFFF));
+        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(clock_.ms & 0xFFFFFFFF));
     if (!error.empty()) OutputFailed(error);
   }
 
@@ -169,9 +164,9 @@ class HeadlessHost : public Host {
     if (!wait || wait->kind != ScriptCommand::Kind::Wait) return true;
     if (!waiting_) {
       waiting_ = true;
-      waitUntilMs_ = nowMs_ + wait->hundredths * 10;
+      waitUntilMs_ = clock_.ms + wait->hundredths * 10;
     }
-    if (nowMs_ < waitUntilMs_) return false;
+    if (clock_.ms < waitUntilMs_) return false;
     waiting_ = false;
     next_.reset();
     return true;
@@ -228,10 +223,7 @@ class HeadlessHost : public Host {
   bool leftShift_ = false;
   bool rightShift_ = false;
   std::string dumpDir_;
-  bool pcTicks_;
-  int64_t startDay_ = 0;
-  int64_t startMs_ = 0;
-  int64_t nowMs_ = 0;  // virtual time since the start
+  VirtualClock clock_;  // virtual time since the start
   SquareWave wave_;
   WavFile wav_;
   std::string wavPath_;
