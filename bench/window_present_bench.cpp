@@ -13,8 +13,8 @@
 #include "game/sequence.h"
 #include "platform/present.h"
 #include "platform/random.h"
-#include "platform/sdl/display_fit.h"
-#include "platform/sdl/shown_page.h"
+#include "platform/sharp_scaler.h"
+#include "platform/shown_page.h"
 #include "platform/video.h"
 
 namespace {

@@ -63,4 +63,22 @@ TEST(Script, BadLinesNameTheirNumber) {
   }
 }
 
+TEST(Script, KeyBytesBecomeTheKeyStrokesOfTheBuffer) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    std::vector<PcKey> keys;
+  } cases[] = {
+      {{}, {}},
+      {{'a', 'b'}, {{'a', 0}, {'b', 0}}},
+      {{ExtendedKey, ScanF1}, {{ExtendedKey, ScanF1}}},
+      {{'x', ExtendedKey, ScanUp, KeyEnter}, {{'x', 0}, {ExtendedKey, ScanUp}, {KeyEnter, 0}}},
+      // A 0 typed as a character still makes the next byte its scan code, as the game reads it.
+      {{ExtendedKey, 'R', 'y'}, {{ExtendedKey, 'R'}, {'y', 0}}},
+      {{'z', ExtendedKey}, {{'z', 0}, {ExtendedKey, 0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyStrokesOf(c.bytes), c.keys) << c.bytes.size() << " bytes";
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/sequence.h"
 #include "graphics/palettes.h"
 #include "platform/console_echo.h"
+#include "platform/pc_keys.h"
 #include "platform/random.h"
 #include "platform/video.h"
 #include "screens/title_screen.h"
@@ -32,10 +33,7 @@ constexpr int64_t Day = 24 * Hour;
 
 constexpr int SoundSlot = 14;
 constexpr int PaletteSlot = 15;
-constexpr uint8_t EnterKey = 13;
-constexpr uint8_t SpaceKey = 32;
-constexpr uint8_t EscKey = 27;
-constexpr uint8_t ExitScan = 68;
+constexpr uint8_t ExitScan = ScanF10;
 constexpr int ScreenCheckEvery = 32;  // passes between looks at everything on the screen
 constexpr int LowestPosition = -32767;
 
@@ -124,31 +122,32 @@ class SharedKeys {
   void KeyNeeded() {
     const int64_t now = host_.NowUs();
     if (IsGraphicsMode()) {
-      host_.Press(rng_.Chance(0.5) ? EnterKey : SpaceKey, now + rng_.Range(100 * Ms, 2 * Second));
+      host_.Press(rng_.Chance(0.5) ? KeyEnter : KeySpace, now + rng_.Range(100 * Ms, 2 * Second));
       return;
     }
     const int64_t at = now + std::max<int64_t>(20 * Ms, rng_.Exponential(150 * Ms));
     if (editorKeysLeft_ <= 0) {
-      host_.Press(EscKey, at);
+      host_.Press(KeyEsc, at);
       return;
     }
     --editorKeysLeft_;
     ++editorKeys;
     const int pick = rng_.Below(100);
-    static constexpr uint8_t Moves[] = {71, 72, 75, 77, 79, 80, 82, 83};
+    static constexpr uint8_t Moves[] = {ScanHome, ScanUp,   ScanLeft, ScanRight,
+                                        ScanEnd,  ScanDown, ScanIns,  ScanDel};
     if (pick < 55) {
       host_.Press(static_cast<uint8_t>(rng_.Range(32, 126)), at);
     } else if (pick < 62) {
-      host_.Press(EnterKey, at);
+      host_.Press(KeyEnter, at);
     } else if (pick < 70) {
-      host_.Press(8, at);
+      host_.Press(KeyBackspace, at);
     } else if (pick < 72) {
-      host_.Press(9, at);
+      host_.Press(KeyTab, at);
     } else if (pick < 92) {
       host_.PressExtended(Moves[rng_.Below(8)], at);
     } else if (pick < 97) {
       uint8_t c = static_cast<uint8_t>(rng_.Range(1, 255));
-      if (c == EscKey) c = 'x';
+      if (c == KeyEsc) c = 'x';
       host_.Press(c, at);
     } else {
       host_.PressExtended(static_cast<uint8_t>(rng_.Range(1, 255)), at);
@@ -282,7 +281,7 @@ SoakStats RunBatch(const BatchOptions& options, std::string& failure) {
     const int64_t keysBefore = host->keysRead;
     NewGame();
     SetVideoMode(GraphicsMode);
-    host->Press(rng.Chance(0.5) ? EnterKey : SpaceKey, host->NowUs() + rng.Range(0, 3 * Second));
+    host->Press(rng.Chance(0.5) ? KeyEnter : KeySpace, host->NowUs() + rng.Range(0, 3 * Second));
     TitleScreen();
     checker->StartGame();
 

@@ -3,29 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/clock.h"
+#include "platform/bell.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 
-namespace {
-
-constexpr int64_t MsPerDay = 86400000;
-constexpr uint8_t InsertScan = 82;
-
-}  // namespace
-
 void SoakHost::StartClock(const Date& startDate, int64_t msSinceMidnight, bool pcTicks) {
-  startDay_ = DaysFromCivil(startDate.year, startDate.month, startDate.day);
-  startMs_ = msSinceMidnight;
-  pcTicks_ = pcTicks;
-  nowUs_ = 0;
-}
-
-int64_t SoakHost::MsSinceMidnight() const {
-  return (startMs_ + nowUs_ / 1000) % MsPerDay;
-}
-
-int64_t SoakHost::DayNumber() const {
-  return (startMs_ + nowUs_ / 1000) / MsPerDay;
+  clock_.Start(startDate, msSinceMidnight);
+  clock_.SetPcTicks(pcTicks);
 }
 
 void SoakHost::Press(uint8_t character, int64_t dueUs) {
@@ -33,17 +17,17 @@ void SoakHost::Press(uint8_t character, int64_t dueUs) {
 }
 
 void SoakHost::PressExtended(uint8_t scanCode, int64_t dueUs) {
-  keys_.push_back({0, dueUs, false});
-  keys_.push_back({scanCode, dueUs, scanCode == InsertScan});
+  keys_.push_back({ExtendedKey, dueUs, false});
+  keys_.push_back({scanCode, dueUs, scanCode == ScanIns});
 }
 
 bool SoakHost::KeyWaiting() {
-  nowUs_ += PollCostUs;
+  clock_.AdvanceUs(PollCostUs);
   if (inBoss_ && IsGraphicsMode()) {
     inBoss_ = false;
     if (onBossLeft) onBossLeft();
   }
-  return !keys_.empty() && keys_.front().dueUs <= nowUs_;
+  return !keys_.empty() && keys_.front().dueUs <= clock_.NowUs();
 }
 
 uint8_t SoakHost::ReadKey() {
@@ -55,8 +39,8 @@ uint8_t SoakHost::ReadKey() {
   const QueuedKey k = keys_.front();
   keys_.pop_front();
   // Waiting for a key is waiting for its time to come.
-  if (k.dueUs > nowUs_) nowUs_ = k.dueUs;
-  nowUs_ += PollCostUs;
+  clock_.AdvanceToUs(k.dueUs);
+  clock_.AdvanceUs(PollCostUs);
   if (k.togglesInsert) insert_ = !insert_;
   ++keysRead;
   return k.byte;
@@ -71,10 +55,14 @@ bool SoakHost::BothShiftsHeld() {
 }
 
 TimeOfDay SoakHost::GetTimeOfDay() {
-  nowUs_ += ClockReadCostUs;
-  return TimeOfDayFromMilliseconds(MsSinceMidnight(), pcTicks_);
+  clock_.AdvanceUs(ClockReadCostUs);
+  return clock_.TimeOfDayNow();
 }
 
 Date SoakHost::GetDate() {
-  return CivilFromDays(startDay_ + DayNumber());
+  return clock_.Today();
+}
+
+void SoakHost::Bell() {
+  clock_.Advance(BellMs);
 }

@@ -1,4 +1,4 @@
-// The soak's host: a virtual clock in microseconds that moves on with every poll and clock read,
+// The soak's host: the virtual clock, moved on by some microseconds with every poll and clock read,
 // keys that the soak's players queue with the time at which they are pressed, both Shift keys
 // held until a given time, and hooks that tell the soak when the boss screen comes and goes.
 #pragma once
@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/host.h"
+#include "platform/virtual_clock.h"
 
 class SoakHost : public Host {
  public:
@@ -17,11 +18,11 @@ class SoakHost : public Host {
 
   // The clock: day 0 is the start date; the time of day counts from midnight.
   void StartClock(const Date& startDate, int64_t msSinceMidnight, bool pcTicks);
-  void SetPcTicks(bool pcTicks) { pcTicks_ = pcTicks; }
-  int64_t NowUs() const { return nowUs_; }
-  void Advance(int64_t us) { nowUs_ += us; }
-  int64_t MsSinceMidnight() const;
-  int64_t DayNumber() const;  // days since the start date
+  void SetPcTicks(bool pcTicks) { clock_.SetPcTicks(pcTicks); }
+  int64_t NowUs() const { return clock_.NowUs(); }
+  void Advance(int64_t us) { clock_.AdvanceUs(us); }
+  int64_t MsSinceMidnight() const { return clock_.MsSinceMidnight(); }
+  int64_t DayNumber() const { return clock_.DayNumber(); }  // days since the start date
 
   // A key pressed at time dueUs (not before the present); extended keys take their scan code.
   void Press(uint8_t character, int64_t dueUs);
@@ -29,7 +30,7 @@ class SoakHost : public Host {
   size_t KeysQueued() const { return keys_.size(); }
   void ClearKeys() { keys_.clear(); }
   void HoldShiftsUntil(int64_t us) { shiftsUntilUs_ = us; }
-  bool ShiftsHeldNow() const { return nowUs_ < shiftsUntilUs_; }
+  bool ShiftsHeldNow() const { return clock_.NowUs() < shiftsUntilUs_; }
 
   // Called when a read would wait with no key queued; it must queue one.
   std::function<void()> onKeyNeeded;
@@ -50,7 +51,7 @@ class SoakHost : public Host {
   Date GetDate() override;
   void ToneOn(int) override {}
   void ToneOff() override {}
-  void Bell() override { nowUs_ += 250000; }
+  void Bell() override;
   int64_t FreeMemory() override { return 655360; }
   void Shutdown() override {}
 
@@ -62,10 +63,7 @@ class SoakHost : public Host {
   };
 
   std::deque<QueuedKey> keys_;
-  int64_t nowUs_ = 0;
-  int64_t startDay_ = 0;  // days since 1970 of the start date
-  int64_t startMs_ = 0;   // time of day at the start
-  bool pcTicks_ = true;
+  VirtualClock clock_;
   int64_t shiftsUntilUs_ = 0;
   bool insert_ = false;
   bool inBoss_ = false;

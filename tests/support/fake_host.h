@@ -1,6 +1,6 @@
 // A host for unit tests: keys from a queue, a clock the test sets or lets run, a log of speaker
-// requests. Install it with FakeHostScope; it advances its clock by 1 ms per poll or clock read
-// like the headless host does, so that busy waits end.
+// requests. Install it with FakeHostScope. Its clock is the virtual clock of the headless host,
+// 1 ms per poll or clock read, so that busy waits end; it shows every hundredth.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,26 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/virtual_clock.h"
 
 struct ToneEvent {
   int64_t ms;
   int hz;  // 0 = off
 };
 
-class FakeHost : public Host {
+class FakeHost : public Host, private VirtualClock {
  public:
+  FakeHost() {
+    SetPcTicks(false);
+    ms = 12 * 3600 * 1000;
+  }
+
+  // The clock's time since midnight of day 1; the test may set it.
+  using VirtualClock::ms;
   std::deque<uint8_t> keys;
   bool shiftsHeld = false;
   bool insert = false;
-  int64_t ms = 12 * 3600 * 1000;  // since midnight of day 1
+  // The date is the test's to set: it stays as it is when the clock runs through midnight.
   Date date{2000, 1, 1};
   std::vector<ToneEvent> tones;
   int bells = 0;
@@ -36,7 +44,7 @@ class FakeHost : public Host {
   }
 
   bool KeyWaiting() override {
-    if (keys.empty()) ++ms;
+    if (keys.empty()) Tick();
     return !keys.empty();
   }
   uint8_t ReadKey() override {
@@ -48,10 +56,8 @@ class FakeHost : public Host {
   bool BothShiftsHeld() override { return shiftsHeld; }
   bool InsertToggle() override { return insert; }
   TimeOfDay GetTimeOfDay() override {
-    ++ms;
-    const int64_t h = ms / 10;
-    return {static_cast<int>(h / 360000 % 24), static_cast<int>(h / 6000 % 60),
-            static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
+    Tick();
+    return TimeOfDayNow();
   }
   Date GetDate() override { return date; }
   void ToneOn(int hz) override { tones.push_back({ms, hz}); }

@@ -8,35 +8,36 @@
 #include <deque>
 #include <optional>
 
-#include "platform/clock.h"
+#include "platform/bell.h"
 #include "platform/headless/screen_dump.h"
 #include "platform/headless/script_file.h"
 #include "platform/headless/wav_file.h"
+#include "platform/pc_keyboard.h"
 #include "platform/process.h"
 #include "platform/square_wave.h"
+#include "platform/virtual_clock.h"
 
 namespace {
 
 constexpr int SampleRate = 44100;
-constexpr int64_t MsPerDay = 86400000;
 constexpr int ExitScriptEnded = 3;
 constexpr int BadScriptExitCode = 2;
-constexpr int BellHz = 896;
-constexpr int BellMs = 250;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
 class HeadlessHost : public Host {
   enum class Call { KeyPoll, ClockRead };
+  struct TypedKey {
+    PcKey key;
+    bool insertKey;  // the Ins key, which also flips the Insert toggle
+  };
 
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
-      : script_(std::move(script)),
-        dumpDir_(settings.dumpDir),
-        pcTicks_(!settings.fineClock),
-        wave_(SampleRate, 8000) {
+      : script_(std::move(script)), dumpDir_(settings.dumpDir), wave_(SampleRate, 8000) {
     const StartTime& t = settings.startTime;
-    startDay_ = DaysFromCivil(t.year, t.month, t.day);
-    startMs_ = ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000};
+    clock_.Start({t.year, t.month, t.day},
+                 ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000});
+    clock_.SetPcTicks(!settings.fineClock);
     if (!settings.wavFile.empty()) {
       wavPath_ = settings.wavFile;
       if (!wav_.Open(wavPath_, SampleRate))
@@ -46,37 +47,37 @@ class HeadlessHost : public Host {
 
   bool KeyWaiting() override {
     RunScript(Call::KeyPoll);
-    if (!keys_.empty()) return true;
+    if (keyboard_.Waiting()) return true;
     EndIfScriptUsedUp();
-    Advance(1);
+    clock_.Tick();
     return false;
   }
 
   uint8_t ReadKey() override {
     while (!KeyWaiting()) {
     }
-    const uint8_t k = keys_.front();
-    keys_.pop_front();
+    const uint8_t k = keyboard_.Read();
+    FeedKeyboard();
     return k;
   }
 
   bool BothShiftsHeld() override { return leftShift_ && rightShift_; }
-  bool InsertToggle() override { return insert_; }
+  bool InsertToggle() override { return keyboard_.InsertOn(); }
 
   TimeOfDay GetTimeOfDay() override {
-    Advance(1);
+    clock_.Tick();
     RunScript(Call::ClockRead);
-    return TimeOfDayFromMilliseconds((startMs_ + nowMs_) % MsPerDay, pcTicks_);
+    return clock_.TimeOfDayNow();
   }
 
-  Date GetDate() override { return CivilFromDays(startDay_ + (startMs_ + nowMs_) / MsPerDay); }
+  Date GetDate() override { return clock_.Today(); }
 
   void ToneOn(int hz) override { Speaker(hz); }
   void ToneOff() override { Speaker(0); }
 
   void Bell() override {
     Speaker(BellHz);
-    Advance(BellMs);
+    clock_.Advance(BellMs);
     Speaker(0);
   }
 
@@ -84,17 +85,15 @@ class HeadlessHost : public Host {
 
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
-    RenderUntil(nowMs_);
+    RenderUntil(clock_.ms);
     if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
   }
 
  private:
-  void Advance(int64_t ms) { nowMs_ += ms; }
-
   void Speaker(int hz) {
     if (!wav_.IsOpen()) return;
-    RenderUntil(nowMs_);
-    wave_.Change(nowMs_ * 1000000, hz);
+    RenderUntil(clock_.ms);
+    wave_.Change(clock_.ms * 1000000, hz);
   }
 
   // Renders the speaker up to the present, so that memory stays small on long runs.
@@ -112,7 +111,7 @@ class HeadlessHost : public Host {
   void Dump(const std::string& name) {
     if (dumpDir_.empty()) return;
     const std::string error =
-        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(nowMs_ & 0xFFFFFFFF));
+        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(clock_.ms & 0xFFFFFFFF));
     if (!error.empty()) OutputFailed(error);
   }
 
@@ -130,7 +129,7 @@ class HeadlessHost : public Host {
   void RunScript(Call call) {
     if (!WaitIsOver()) return;
     if (inputPending_) {
-      if (call == Call::ClockRead || !keys_.empty()) return;
+      if (call == Call::ClockRead || keyboard_.Waiting()) return;
       inputPending_ = false;
     }
     const ScriptCommand* next = NextCommand();
@@ -139,8 +138,8 @@ class HeadlessHost : public Host {
     next_.reset();
     switch (cmd.kind) {
       case ScriptCommand::Kind::Keys:
-        if (cmd.insertPress) insert_ = !insert_;
-        keys_.insert(keys_.end(), cmd.keys.begin(), cmd.keys.end());
+        for (const PcKey& key : KeyStrokesOf(cmd.keys)) typed_.push_back({key, cmd.insertPress});
+        FeedKeyboard();
         inputPending_ = true;
         break;
       case ScriptCommand::Kind::Shift:
@@ -165,9 +164,9 @@ class HeadlessHost : public Host {
     if (!wait || wait->kind != ScriptCommand::Kind::Wait) return true;
     if (!waiting_) {
       waiting_ = true;
-      waitUntilMs_ = nowMs_ + wait->hundredths * 10;
+      waitUntilMs_ = clock_.ms + wait->hundredths * 10;
     }
-    if (nowMs_ < waitUntilMs_) return false;
+    if (clock_.ms < waitUntilMs_) return false;
     waiting_ = false;
     next_.reset();
     return true;
@@ -192,6 +191,20 @@ class HeadlessHost : public Host {
     return next_ ? &*next_ : nullptr;
   }
 
+  // A script types faster than anyone could: what it typed waits here for room in the buffer, as
+  // the program reads, so that nothing it types is lost.
+  void FeedKeyboard() {
+    while (!typed_.empty() && !keyboard_.Full()) {
+      const TypedKey& typed = typed_.front();
+      if (typed.insertKey) {
+        keyboard_.PressInsert(typed.key);
+      } else {
+        keyboard_.Press(typed.key);
+      }
+      typed_.pop_front();
+    }
+  }
+
   void EndIfScriptUsedUp() {
     if (NextCommand()) return;
     Dump("final");
@@ -204,15 +217,13 @@ class HeadlessHost : public Host {
   bool waiting_ = false;
   bool inputPending_ = false;  // input has run that the program has not come back from
   int64_t waitUntilMs_ = 0;
-  std::deque<uint8_t> keys_;
+  PcKeyboard keyboard_;
+  // What the script typed that the keyboard buffer has no room for yet.
+  std::deque<TypedKey> typed_;
   bool leftShift_ = false;
   bool rightShift_ = false;
-  bool insert_ = false;
   std::string dumpDir_;
-  bool pcTicks_;
-  int64_t startDay_ = 0;
-  int64_t startMs_ = 0;
-  int64_t nowMs_ = 0;  // virtual time since the start
+  VirtualClock clock_;  // virtual time since the start
   SquareWave wave_;
   WavFile wav_;
   std::string wavPath_;

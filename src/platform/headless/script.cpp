@@ -3,18 +3,48 @@
 #include <map>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 // The named keys and what the PC keyboard delivers for them.
-const std::map<std::string, std::vector<uint8_t>> NamedKeys = {
-    {"Enter", {13}},   {"Esc", {27}},     {"Tab", {9}},       {"Space", {32}},   {"Backspace", {8}},
-    {"F1", {0, 59}},   {"F2", {0, 60}},   {"F3", {0, 61}},    {"F4", {0, 62}},   {"F5", {0, 63}},
-    {"F6", {0, 64}},   {"F7", {0, 65}},   {"F8", {0, 66}},    {"F9", {0, 67}},   {"F10", {0, 68}},
-    {"Home", {0, 71}}, {"End", {0, 79}},  {"PgUp", {0, 73}},  {"PgDn", {0, 81}}, {"Up", {0, 72}},
-    {"Down", {0, 80}}, {"Left", {0, 75}}, {"Right", {0, 77}}, {"Ins", {0, 82}},  {"Del", {0, 83}},
-    {"KP*", {'*'}},    {"KP-", {'-'}},    {"KP/", {'/'}},     {"KPEnter", {13}},
+const std::map<std::string, PcKey> NamedKeys = {
+    {"Enter", {KeyEnter, 0}},
+    {"Esc", {KeyEsc, 0}},
+    {"Tab", {KeyTab, 0}},
+    {"Space", {KeySpace, 0}},
+    {"Backspace", {KeyBackspace, 0}},
+    {"F1", {ExtendedKey, ScanF1}},
+    {"F2", {ExtendedKey, ScanF1 + 1}},
+    {"F3", {ExtendedKey, ScanF1 + 2}},
+    {"F4", {ExtendedKey, ScanF1 + 3}},
+    {"F5", {ExtendedKey, ScanF1 + 4}},
+    {"F6", {ExtendedKey, ScanF1 + 5}},
+    {"F7", {ExtendedKey, ScanF1 + 6}},
+    {"F8", {ExtendedKey, ScanF1 + 7}},
+    {"F9", {ExtendedKey, ScanF1 + 8}},
+    {"F10", {ExtendedKey, ScanF10}},
+    {"Home", {ExtendedKey, ScanHome}},
+    {"End", {ExtendedKey, ScanEnd}},
+    {"PgUp", {ExtendedKey, ScanPgUp}},
+    {"PgDn", {ExtendedKey, ScanPgDn}},
+    {"Up", {ExtendedKey, ScanUp}},
+    {"Down", {ExtendedKey, ScanDown}},
+    {"Left", {ExtendedKey, ScanLeft}},
+    {"Right", {ExtendedKey, ScanRight}},
+    {"Ins", {ExtendedKey, ScanIns}},
+    {"Del", {ExtendedKey, ScanDel}},
+    {"KP*", {'*', 0}},
+    {"KP-", {'-', 0}},
+    {"KP/", {'/', 0}},
+    {"KPEnter", {KeyEnter, 0}},
 };
+
+// The bytes that reading the key gives: the character, and after 0 the scan code.
+std::vector<uint8_t> BytesOf(const PcKey& key) {
+  if (key.character == ExtendedKey) return {ExtendedKey, key.scan};
+  return {key.character};
+}
 
 bool ParseCount(const std::string& text, int64_t& value) {
   if (text.empty() || text.size() > 12) return false;
@@ -66,8 +96,8 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
   if (verb == "key") {
     cmd.kind = ScriptCommand::Kind::Keys;
     if (auto it = NamedKeys.find(rest); it != NamedKeys.end()) {
-      cmd.keys = it->second;
-      cmd.insertPress = rest == "Ins";
+      cmd.keys = BytesOf(it->second);
+      cmd.insertPress = it->second == PcKey{ExtendedKey, ScanIns};
       return "";
     }
     std::string bad;
@@ -108,4 +138,18 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
     return "";
   }
   return "unknown command (wait, key, type, shift, dump, quit)";
+}
+
+std::vector<PcKey> KeyStrokesOf(const std::vector<uint8_t>& bytes) {
+  std::vector<PcKey> keys;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != ExtendedKey) {
+      keys.push_back({bytes[i], 0});
+      continue;
+    }
+    // The game reads the byte after a 0 as its scan code, whatever gave it.
+    const uint8_t scan = i + 1 < bytes.size() ? bytes[++i] : 0;
+    keys.push_back({ExtendedKey, scan});
+  }
+  return keys;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_keys.h"
+
 struct ScriptCommand {
   enum class Kind { Wait, Keys, Shift, Dump, Quit };
   Kind kind;
@@ -20,3 +22,7 @@ struct ScriptCommand {
 // One line of a script (without its line end) into cmd; what is wrong with it, empty when it is
 // good.
 std::string ParseLine(const std::string& line, ScriptCommand& cmd);
+
+// The key strokes that a Keys command's bytes make in the keyboard buffer: a character each, and
+// a 0 with the byte after it as one extended key (a 0 at the very end with scan code 0).
+std::vector<PcKey> KeyStrokesOf(const std::vector<uint8_t>& bytes);

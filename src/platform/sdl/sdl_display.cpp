@@ -18,8 +18,9 @@
 #include <unistd.h>
 #endif
 
-#include "platform/sdl/display_fit.h"
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/quiet_stderr.h"
+#include "platform/software_gl.h"
+#include "platform/window_area.h"
 
 namespace {
 

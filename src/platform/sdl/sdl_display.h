@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/present.h"
-#include "platform/sdl/display_fit.h"
-#include "platform/sdl/shown_page.h"
 #include "platform/settings.h"
+#include "platform/sharp_scaler.h"
+#include "platform/shown_page.h"
 #include "platform/video.h"
 
 struct SDL_Window;

@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
-
-#include "platform/sdl/quiet_stderr.h"
+#include "platform/quiet_stderr.h"
 
 namespace {
 
@@ -21,12 +19,6 @@ void SDLCALL AudioCallback(void* userdata, Uint8* stream, int length) {
 }
 
 }  // namespace
-
-int64_t SteadyNowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 SdlSpeaker::SdlSpeaker(int volume) : wave_(SampleRate, FullVolumeAmplitude * volume / 100) {}
 

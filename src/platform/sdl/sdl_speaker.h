@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/square_wave.h"
+#include "platform/steady_clock.h"
 
 class SdlSpeaker {
  public:
@@ -39,6 +40,3 @@ class SdlSpeaker {
   bool catchUp_ = false;  // under the device's lock
   int64_t latencyNs_ = 0;
 };
-
-// Nanoseconds of a steady clock, shared by the game thread and the audio callback.
-int64_t SteadyNowNs();

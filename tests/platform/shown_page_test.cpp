@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/sdl/display_fit.h"
-#include "platform/sdl/shown_page.h"
+#include "platform/sharp_scaler.h"
+#include "platform/shown_page.h"
 #include "platform/video.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/display_fit.h"
+#include "platform/sharp_scaler.h"
+#include "platform/software_gl.h"
+#include "platform/window_area.h"
 
 namespace {
 

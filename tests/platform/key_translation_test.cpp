@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "platform/sdl/pc_keyboard.h"
+#include "platform/key_translation.h"
 
 namespace {
 
@@ -138,118 +135,6 @@ TEST(PcKeyboard, KeysThatGaveNothingSwallowTheirText) {
   for (const KeyStroke& k : strokes) {
     EXPECT_EQ(TranslateKey(k).action, KeyAction::Swallow) << static_cast<int>(k.kind);
   }
-}
-
-TEST(PcKeyboard, TextArrivesInCodePage437) {
-  EXPECT_EQ(TextToCp437("a"), (std::vector<uint8_t>{97}));
-  EXPECT_EQ(TextToCp437("äöüÄÖÜß"), (std::vector<uint8_t>{132, 148, 129, 142, 153, 154, 225}));
-  EXPECT_EQ(TextToCp437("é½"), (std::vector<uint8_t>{130, 171}));
-}
-
-TEST(PcKeyboard, TextThePcCannotShowIsDropped) {
-  EXPECT_EQ(TextToCp437("€x"), (std::vector<uint8_t>{'x'}));
-  EXPECT_EQ(TextToCp437("\xF0\x9F\x98\x80y"), (std::vector<uint8_t>{'y'}));  // an emoji
-  EXPECT_EQ(TextToCp437("\xC3z"), (std::vector<uint8_t>{'z'}));              // broken UTF-8
-  EXPECT_EQ(TextToCp437("\r\t\x7F"), (std::vector<uint8_t>{}));  // control codes come as keys
-}
-
-TEST(KeyBuffer, HoldsFifteenKeysAndLosesTheRest) {
-  KeyBuffer buffer;
-  for (int i = 0; i < 15; ++i) EXPECT_TRUE(buffer.Push({static_cast<uint8_t>('a' + i), 0})) << i;
-  EXPECT_FALSE(buffer.Push({'z', 0}));
-  EXPECT_FALSE(buffer.Push({0, 59}));
-  std::string read;
-  while (buffer.Waiting()) read.push_back(static_cast<char>(buffer.Read()));
-  EXPECT_EQ(read, "abcdefghijklmno");
-}
-
-TEST(KeyBuffer, AnExtendedKeyIsReadAsZeroThenItsScanCode) {
-  KeyBuffer buffer;
-  buffer.Push({0, 72});
-  buffer.Push({'x', 0});
-  ASSERT_TRUE(buffer.Waiting());
-  EXPECT_EQ(buffer.Read(), 0);
-  ASSERT_TRUE(buffer.Waiting());
-  EXPECT_EQ(buffer.Read(), 72);
-  EXPECT_EQ(buffer.Read(), 'x');
-  EXPECT_FALSE(buffer.Waiting());
-}
-
-TEST(KeyBuffer, AnExtendedKeyTakesOneSlot) {
-  KeyBuffer buffer;
-  for (int i = 0; i < 15; ++i) ASSERT_TRUE(buffer.Push({0, static_cast<uint8_t>(59 + i)}));
-  EXPECT_FALSE(buffer.Push({'a', 0}));
-  EXPECT_EQ(buffer.Read(), 0);  // the key has left the buffer; its scan code waits with DOS
-  EXPECT_TRUE(buffer.Push({'a', 0}));
-  EXPECT_EQ(buffer.Read(), 59);
-}
-
-std::vector<int64_t> RepeatTimes(Typematic& t, int64_t fromMs, int64_t toMs) {
-  std::vector<int64_t> times;
-  for (int64_t ms = fromMs; ms <= toMs; ++ms) {
-    for (int n = t.TakeDue(ms); n > 0; --n) times.push_back(ms);
-  }
-  return times;
-}
-
-TEST(Typematic, RepeatsAfterHalfASecondAtAboutElevenPerSecond) {
-  Typematic t;
-  t.Press(4, 1000, true);
-  t.AddCode({'a', 0});
-  const std::vector<int64_t> times = RepeatTimes(t, 1000, 11500);
-  ASSERT_FALSE(times.empty());
-  EXPECT_EQ(times.front(), 1500);
-  // 10.9 a second: 109 repeats in the ten seconds after the first one, and even spacing.
-  EXPECT_EQ(times.size(), 110u);
-  for (size_t i = 1; i < times.size(); ++i) {
-    const int64_t gap = times[i] - times[i - 1];
-    EXPECT_TRUE(gap == 91 || gap == 92) << i << ": " << gap;
-  }
-}
-
-TEST(Typematic, RepeatsTheCodesOfTheLastKeyPressed) {
-  Typematic t;
-  t.Press(1, 0, true);
-  t.AddCode({'a', 0});
-  t.Press(2, 100, true);
-  t.AddCode({0, 72});
-  EXPECT_EQ(t.TakeDue(599), 0);
-  EXPECT_EQ(t.TakeDue(600), 1);
-  ASSERT_EQ(t.Codes().size(), 1u);
-  EXPECT_EQ(t.Codes()[0], (PcKey{0, 72}));
-}
-
-TEST(Typematic, StopsWhenItsKeyIsReleased) {
-  Typematic t;
-  t.Press(1, 0, true);
-  t.AddCode({'a', 0});
-  EXPECT_EQ(t.TakeDue(600), 2);
-  t.Release(2);  // another key: the repeat goes on
-  EXPECT_EQ(t.TakeDue(700), 1);
-  t.Release(1);
-  EXPECT_EQ(t.TakeDue(5000), 0);
-  EXPECT_FALSE(t.NextDueMs().has_value());
-}
-
-TEST(Typematic, AModifierOrAKeyThatDoesNotRepeatEndsTheRepeat) {
-  Typematic t;
-  t.Press(1, 0, true);
-  t.AddCode({'a', 0});
-  t.Press(225, 200, true);  // Shift gives no code, and it is now the last key pressed
-  EXPECT_EQ(t.TakeDue(3000), 0);
-  t.Press(3, 3000, false);  // Insert
-  t.AddCode({0, 82});
-  EXPECT_EQ(t.TakeDue(6000), 0);
-}
-
-TEST(Typematic, NextDueTimeMatchesTheRepeats) {
-  Typematic t;
-  t.Press(1, 50, true);
-  t.AddCode({'q', 0});
-  ASSERT_TRUE(t.NextDueMs().has_value());
-  EXPECT_EQ(*t.NextDueMs(), 550);
-  EXPECT_EQ(t.TakeDue(550), 1);
-  EXPECT_EQ(*t.NextDueMs(), 641);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "platform/pc_keyboard.h"
+
+bool PcKeyboard::PressInsert(const PcKey& key) {
+  insert_ = !insert_;
+  return Press(key);
+}

@@ -1,0 +1,54 @@
+// The window and the desktop's events: SDL's video, the display that shows the screen, and the
+// desktop's connection, waited on directly where there is one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sdl/desktop_events.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/settings.h"
+#include "platform/video.h"
+
+union SDL_Event;
+
+// Whoever takes the events that the window fetches.
+class SdlEventHandler {
+ public:
+  virtual ~SdlEventHandler() = default;
+  virtual void Handle(const SDL_Event& event) = 0;
+};
+
+class SdlWindow {
+ public:
+  explicit SdlWindow(SdlEventHandler& handler) : handler_(handler) {}
+
+  // Starts SDL's video and opens the window; on failure error names the reason.
+  bool Open(const Settings& settings, std::string& error);
+  void Close() { display_.Close(); }
+  int64_t FrameIntervalNs() const { return display_.FrameIntervalNs(); }
+
+  void Present(const VideoState& video, uint32_t timeMs);
+  void ToggleFullscreen();
+  // The window's contents are lost or its size changed.
+  void Invalidate() { display_.Invalidate(); }
+  void ResetTextures();
+
+  // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
+  void FetchEvents();
+  // Handles what SDL has fetched already; false when there was nothing.
+  bool TakeEvents();
+  // Waits up to timeoutNs for an event and handles what came.
+  void WaitForEvents(int64_t timeoutNs);
+
+ private:
+  void Pump();
+
+  SdlEventHandler& handler_;
+  SdlDisplay display_;
+  DesktopEvents desktop_;
+  // SDL has talked to the desktop since it last fetched events.
+  bool pumpOwed_ = false;
+  // SDL may have answered the events last handled with requests it has not sent yet.
+  bool flushOwed_ = false;
+};
