@@ -9,7 +9,7 @@
 
 // Where echoed text goes (standard output by default) and whether it carries ANSI colours.
 void SetEchoSink(std::function<void(std::string_view)> sink, bool ansiColours);
-void EchoKeyWait();        // a key is polled or read
-void EchoModeSwitch();     // the video mode changed (text rows start afresh)
+void EchoKeyWait();     // a key is polled or read
+void EchoModeSwitch();  // the video mode changed (text rows start afresh)
 void EchoRowScrolledOff(const uint8_t* rowCells);  // the top row of the whole screen scrolls away
-void EchoFlush();          // the program ends
+void EchoFlush();                                  // the program ends

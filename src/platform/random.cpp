@@ -9,9 +9,13 @@ uint32_t RandSeed = 0;
 std::optional<uint32_t> FixedSeed;
 }  // namespace
 
-void SetFixedSeed(std::optional<uint32_t> seed) { FixedSeed = seed; }
+void SetFixedSeed(std::optional<uint32_t> seed) {
+  FixedSeed = seed;
+}
 
-void SeedRandom(uint32_t seed) { RandSeed = seed; }
+void SeedRandom(uint32_t seed) {
+  RandSeed = seed;
+}
 
 void RandomizeFromClock() {
   if (FixedSeed) {
@@ -19,8 +23,9 @@ void RandomizeFromClock() {
     return;
   }
   const TimeOfDay t = GetTimeOfDay();
-  SeedRandom(static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths) ^
-             (static_cast<uint32_t>(t.minute) << 24));
+  SeedRandom(
+      static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths) ^
+      (static_cast<uint32_t>(t.minute) << 24));
 }
 
 int RandomBelow(int n) {

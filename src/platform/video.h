@@ -24,7 +24,7 @@ struct VideoState {
   uint8_t mode = TextMode;  // BIOS mode number without the keep-memory bit
   std::array<std::array<uint8_t, PlaneSize>, PlaneCount> planes{};
   uint8_t displayedPage = 0;
-  std::array<uint8_t, 17> paletteRegisters{};  // 16 indices, then the border
+  std::array<uint8_t, 17> paletteRegisters{};                // 16 indices, then the border
   std::array<std::array<uint8_t, 3>, 64> colourRegisters{};  // VGA colour registers, 6 bits each
   bool vgaPresent = true;
   std::array<uint8_t, TextColumns * TextRows * 2> text{};  // character, attribute pairs
@@ -32,14 +32,16 @@ struct VideoState {
   uint8_t cursorRow = 0;
   uint8_t cursorStart = 13;  // scan lines of the cell; a start of 32 or more hides the cursor
   uint8_t cursorEnd = 14;
-  bool blink = true;      // attribute bit 7 blinks (true) or selects a bright background
-  uint32_t changes = 0;   // bumped by every change that a host must show
+  bool blink = true;     // attribute bit 7 blinks (true) or selects a bright background
+  uint32_t changes = 0;  // bumped by every change that a host must show
 };
 
 extern VideoState Video;
 
 // Every writer of video memory or registers calls this so that hosts know to present again.
-inline void MarkVideoChanged() { ++Video.changes; }
+inline void MarkVideoChanged() {
+  ++Video.changes;
+}
 
 bool IsGraphicsMode();
 
@@ -55,7 +57,9 @@ void LoadColourRegisters(const std::array<uint8_t, 48>& values);
 void RestoreStandardColours();
 
 // Text screen services.
-inline uint8_t& TextChar(int column, int row) { return Video.text[(row * TextColumns + column) * 2]; }
+inline uint8_t& TextChar(int column, int row) {
+  return Video.text[(row * TextColumns + column) * 2];
+}
 inline uint8_t& TextAttr(int column, int row) {
   return Video.text[(row * TextColumns + column) * 2 + 1];
 }

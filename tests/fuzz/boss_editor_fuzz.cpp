@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzKeyboard& host = keyboard.host;
   host.shiftsHeld = true;
   host.beforeEachKey = CheckWhileEditing;
-  host.QueueKeys(std::string_view(reinterpret_cast<const char*>(data), size), EscKey);
+  host.QueueKeys(std::string_view(reinterpret_cast<const char*>(data), size), KeyEsc);
 
   // As a new game leaves it, during play.
   FreshTextScreen();

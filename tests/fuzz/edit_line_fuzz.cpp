@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzKeyboard& host = keyboard.host;
   host.insert = (flags & 1) != 0;
   host.beforeEachKey = CheckWhileEditing;
-  host.QueueKeys(in.Rest(), (flags & 4) != 0 ? EnterKey : EscKey);
+  host.QueueKeys(in.Rest(), (flags & 4) != 0 ? EnterKey : KeyEsc);
 
   FreshTextScreen();
   // A screen where every cell differs from its neighbours, so that any cell written shows.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/console_echo.h"
+#include "platform/pc_keys.h"
 #include "platform/video.h"
 #include "support/fake_host.h"
 #include "text/console.h"
@@ -32,9 +33,6 @@
   do {                                                                      \
     if (!(condition)) FuzzFailure(__FILE__, __LINE__, #condition, message); \
   } while (false)
-
-inline constexpr uint8_t EscKey = 27;
-inline constexpr uint8_t InsertScan = 82;
 
 // The keyboard of a target: the fuzzer's bytes as keys, as the PC delivers them (0 announces an
 // extended key whose scan code is the next byte). The Insert toggle flips when the Insert key's
@@ -68,7 +66,7 @@ class FuzzKeyboard : public FakeHost {
     FUZZ_CHECK(!keys.empty(), "the program reads a key after the leaving key");
     if (beforeEachKey) beforeEachKey();
     const uint8_t k = FakeHost::ReadKey();
-    if (k == InsertScan && previousWasPrefix_) insert = !insert;
+    if (k == ScanIns && previousWasPrefix_) insert = !insert;
     previousWasPrefix_ = k == 0 && !previousWasPrefix_;
     return k;
   }

@@ -108,7 +108,7 @@ void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines)
         FUZZ_CHECK(c.keys.size() == 1 || (c.keys.size() == 2 && c.keys[0] == 0),
                    at + " gives " + std::to_string(c.keys.size()) + " bytes for one key");
       }
-      FUZZ_CHECK(!c.insertPress || c.keys == std::vector<uint8_t>({0, InsertScan}),
+      FUZZ_CHECK(!c.insertPress || c.keys == std::vector<uint8_t>({0, ScanIns}),
                  at + " flips the Insert toggle without the Insert key");
       break;
     case ScriptCommand::Kind::Dump:

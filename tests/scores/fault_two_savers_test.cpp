@@ -277,7 +277,12 @@ TEST_F(TwoPrograms, WithTheSameProcessIdSaveIntoFilesOfTheirOwn) {
       Command(scripts_[0], Held(0, "write", "100ms"), names_[0], ownNamespace),
       Command(scripts_[1], Held(1, "write", "300ms"), names_[1], ownNamespace)};
   const Together t = RunTogether(commands);
-  ExpectBothGamesKept(t, {"Abcdefghijklmnopqrst", "Abcdefghijklmnopqrsu", "A", "B"});
+  // Which of the two saves first depends on the machine; both games' places are kept either way.
+  const std::vector<std::string> longFirst = {"Abcdefghijklmnopqrst", "Abcdefghijklmnopqrsu", "A",
+                                              "B"};
+  const std::vector<std::string> shortFirst = {"A", "B", "Abcdefghijklmnopqrst",
+                                               "Abcdefghijklmnopqrsu"};
+  ExpectBothGamesKept(t, NameAt(File(), 1) == "A" ? shortFirst : longFirst);
   // Both asked first for the same name.
   std::string names[2];
   for (int k = 0; k < 2; ++k) {

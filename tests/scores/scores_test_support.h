@@ -15,6 +15,7 @@
 #include "../support/fake_host.h"
 #include "platform/console_echo.h"
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 #include "platform/process.h"
 #include "platform/video.h"
 #include "scores/high_score_file.h"
@@ -84,7 +85,7 @@ class RecordingHost : public FakeHost {
     s.text = Video.text;
     reads.push_back(s);
     const uint8_t k = FakeHost::ReadKey();
-    if (k == 82 && previousWasExtendedPrefix_) insert = !insert;
+    if (k == ScanIns && previousWasExtendedPrefix_) insert = !insert;
     previousWasExtendedPrefix_ = k == 0 && !previousWasExtendedPrefix_;
     return k;
   }
