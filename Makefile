@@ -16,7 +16,7 @@ configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERR
 # The hand-written C++ sources: the generated *_data.cpp are left as their tools write them.
 HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
 
-.PHONY: all deps build run test test-sanitize bench bench-side fuzz soak format format-check \
+.PHONY: web web-serve web-test all deps build run test test-sanitize bench bench-side fuzz soak format format-check \
 	check-generated clean
 
 all: build
@@ -84,5 +84,26 @@ check-generated:
 	@tools/install-deps python3 python3-pil console-data fonts-lobster tex-gyre
 	PYTHON=$(PYTHON) tools/check-generated
 
+# The browser build with Debian's emscripten, offline: build-web/ holds the page, duvo.js and
+# duvo.wasm. Debian ships emscripten's system libraries prebuilt (a frozen cache): nothing is fetched.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@tools/install-deps emscripten
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDUVO_WERROR=ON >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
+
+web-serve: web
+	@echo "DUVO in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
+# The page in headless Chromium through Playwright (web/test, after npm ci there): the game's
+# checks, then the figures (first frame, main-thread load, size).
+web-test: web
+	@tools/install-deps chromium
+	@test -d web/test/node_modules || (cd web/test && npm ci --no-audit --no-fund)
+	node web/test/web_test.mjs $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD)

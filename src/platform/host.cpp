@@ -68,6 +68,9 @@ const std::vector<std::string>& ProgramArguments() {
 int64_t FreeMemory() {
   return CurrentHost().FreeMemory();
 }
+void FilesChanged() {
+  CurrentHost().FilesChanged();
+}
 
 void NoteFailure(int exitCode) {
   if (Failure == 0 || exitCode < Failure) Failure = exitCode;

@@ -40,6 +40,9 @@ class Host {
   // Process.
   virtual int64_t FreeMemory() = 0;  // bytes in the largest block still available
   virtual void Shutdown() = 0;       // the program is about to end: write files, close devices
+  // A file of the game was replaced. Where files live in the machine's own directory there is
+  // nothing to do; a browser copies them to its lasting storage.
+  virtual void FilesChanged() {}
 };
 
 void SetHost(Host* host);

@@ -7,6 +7,8 @@
 void SetProgramArguments(std::vector<std::string> arguments);  // without the program name
 const std::vector<std::string>& ProgramArguments();
 int64_t FreeMemory();
+// The program has replaced a file of its own (the high-score table): the host keeps it lasting.
+void FilesChanged();
 [[noreturn]] void EndProgram(int exitCode);
 
 // Exit statuses of failures that must decide how the program ends, whatever ends it afterwards

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "scores/file_reports.h"
 #include "scores/ranking.h"
 #include "scores/table_file.h"
@@ -180,6 +181,7 @@ void SaveHighScores() {
   const auto failure = ReplaceTableFile({path, bytes, NewFileMode(now), keepOld});
   lock.Release();  // before a report that waits for a key
   if (failure) StopOnSaveFailure(*failure, now.state);
+  FilesChanged();
   if (keepOld) ReportKeptFile(path, now);
   TableFileRead saved;
   saved.state = TableFileState::Read;

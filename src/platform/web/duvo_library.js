@@ -1,0 +1,197 @@
+// The page's side of the web host: keys, canvas, speaker, lasting files and the waits that give
+// the browser its turn. The host calls these from C++ (web_browser.h); the page (web/duvo-page.js)
+// hands in the canvas, the audio context and where the console text goes through Module.
+
+mergeInto(LibraryManager.library, {
+  $Duvo: {
+    events: [],    // key events the game has not taken yet
+    wake: null,    // ends the current wait at once
+    frame: null,   // the latest frame: {pixels, width, height}
+    drawPending: false,
+    context: null,
+    audio: null,   // {context, gain, oscillator, base, last}
+    shiftsHeld: {},
+
+    // Draws the latest frame; the canvas takes the frame's own size, the page's CSS scales it.
+    draw: function() {
+      Duvo.drawPending = false;
+      var f = Duvo.frame;
+      var canvas = Module['canvas'];
+      if (!f || !canvas) return;
+      if (canvas.width !== f.width || canvas.height !== f.height) {
+        canvas.width = f.width;
+        canvas.height = f.height;
+        Duvo.context = null;
+      }
+      if (!Duvo.context) Duvo.context = canvas.getContext('2d', {alpha: false});
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, f.pixels, f.width * f.height * 4);
+      Duvo.context.putImageData(new ImageData(bytes, f.width, f.height), 0, 0);
+      if (Module['onFrame']) Module['onFrame'](f.width, f.height);
+    },
+
+    wakeUp: function() {
+      var wake = Duvo.wake;
+      Duvo.wake = null;
+      if (wake) wake();
+    },
+
+    // Whether the browser keeps the key press for itself: reload, full screen, its developer
+    // tools and its shortcuts with Ctrl, Alt or the system key. The game still sees the key;
+    // every other key is the game's alone, so that it never scrolls, searches or leaves the page.
+    leftToBrowser: function(e) {
+      if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return true;
+      if (e.getModifierState && e.getModifierState('AltGraph')) return false;
+      return e.ctrlKey || e.altKey || e.metaKey;
+    },
+
+    push: function(type, e) {
+      var flags = 0;
+      if (e) {
+        if (e.shiftKey) flags |= 1;
+        if (e.ctrlKey) flags |= 2;
+        if (e.altKey) flags |= 4;
+        if (e.getModifierState && e.getModifierState('AltGraph')) flags |= 8;
+        if (e.metaKey) flags |= 16;
+        if (e.repeat) flags |= 32;
+      }
+      Duvo.events.push({type: type, code: e ? e.code || '' : '', key: e ? e.key || '' : '',
+                        flags: flags});
+      Duvo.wakeUp();
+    },
+
+    // The square wave starts on the page's audio clock at the time the game asked for it: the
+    // page's clock and the audio clock keep one offset, set a little ahead so that each request
+    // can still be scheduled, and set again when the audio clock has run past it.
+    audioTime: function(a, atMs) {
+      var ctx = a.context;
+      var t = atMs / 1000 + a.base;
+      if (a.base === null || t < ctx.currentTime) {
+        a.base = ctx.currentTime + 0.02 - atMs / 1000;
+        t = atMs / 1000 + a.base;
+      }
+      t = Math.max(t, a.last);
+      a.last = t;
+      return t;
+    },
+
+    speaker: function() {
+      var ctx = Module['audioContext'];
+      if (!ctx) return null;
+      if (!Duvo.audio || Duvo.audio.context !== ctx) {
+        var gain = ctx.createGain();
+        gain.gain.value = Module['volume'] !== undefined ? Module['volume'] : 0.15;
+        gain.connect(ctx.destination);
+        Duvo.audio = {context: ctx, gain: gain, oscillator: null, base: null, last: 0};
+      }
+      return Duvo.audio;
+    },
+  },
+
+  duvo_web_start__deps: ['$Duvo'],
+  duvo_web_start: function() {
+    var target = Module['keyTarget'] || window;
+    // After the program has ended its keys are the page's again (the button to start anew).
+    target.addEventListener('keydown', function(e) {
+      if (ABORT) return;
+      if (!Duvo.leftToBrowser(e)) e.preventDefault();
+      Duvo.push(1, e);
+    });
+    target.addEventListener('keyup', function(e) {
+      if (ABORT) return;
+      if (!Duvo.leftToBrowser(e)) e.preventDefault();
+      Duvo.push(2, e);
+    });
+    window.addEventListener('blur', function() { Duvo.push(3, null); });
+    document.addEventListener('visibilitychange', function() {
+      if (!document.hidden && Duvo.frame && !Duvo.drawPending) {
+        Duvo.drawPending = true;
+        requestAnimationFrame(Duvo.draw);
+      }
+      Duvo.wakeUp();
+    });
+  },
+
+  duvo_web_wait__deps: ['$Duvo', '$callUserCallback'],
+  duvo_web_wait: function(ms) {
+    // A hidden page has nobody playing at it: it looks at the keys and the clock less often.
+    if (document.hidden) ms = Math.max(ms, 100);
+    Asyncify.handleSleep(function(wakeUp) {
+      // A key that came meanwhile is taken at once, without a turn of the browser.
+      if (Duvo.events.length > 0) {
+        wakeUp();
+        return;
+      }
+      var timer = 0;
+      Duvo.wake = function() {
+        clearTimeout(timer);
+        callUserCallback(wakeUp);
+      };
+      timer = setTimeout(Duvo.wakeUp, ms);
+    });
+  },
+
+  duvo_web_next_event__deps: ['$Duvo'],
+  duvo_web_next_event: function(code, codeSize, key, keySize, flags) {
+    var e = Duvo.events.shift();
+    if (!e) return 0;
+    stringToUTF8(e.code, code, codeSize);
+    stringToUTF8(e.key, key, keySize);
+    HEAP32[flags >> 2] = e.flags;
+    return e.type;
+  },
+
+  duvo_web_present__deps: ['$Duvo'],
+  duvo_web_present: function(pixels, width, height, atOnce) {
+    Duvo.frame = {pixels: pixels, width: width, height: height};
+    if (atOnce) {
+      Duvo.draw();
+    } else if (!Duvo.drawPending) {
+      Duvo.drawPending = true;
+      requestAnimationFrame(Duvo.draw);
+    }
+  },
+
+  duvo_web_hidden: function() {
+    return document.hidden ? 1 : 0;
+  },
+
+  duvo_web_tone_on__deps: ['$Duvo'],
+  duvo_web_tone_on: function(hz, atMs) {
+    var a = Duvo.speaker();
+    if (!a) return;
+    var t = Duvo.audioTime(a, atMs);
+    if (!a.oscillator) {
+      var o = a.context.createOscillator();
+      o.type = 'square';
+      o.connect(a.gain);
+      o.frequency.setValueAtTime(hz, t);
+      o.start(t);
+      a.oscillator = o;
+    } else {
+      a.oscillator.frequency.setValueAtTime(hz, t);
+    }
+  },
+
+  duvo_web_tone_off__deps: ['$Duvo'],
+  duvo_web_tone_off: function(atMs) {
+    var a = Duvo.speaker();
+    if (!a || !a.oscillator) return;
+    a.oscillator.stop(Duvo.audioTime(a, atMs));
+    a.oscillator = null;
+  },
+
+  duvo_web_sync_files__deps: ['$callUserCallback'],
+  duvo_web_sync_files: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      FS.syncfs(false, function(error) {
+        if (error) err('duvo: the high scores could not be kept in the browser (' + error + ')');
+        callUserCallback(wakeUp);
+      });
+    });
+  },
+
+  duvo_web_echo: function(text, length) {
+    var s = UTF8ToString(text, length);
+    if (Module['onEcho']) Module['onEcho'](s); else out(s);
+  },
+});

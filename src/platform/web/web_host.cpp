@@ -1,0 +1,219 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/bell.h"
+#include "platform/console_echo.h"
+#include "platform/desktop_keyboard.h"
+#include "platform/local_clock.h"
+#include "platform/pass_pacing.h"
+#include "platform/present.h"
+#include "platform/square_wave.h"
+#include "platform/steady_clock.h"
+#include "platform/video.h"
+#include "platform/web/web_browser.h"
+#include "platform/web/web_key_mapping.h"
+
+namespace {
+
+constexpr int64_t NsPerMs = PassPacing::NsPerMs;
+// The game may compute for a while between its polls; the page's events and frames must still
+// get their turn this often.
+constexpr int64_t LongestRunNs = 16 * NsPerMs;
+constexpr int64_t MaxFreeMemory = 2147483647;
+
+// The PC speaker on the page's oscillator. A tone switched off before its first half wave is
+// over still moves the cone out and back, as the square wave of the other hosts has it: the off
+// waits for the end of that half wave. That is the key click.
+class WebSpeaker {
+ public:
+  void Change(int hz) {
+    const double now = emscripten_get_now();
+    if (hz > 0) {
+      if (hz == hz_) return;
+      if (hz_ <= 0) onSinceMs_ = now;
+      hz_ = hz;
+      duvo_web_tone_on(SpeakerFrequency(hz), now);
+      return;
+    }
+    if (hz_ <= 0) return;
+    const double halfWaveMs = 500.0 / SpeakerFrequency(hz_);
+    duvo_web_tone_off(std::max(now, onSinceMs_ + halfWaveMs));
+    hz_ = 0;
+  }
+
+ private:
+  int hz_ = 0;
+  double onSinceMs_ = 0;
+};
+
+class WebHost : public Host {
+ public:
+  explicit WebHost(const Settings& settings) : settings_(settings), pacing_(clock_) {
+    pacing_.SetFrameIntervalNs(1000000000 / 60);
+    duvo_web_start();
+    lastTurnNs_ = clock_.NowNs();
+  }
+
+  bool KeyWaiting() override {
+    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs());
+    if (wait > 0) {
+      WaitForEvents(wait);
+    } else if (clock_.NowNs() - lastTurnNs_ >= LongestRunNs) {
+      WaitForEvents(0);
+    }
+    Service();
+    const bool waiting = keyboard_.Keys().Waiting();
+    pacing_.PollFound(waiting);
+    return waiting;
+  }
+
+  uint8_t ReadKey() override {
+    pacing_.KeyRead();
+    for (;;) {
+      Service();
+      if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
+      WaitForEvents(pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs()));
+    }
+  }
+
+  bool BothShiftsHeld() override {
+    Service();
+    return leftShift_ && rightShift_;
+  }
+
+  bool InsertToggle() override { return keyboard_.Keys().InsertOn(); }
+
+  TimeOfDay GetTimeOfDay() override {
+    if (pacing_.BusyClockRead()) {
+      // A busy wait on the clock: let a millisecond pass and give the page its turn meanwhile.
+      Service();
+      WaitForEvents(NsPerMs);
+    }
+    return localClock_.TimeOfDayNow(!settings_.fineClock);
+  }
+
+  Date GetDate() override { return localClock_.Today(); }
+
+  void ToneOn(int hz) override { speaker_.Change(hz); }
+  void ToneOff() override { speaker_.Change(0); }
+
+  void Bell() override {
+    speaker_.Change(BellHz);
+    const int64_t end = clock_.NowNs() + BellMs * NsPerMs;
+    for (int64_t now = clock_.NowNs(); now < end; now = clock_.NowNs()) {
+      Service();
+      WaitForEvents(std::min<int64_t>(end - now, 10 * NsPerMs));
+    }
+    speaker_.Change(0);
+  }
+
+  int64_t FreeMemory() override {
+    const auto room = static_cast<int64_t>(emscripten_get_heap_max() - emscripten_get_heap_size());
+    return std::clamp<int64_t>(room, 0, MaxFreeMemory);
+  }
+
+  void FilesChanged() override { duvo_web_sync_files(); }
+
+  // The page keeps showing the last screen (the farewell) after the program has ended.
+  void Shutdown() override {
+    if (shutDown_) return;
+    shutDown_ = true;
+    speaker_.Change(0);
+    Present(static_cast<uint32_t>(pacing_.NowMs()), true);
+    duvo_web_sync_files();
+  }
+
+ private:
+  // Key events, typematic repeats and a frame if one is due. A hidden page draws nothing: its
+  // frame is drawn when it is shown again.
+  void Service() {
+    TakeEvents();
+    keyboard_.Repeat(pacing_.NowMs());
+    if (duvo_web_hidden() != 0) return;
+    uint32_t timeMs = 0;
+    if (pacing_.PresentNow(Video, timeMs)) Present(timeMs, false);
+  }
+
+  void Present(uint32_t timeMs, bool atOnce) {
+    const FrameSize size = PresentScreen(Video, frame_, PixelLayout{}, timeMs);
+    duvo_web_present(frame_, size.width, size.height, atOnce ? 1 : 0);
+  }
+
+  void WaitForEvents(int64_t timeoutNs) {
+    const int wasHidden = duvo_web_hidden();
+    duvo_web_wait(static_cast<int>((timeoutNs + NsPerMs - 1) / NsPerMs));
+    lastTurnNs_ = clock_.NowNs();
+    pacing_.Pumped();
+    // The page came back into view: its canvas wants the current screen.
+    if (wasHidden != 0 && duvo_web_hidden() == 0) pacing_.RedrawNeeded();
+  }
+
+  void TakeEvents() {
+    char code[32];
+    char key[32];
+    int flags = 0;
+    for (;;) {
+      const int type = duvo_web_next_event(code, sizeof code, key, sizeof key, &flags);
+      if (type == 0) return;
+      if (type == 3) {
+        leftShift_ = rightShift_ = false;
+        keyboard_.FocusLost();
+        continue;
+      }
+      WebKeyEvent event;
+      event.code = code;
+      event.key = key;
+      event.shift = (flags & WebShift) != 0;
+      event.ctrl = (flags & WebCtrl) != 0;
+      event.alt = (flags & WebAlt) != 0;
+      event.altGraph = (flags & WebAltGraph) != 0;
+      event.meta = (flags & WebMeta) != 0;
+      const bool down = type == 1;
+      if (event.code == "ShiftLeft") leftShift_ = down;
+      if (event.code == "ShiftRight") rightShift_ = down;
+      if (!down) {
+        keyboard_.KeyUp(KeyIdOf(event));
+      } else if ((flags & WebRepeat) != 0) {
+        // The PC's typematic repeats the key at its own pace instead.
+        keyboard_.DesktopRepeat();
+        keyboard_.Text("");
+      } else {
+        keyboard_.KeyDown(StrokeOf(event), KeyIdOf(event), pacing_.NowMs());
+        keyboard_.Text(TextOf(event).c_str());
+      }
+    }
+  }
+
+  // One number per physical key, to match a key's release with its press.
+  static int64_t KeyIdOf(const WebKeyEvent& event) {
+    const std::string& name = event.code.empty() ? event.key : event.code;
+    return static_cast<int64_t>(std::hash<std::string_view>{}(name)&0x7FFFFFFF);
+  }
+
+  Settings settings_;
+  SteadyClock clock_;
+  PassPacing pacing_;
+  DesktopKeyboard keyboard_;
+  WebSpeaker speaker_;
+  LocalClock localClock_;
+  uint32_t frame_[MaxFrameWidth * MaxFrameHeight] = {};
+  int64_t lastTurnNs_ = 0;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWebHost(const Settings& settings) {
+  SetEchoSink(
+      [](std::string_view text) { duvo_web_echo(text.data(), static_cast<int>(text.size())); },
+      false);
+  return std::make_unique<WebHost>(settings);
+}

@@ -1,0 +1,92 @@
+// The page around the program: starts it (again), unlocks the sound with the first click, shows
+// the farewell when the program has ended, and the full screen. "?h" in the address is the
+// page's "/h": the help pages before the first title screen.
+(function() {
+  'use strict';
+  var canvas = document.getElementById('screen');
+  var monitor = document.getElementById('monitor');
+  var startCover = document.getElementById('start');
+  var endCover = document.getElementById('end');
+  var farewell = document.getElementById('farewell');
+  var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  var audioContext = null;
+
+  // What a test or a curious player can read from the console: when the first frame came, how
+  // the last run ended.
+  var page = window.duvoPage = {firstFrameMs: null, frames: 0, running: false, exitCode: null,
+                                echoes: []};
+
+  function argumentsFromAddress() {
+    var query = location.search.replace(/^\?/, '').split('&');
+    return query.indexOf('h') >= 0 || query.indexOf('H') >= 0 ? ['/h'] : [];
+  }
+
+  function audio() {
+    if (!audioContext && AudioContextClass) {
+      try {
+        audioContext = new AudioContextClass();
+      } catch (e) {
+        audioContext = null;  // no sound device: the game plays silently
+      }
+    }
+    return audioContext;
+  }
+
+  function start() {
+    endCover.hidden = true;
+    farewell.textContent = '';
+    page.echoes = [];
+    page.running = true;
+    page.exitCode = null;
+    createDuvo({
+      canvas: canvas,
+      arguments: argumentsFromAddress(),
+      audioContext: audio(),
+      onFrame: function() {
+        if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+        page.frames++;
+      },
+      onEcho: function(text) {
+        page.echoes.push(text);
+      },
+      print: function(text) { console.log(text); },
+      printErr: function(text) { console.warn(text); },
+      onExit: ended,
+    }).catch(function(error) {
+      console.error(error);
+    });
+  }
+
+  // The program has ended: its last console text (the farewell) and a way back into the game.
+  function ended(code) {
+    page.running = false;
+    page.exitCode = code;
+    farewell.textContent = page.echoes.length ? page.echoes[page.echoes.length - 1] : '';
+    startCover.hidden = true;
+    endCover.hidden = false;
+    document.getElementById('again').focus();
+  }
+
+  document.getElementById('go').addEventListener('click', function() {
+    var ctx = audio();
+    if (ctx && ctx.state !== 'running') ctx.resume();
+    startCover.hidden = true;
+    canvas.focus();
+  });
+
+  document.getElementById('again').addEventListener('click', function() {
+    var ctx = audio();
+    if (ctx && ctx.state !== 'running') ctx.resume();
+    start();
+  });
+
+  document.getElementById('fullscreen').addEventListener('click', function() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (monitor.requestFullscreen) {
+      monitor.requestFullscreen();
+    }
+  });
+
+  start();
+})();
