@@ -10,6 +10,7 @@
   var farewell = document.getElementById('farewell');
   var AudioContextClass = window.AudioContext || window.webkitAudioContext;
   var audioContext = null;
+  var running = null;  // the settings object of the program that runs now (emscripten's Module)
 
   // What a test or a curious player can read from the console: when the first frame came, how
   // the last run ended.
@@ -21,15 +22,18 @@
     return query.indexOf('h') >= 0 || query.indexOf('H') >= 0 ? ['/h'] : [];
   }
 
-  function audio() {
+  // The browser lets a page sound only after the player did something on it: the context is
+  // made (or resumed) at the first click or key, and the program plays silently until then.
+  function unlockAudio() {
     if (!audioContext && AudioContextClass) {
       try {
         audioContext = new AudioContextClass();
       } catch (e) {
-        audioContext = null;  // no sound device: the game plays silently
+        return;  // no sound device: the game plays silently
       }
     }
-    return audioContext;
+    if (audioContext && audioContext.state !== 'running') audioContext.resume();
+    if (running) running.audioContext = audioContext;
   }
 
   function start() {
@@ -38,10 +42,10 @@
     page.echoes = [];
     page.running = true;
     page.exitCode = null;
-    createDuvo({
+    running = {
       canvas: canvas,
       arguments: argumentsFromAddress(),
-      audioContext: audio(),
+      audioContext: audioContext,
       onFrame: function() {
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         page.frames++;
@@ -52,7 +56,12 @@
       print: function(text) { console.log(text); },
       printErr: function(text) { console.warn(text); },
       onExit: ended,
-    }).catch(function(error) {
+    };
+    // The screen's text cells as Unicode lines, for tests and for the curious.
+    page.screenText = function() {
+      return running.UTF8ToString(running._duvo_web_screen_text());
+    };
+    createDuvo(running).catch(function(error) {
       console.error(error);
     });
   }
@@ -68,15 +77,17 @@
   }
 
   document.getElementById('go').addEventListener('click', function() {
-    var ctx = audio();
-    if (ctx && ctx.state !== 'running') ctx.resume();
+    unlockAudio();
     startCover.hidden = true;
-    canvas.focus();
   });
+  window.addEventListener('keydown', function() {
+    if (!page.running) return;
+    startCover.hidden = true;
+    if (!audioContext || audioContext.state !== 'running') unlockAudio();
+  }, true);
 
   document.getElementById('again').addEventListener('click', function() {
-    var ctx = audio();
-    if (ctx && ctx.state !== 'running') ctx.resume();
+    unlockAudio();
     start();
   });
 

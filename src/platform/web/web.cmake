@@ -19,6 +19,8 @@ target_link_options(duvo PRIVATE
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM
   -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=[_main,_duvo_web_screen_text]"
+  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]"
   "SHELL:--js-library ${WEB_LIBRARY}"
   "SHELL:--pre-js ${WEB_PRE}")
 set_property(TARGET duvo APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_PRE})

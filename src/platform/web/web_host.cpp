@@ -9,6 +9,7 @@
 
 #include "platform/bell.h"
 #include "platform/console_echo.h"
+#include "platform/cp437.h"
 #include "platform/desktop_keyboard.h"
 #include "platform/local_clock.h"
 #include "platform/pass_pacing.h"
@@ -210,6 +211,21 @@ class WebHost : public Host {
 };
 
 }  // namespace
+
+// The text cells of the screen as 25 lines of Unicode, whatever mode is shown: what a test reads
+// of the high-score table.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duvo_web_screen_text() {
+  static std::string text;
+  text.clear();
+  for (int row = 0; row < TextRows; ++row) {
+    for (int column = 0; column < TextColumns; ++column) {
+      const uint8_t ch = Video.text[(row * TextColumns + column) * 2];
+      AppendUtf8(text, (ch == 0 || ch == 255) ? U' ' : Cp437ToUnicode(ch));
+    }
+    text += '\n';
+  }
+  return text.c_str();
+}
 
 std::unique_ptr<Host> MakeWebHost(const Settings& settings) {
   SetEchoSink(
