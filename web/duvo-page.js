@@ -18,8 +18,8 @@
                                 echoes: []};
 
   function argumentsFromAddress() {
-    var query = location.search.replace(/^\?/, '').split('&');
-    return query.indexOf('h') >= 0 || query.indexOf('H') >= 0 ? ['/h'] : [];
+    var query = new URLSearchParams(location.search);
+    return query.has('h') || query.has('H') ? ['/h'] : [];
   }
 
   // The browser lets a page sound only after the player did something on it: the context is
@@ -36,6 +36,15 @@
     if (running) running.audioContext = audioContext;
   }
 
+  // The settings of the desktop's environment variables, from the address: ?seed=7&clock=fine&vga=0.
+  function settingsFromAddress() {
+    var settings = {};
+    new URLSearchParams(location.search).forEach(function(value, name) {
+      if (name === 'seed' || name === 'clock' || name === 'vga') settings['DUVO_' + name.toUpperCase()] = value;
+    });
+    return settings;
+  }
+
   function start() {
     endCover.hidden = true;
     farewell.textContent = '';
@@ -44,6 +53,7 @@
     page.exitCode = null;
     running = {
       canvas: canvas,
+      preRun: [function(module) { Object.assign(module.ENV, settingsFromAddress()); }],
       arguments: argumentsFromAddress(),
       audioContext: audioContext,
       onFrame: function() {

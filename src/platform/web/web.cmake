@@ -20,7 +20,7 @@ target_link_options(duvo PRIVATE
   -sFORCE_FILESYSTEM
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=[_main,_duvo_web_screen_text]"
-  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString]"
+  "-sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ENV]"
   "SHELL:--js-library ${WEB_LIBRARY}"
   "SHELL:--pre-js ${WEB_PRE}")
 set_property(TARGET duvo APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_PRE})

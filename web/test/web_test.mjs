@@ -1,0 +1,396 @@
+// DUVO's page in a real browser: headless Chromium (the one on PATH, never a downloaded one)
+// through Playwright, against build-web served on 127.0.0.1. First the game's checks, which must
+// hold, then the figures, which are measured and printed.
+//
+//   node web/test/web_test.mjs [build-web]
+import { spawn, execFileSync } from 'node:child_process';
+import { statSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const buildDir = resolve(process.argv[2] || 'build-web');
+const failures = [];
+const figures = {};
+
+function check(condition, what) {
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!condition) failures.push(what);
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.on('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+async function serve() {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory',
+                                   buildDir, String(port)], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      if ((await fetch(url)).ok) return { server, url };
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  server.kill();
+  throw new Error('the page server did not start');
+}
+
+// Before the page's own scripts: count the oscillators started and the frequencies asked for,
+// note which keys the page kept from the browser, and when the first frame with something on it
+// reached the canvas.
+function pageHooks() {
+  window.duvoSeen = { oscillatorsStarted: 0, frequencies: [], keys: [], firstPictureMs: null };
+  const seen = window.duvoSeen;
+  const start = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function(...args) {
+    seen.oscillatorsStarted++;
+    return start.apply(this, args);
+  };
+  const setValueAtTime = AudioParam.prototype.setValueAtTime;
+  AudioParam.prototype.setValueAtTime = function(value, time) {
+    if (this.maxValue > 1000) seen.frequencies.push(value);  // a frequency, not a gain
+    return setValueAtTime.call(this, value, time);
+  };
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
+    if (seen.firstPictureMs === null) {
+      let lit = 0;
+      for (let i = 0; i < image.data.length; i += 4 * 7) {
+        if (image.data[i] | image.data[i + 1] | image.data[i + 2]) lit++;
+      }
+      if (lit > 100) seen.firstPictureMs = performance.now();
+    }
+    return putImageData.call(this, image, ...rest);
+  };
+  window.addEventListener('keydown', (e) => {
+    setTimeout(() => seen.keys.push({ code: e.code, prevented: e.defaultPrevented }), 0);
+  });
+}
+
+// The canvas as the program drew it (native size), in the page.
+function canvasPixels(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    return { width: c.width, height: c.height, data: Array.from(data) };
+  });
+}
+
+const at = (img, x, y) => {
+  const i = (y * img.width + x) * 4;
+  return [img.data[i], img.data[i + 1], img.data[i + 2]];
+};
+const isCyan = ([r, g, b]) => r < 128 && g > 200 && b > 200;
+const isBlack = ([r, g, b]) => r + g + b === 0;
+
+// Columns whose pixels are the frame's light cyan from top to bottom of the fields.
+function frameColumns(img) {
+  const columns = [];
+  for (let x = 0; x < img.width; ++x) {
+    let run = 0;
+    for (let y = 0; y < img.height; ++y) if (isCyan(at(img, x, y))) run++;
+    if (run > 200) columns.push(x);
+  }
+  return columns;
+}
+
+// The bounding box of what is not black inside a field (between two frame columns).
+function pieceBox(img, left, right) {
+  let box = null;
+  for (let y = 45; y < 290; ++y) {
+    for (let x = left + 2; x < right - 1; ++x) {
+      if (isBlack(at(img, x, y))) continue;
+      if (!box) box = { x0: x, x1: x, y0: y, y1: y };
+      box.x0 = Math.min(box.x0, x);
+      box.x1 = Math.max(box.x1, x);
+      box.y0 = Math.min(box.y0, y);
+      box.y1 = Math.max(box.y1, y);
+    }
+  }
+  return box;
+}
+
+function litPixels(img) {
+  let lit = 0;
+  for (let i = 0; i < img.data.length; i += 4) if (img.data[i] | img.data[i + 1] | img.data[i + 2]) lit++;
+  return lit;
+}
+
+const screenText = (page) => page.evaluate(() => window.duvoPage.screenText());
+const pause = (page, ms) => page.waitForTimeout(ms);
+
+async function waitForText(page, text, ms = 5000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if ((await screenText(page)).includes(text)) return true;
+    await pause(page, 50);
+  }
+  return false;
+}
+
+async function waitForGraphics(page, ms = 5000) {
+  await page.waitForFunction(() => document.getElementById('screen').width === 640, null,
+                             { timeout: ms });
+}
+
+// A key that the test runner's own layout lacks, as a German keyboard sends it.
+async function pressUmlaut(cdp, character, code) {
+  const key = { key: character, code, windowsVirtualKeyCode: 186 };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: character,
+                                             unmodifiedText: character, ...key });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+}
+
+// Main-thread busy share over ms milliseconds, from Chromium's own task accounting.
+async function busyShare(cdp, page, ms) {
+  const taskDuration = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await taskDuration();
+  const t0 = Date.now();
+  await new Promise((r) => setTimeout(r, ms));
+  const after = await taskDuration();
+  return ((after - before) / ((Date.now() - t0) / 1000)) * 100;
+}
+
+async function playAGame(page, cdp, url) {
+  // The title animation: pieces pile up from below over time.
+  await waitForGraphics(page);
+  const early = litPixels(await canvasPixels(page));
+  await pause(page, 1500);
+  const later = litPixels(await canvasPixels(page));
+  check(later > early + 2000, `the title animation draws pieces over time (${early} -> ${later} lit pixels)`);
+
+  await page.click('#go');
+  check(await page.locator('#start').isHidden(), 'the click to start leaves the screen free');
+  await page.keyboard.press('Enter');
+  await pause(page, 500);
+  await page.keyboard.press('x');
+  await waitForGraphics(page);
+  await pause(page, 300);
+
+  let img = await canvasPixels(page);
+  const columns = frameColumns(img);
+  // The frame lines of both fields, each one pixel wide, at the game's own places.
+  const expected = [63, 224, 415, 576];
+  check(JSON.stringify(columns) === JSON.stringify(expected),
+        `the frame lines of both fields stand at x = ${expected} (found ${columns})`);
+  const [l1, r1, l2, r2] = expected;
+
+  // Each player's keys move that player's piece and leave the other one where it is. The pieces
+  // fall fast: the falling piece is looked for in the page, at the top of what is not black.
+  const fields = [[l1, r1], [l2, r2]];
+  const look = () => page.evaluate((fields) => {
+    const c = document.getElementById('screen');
+    const img = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    const lit = (x, y) => {
+      const i = (y * img.width + x) * 4;
+      return img.data[i] + img.data[i + 1] + img.data[i + 2] > 0;
+    };
+    return fields.map(([left, right]) => {
+      let box = null;
+      let bottom = 0;
+      for (let y = 45; y < 290; ++y) {
+        for (let x = left + 2; x < right - 1; ++x) {
+          if (!lit(x, y)) continue;
+          if (y >= 270) bottom++;
+          if (box && y > box.top + 55) continue;
+          if (!box) box = { top: y, x0: x, x1: x, y0: y, y1: y };
+          box.x0 = Math.min(box.x0, x);
+          box.x1 = Math.max(box.x1, x);
+          box.y1 = Math.max(box.y1, y);
+        }
+      }
+      return { ...box, bottom };
+    });
+  }, fields);
+  const width = (b) => b.x1 - b.x0;
+  const height = (b) => b.y1 - b.y0;
+  const press = async (key) => {
+    await page.keyboard.press(key);
+    await pause(page, 60);
+    const seen = await look();
+    if (process.env.DUVO_TEST_VERBOSE) console.log(key, JSON.stringify(seen));
+    return seen;
+  };
+  let s0 = await look();
+  let s1 = await press('h');
+  check(s1[0].x0 < s0[0].x0 && s1[1].x0 === s0[1].x0, 'H moves player 1\'s piece left, player 2\'s stays');
+  let s2 = await press('Home');
+  check(s2[1].x0 < s1[1].x0 && s2[0].x0 === s1[0].x0, 'Home moves player 2\'s piece left, player 1\'s stays');
+  let s3 = await press('j');
+  check(width(s3[0]) !== width(s2[0]) && width(s3[1]) === width(s2[1]) && height(s3[1]) === height(s2[1]),
+        'J turns player 1\'s piece, player 2\'s keeps its shape');
+  let s4 = await press('ArrowUp');
+  check(width(s4[1]) !== width(s3[1]) && width(s4[0]) === width(s3[0]) && height(s4[0]) === height(s3[0]),
+        'cursor up turns player 2\'s piece, player 1\'s keeps its shape');
+  let s5 = await press('Space');
+  check(s5[0].bottom > s4[0].bottom && s5[1].bottom === s4[1].bottom,
+        'Space drops player 1\'s piece to the bottom, player 2\'s still falls');
+  let s6 = await press('Enter');
+  check(s6[1].bottom > s5[1].bottom, 'Enter drops player 2\'s piece to the bottom');
+  await pause(page, 300);
+  s0 = await look();
+  s1 = await press('k');
+  check(s1[0].x0 > s0[0].x0 && s1[1].x0 === s0[1].x0, 'K moves player 1\'s piece right, player 2\'s stays');
+  s2 = await press('PageUp');
+  check(s2[1].x0 > s1[1].x0 && s2[0].x0 === s1[0].x0, 'PgUp moves player 2\'s piece right, player 1\'s stays');
+
+  const sound = await page.evaluate(() => window.duvoSeen);
+  check(sound.oscillatorsStarted > 0, `the speaker sounded (${sound.oscillatorsStarted} tones started)`);
+  // The PC's timer gives 1193182 / divisor, the divisor a whole number.
+  const offRule = sound.frequencies.filter((f) => Math.abs(1193182 / f - Math.round(1193182 / f)) > 1e-6);
+  check(sound.frequencies.length > 0 && offRule.length === 0,
+        `every tone is one the PC's timer gives (${sound.frequencies.slice(0, 5).map((f) => f.toFixed(2))}...)`);
+
+  // Idle players: the page's main thread while the pieces fall on their own.
+  figures.busyRunningPercent = await busyShare(cdp, page, 3000);
+
+  // A hidden tab: another tab in front.
+  const other = await page.context().newPage();
+  await other.goto('about:blank');
+  await other.bringToFront();
+  const hidden = await page.evaluate(() => document.visibilityState);
+  figures.hiddenState = hidden;
+  figures.busyHiddenPercent = await busyShare(cdp, page, 3000);
+  await page.bringToFront();
+  await other.close();
+
+  const keys = sound.keys;
+  const prevented = (code) => keys.some((k) => k.code === code && k.prevented);
+  for (const code of ['Space', 'ArrowUp', 'PageUp', 'Home', 'Enter', 'KeyH'])
+    check(prevented(code), `${code} is the game's: the page does not scroll or act on it`);
+
+  // F10 ends the game; a dropped piece has earned a place in the table.
+  await page.keyboard.press('F10');
+  await pause(page, 500);
+  await page.keyboard.press('Tab');
+  const typed = (await page.evaluate(() => window.duvoSeen.keys)).filter((k) => k.code === 'F10' || k.code === 'Tab');
+  check(typed.length === 2 && typed.every((k) => k.prevented), `F10 and Tab are kept from the browser (${JSON.stringify(typed)})`);
+  check(await waitForText(page, 'DIE 100 BESTEN'), 'F10 ends the game and the high-score table appears');
+  await pause(page, 500);
+  await page.keyboard.press('Shift+J');
+  await pressUmlaut(cdp, 'ü', 'BracketLeft');
+  await page.keyboard.type('rgen');
+  check(await waitForText(page, 'Jürgen'), 'a name typed with an umlaut is shown: Jürgen');
+  await page.keyboard.press('Enter');
+  // A key goes on to the second player's place; the table is read again for it, and keys typed
+  // before that are dropped.
+  await pause(page, 500);
+  await page.keyboard.press('Enter');
+  await pause(page, 1000);
+  await page.keyboard.type('Zweite');
+  const second = await waitForText(page, 'Zweite');
+  if (!second && process.env.DUVO_TEST_VERBOSE) console.log(await screenText(page));
+  check(second, 'the second player types a name too');
+  await page.keyboard.press('Enter');
+  await pause(page, 1000);
+  await page.keyboard.press('Enter');
+  await pause(page, 500);
+}
+
+async function main() {
+  const { server, url } = await serve();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    await context.addInitScript(pageHooks);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+
+    await page.goto(url + '?seed=3');
+    await page.waitForFunction(() => window.duvoSeen.firstPictureMs !== null, null, { timeout: 5000 });
+    figures.firstFrameMs = await page.evaluate(() => window.duvoSeen.firstPictureMs);
+
+    await playAGame(page, cdp, url);
+
+    // The table lasts: after a reload the name is still in the browser's storage and in the
+    // table the next game ends with.
+    await page.reload();
+    await waitForGraphics(page);
+    const stored = await page.evaluate(() => new Promise((done) => {
+      const open = indexedDB.open('/duvo');
+      open.onsuccess = () => {
+        const db = open.result;
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/duvo/dhigh.duv');
+        get.onsuccess = () => done(get.result ? get.result.contents.length : 0);
+        get.onerror = () => done(-1);
+      };
+      open.onerror = () => done(-1);
+    }));
+    check(stored > 0, `dhigh.duv is in the browser's IndexedDB (${stored} bytes)`);
+    await page.click('#go');
+    await page.keyboard.press('Enter');
+    await waitForText(page, 'Eine Taste');
+    await page.keyboard.press('x');
+    await waitForGraphics(page);
+    await pause(page, 300);
+    await page.keyboard.press('F10');
+    check(await waitForText(page, 'Jürgen'), 'after a reload the table still holds Jürgen');
+    // Back to the title, and Esc leaves the program: the page shows the farewell and a way back.
+    await pause(page, 500);
+    await page.keyboard.press('Escape');  // leaves the table
+    await waitForGraphics(page);
+    await pause(page, 1000);
+    if (process.env.DUVO_TEST_VERBOSE) await page.locator('#screen').screenshot({ path: '/tmp/before-esc.png' });
+    await pause(page, 500);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.getElementById('end').hidden, null, { timeout: 5000 })
+      .catch(() => {});
+    const farewell = await page.evaluate(() => document.getElementById('farewell').textContent);
+    check(!(await page.locator('#end').isHidden()) && farewell.trim().length > 20,
+          `Esc on the title ends the program: the farewell is shown in the page (${farewell.trim().split('\n')[0]}...)`);
+    await page.click('#again');
+    await waitForGraphics(page);
+    check(await page.locator('#end').isHidden(), 'the button starts the game again');
+    check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+
+  const bytes = ['duvo.js', 'duvo.wasm'].map((f) => statSync(join(buildDir, f)).size);
+  figures.jsBytes = bytes[0];
+  figures.wasmBytes = bytes[1];
+  figures.totalBytes = bytes[0] + bytes[1];
+  console.log('\nFigures (measured, not asserted):');
+  console.log(`  first frame with the title:      ${figures.firstFrameMs.toFixed(0)} ms after navigation start`);
+  console.log(`  main thread, game, idle players: ${figures.busyRunningPercent.toFixed(2)} % busy`);
+  console.log(`  main thread, tab hidden (${figures.hiddenState}): ${figures.busyHiddenPercent.toFixed(2)} % busy`);
+  console.log(`  duvo.js + duvo.wasm:             ${figures.jsBytes} + ${figures.wasmBytes} = ${figures.totalBytes} bytes`);
+  if (failures.length) {
+    console.log(`\n${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('\nall checks passed');
+}
+
+await main();
