@@ -101,8 +101,8 @@ web-serve: web
 # The page in headless Chromium through Playwright (web/test, after npm ci there): the game's
 # checks, then the figures (first frame, main-thread load, size).
 web-test: web
-	@tools/install-deps chromium
-	@test -d web/test/node_modules || (cd web/test && npm ci --no-audit --no-fund)
+	@tools/install-deps chromium nodejs
+	@test -d web/test/node_modules || (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 	node web/test/web_test.mjs $(WEB_BUILD)
 
 clean:

@@ -267,15 +267,19 @@ async function playAGame(page, cdp, url) {
   // Idle players: the page's main thread while the pieces fall on their own.
   figures.busyRunningPercent = await busyShare(cdp, page, 3000);
 
-  // A hidden tab: another tab in front.
-  const other = await page.context().newPage();
-  await other.goto('about:blank');
-  await other.bringToFront();
-  const hidden = await page.evaluate(() => document.visibilityState);
-  figures.hiddenState = hidden;
+  // A hidden tab. Headless Chromium keeps every tab visible, so the page is told it is hidden
+  // the way the browser tells it (document.hidden and a visibilitychange); the browser's own
+  // throttling of hidden tabs comes on top of this on a desktop.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await pause(page, 300);
   figures.busyHiddenPercent = await busyShare(cdp, page, 3000);
-  await page.bringToFront();
-  await other.close();
+  await hide(false);
+  await pause(page, 300);
 
   const keys = sound.keys;
   const prevented = (code) => keys.some((k) => k.code === code && k.prevented);
@@ -357,8 +361,11 @@ async function main() {
     check(await waitForText(page, 'Jürgen'), 'after a reload the table still holds Jürgen');
     // Back to the title, and Esc leaves the program: the page shows the farewell and a way back.
     await pause(page, 500);
-    await page.keyboard.press('Escape');  // leaves the table
-    await waitForGraphics(page);
+    // Enter leaves each player's view of the table.
+    for (let i = 0; i < 4 && !(await page.evaluate(() => document.getElementById('screen').width === 640)); ++i) {
+      await page.keyboard.press('Enter');
+      await pause(page, 700);
+    }
     await pause(page, 1000);
     if (process.env.DUVO_TEST_VERBOSE) await page.locator('#screen').screenshot({ path: '/tmp/before-esc.png' });
     await pause(page, 500);
@@ -384,7 +391,7 @@ async function main() {
   console.log('\nFigures (measured, not asserted):');
   console.log(`  first frame with the title:      ${figures.firstFrameMs.toFixed(0)} ms after navigation start`);
   console.log(`  main thread, game, idle players: ${figures.busyRunningPercent.toFixed(2)} % busy`);
-  console.log(`  main thread, tab hidden (${figures.hiddenState}): ${figures.busyHiddenPercent.toFixed(2)} % busy`);
+  console.log(`  main thread, tab hidden:         ${figures.busyHiddenPercent.toFixed(2)} % busy`);
   console.log(`  duvo.js + duvo.wasm:             ${figures.jsBytes} + ${figures.wasmBytes} = ${figures.totalBytes} bytes`);
   if (failures.length) {
     console.log(`\n${failures.length} check(s) failed`);
