@@ -60,10 +60,6 @@ std::string EnglishReason(int error) {
   return error == NotRegularError ? "not a regular file" : std::strerror(error);
 }
 
-void DiscardWaitingKeys() {
-  while (KeyWaiting()) ReadKey();
-}
-
 void WriteLine(uint8_t foreground, std::string_view text) {
   SetColours(foreground, Black);
   ConsoleWrite(text);
@@ -93,6 +89,10 @@ std::string WhatStays(TableFileState before) {
 }
 
 }  // namespace
+
+void DiscardWaitingKeys() {
+  while (KeyWaiting()) ReadKey();
+}
 
 std::string GermanReason(int error) {
   for (const Reason& reason : GermanReasons)

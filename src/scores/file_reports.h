@@ -6,6 +6,9 @@
 
 #include "scores/table_file.h"
 
+// Keys typed ahead of a message are not its answer.
+void DiscardWaitingKeys();
+
 // The reason for the screen: the common ones in German, others as the system words them.
 std::string GermanReason(int error);
 

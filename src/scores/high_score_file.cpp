@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "platform/process.h"
 #include "scores/file_reports.h"
 #include "scores/ranking.h"
@@ -28,10 +27,6 @@ struct NewHighScore {
 // added since: a save that finds the file changed by another program adds them to that.
 std::optional<TableFileRead> KnownFile;
 std::vector<NewHighScore> NewHighScores;
-
-void DiscardWaitingKeys() {
-  while (KeyWaiting()) ReadKey();
-}
 
 // Defaults, then the file's bytes over them until all fields are read.
 void TakeTableBytes(const std::string& bytes) {
