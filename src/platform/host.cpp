@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/console_echo.h"
+#include "platform/disk_table_file.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
@@ -14,6 +15,19 @@ Host* TheHost = nullptr;
 std::vector<std::string> Arguments;
 int Failure = 0;  // the most serious failure noted, 0 while nothing has failed
 }  // namespace
+
+std::string Host::ResolveTableFile(const std::string& name) {
+  return DiskResolveTableFile(name);
+}
+TableFileRead Host::ReadTableFile(const std::string& path) {
+  return DiskReadTableFile(path);
+}
+std::unique_ptr<TableFileLock> Host::LockTableFile(const std::string& path) {
+  return DiskLockTableFile(path);
+}
+std::optional<SaveFailure> Host::ReplaceTableFile(const Replacement& replacement) {
+  return DiskReplaceTableFile(replacement);
+}
 
 void SetHost(Host* host) {
   TheHost = host;

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/table_file.h"
 
 struct TimeOfDay {
   int hour = 0;
@@ -40,6 +45,12 @@ class Host {
   // Process.
   virtual int64_t FreeMemory() = 0;  // bytes in the largest block still available
   virtual void Shutdown() = 0;       // the program is about to end: write files, close devices
+  // The game's table file. On the machine's own file system unless a host keeps it elsewhere (a
+  // replay serves it from its recording).
+  virtual std::string ResolveTableFile(const std::string& name);
+  virtual TableFileRead ReadTableFile(const std::string& path);
+  virtual std::unique_ptr<TableFileLock> LockTableFile(const std::string& path);
+  virtual std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement);
   // A file of the game was replaced. Where files live in the machine's own directory there is
   // nothing to do; a browser copies them to its lasting storage.
   virtual void FilesChanged() {}

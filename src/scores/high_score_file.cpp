@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/table_file.h"
 #include "scores/file_reports.h"
 #include "scores/ranking.h"
-#include "scores/table_file.h"
 
 namespace {
 
@@ -160,13 +160,13 @@ void NoteNewHighScore(int32_t score, const HighScoreEntry& entry) {
 // table is written exactly as it stands.
 void SaveHighScores() {
   const std::string path = ResolveTableFile(HighScoreFileName);
-  TableFileLock lock(path);
-  if (!lock.Held())
+  const std::unique_ptr<TableFileLock> lock = LockTableFile(path);
+  if (!lock->Held())
     std::fprintf(stderr, "duvo: cannot lock %s.lock (%s); saving the high scores without it\n",
-                 path.c_str(), std::strerror(lock.Error()));
+                 path.c_str(), std::strerror(lock->Error()));
   const TableFileRead now = ReadTableFile(path);
   if (now.state == TableFileState::NotRegular) {
-    lock.Release();
+    lock->Release();
     StopOnSaveFailure({SaveStep::Replacing, path, now.directory ? EISDIR : NotRegularError},
                       now.state);
   }
@@ -174,7 +174,7 @@ void SaveHighScores() {
   const bool keepOld = now.state == TableFileState::Unreadable || IsDamaged(now);
   const std::string bytes = HighScoreBytes();
   const auto failure = ReplaceTableFile({path, bytes, NewFileMode(now), keepOld});
-  lock.Release();  // before a report that waits for a key
+  lock->Release();  // before a report that waits for a key
   if (failure) StopOnSaveFailure(*failure, now.state);
   FilesChanged();
   if (keepOld) ReportKeptFile(path, now);

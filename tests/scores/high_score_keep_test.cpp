@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/table_file.h"
 #include "scores/ranking.h"
-#include "scores/table_file.h"
 #include "scores_test_support.h"
 
 namespace {

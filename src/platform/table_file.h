@@ -1,11 +1,14 @@
 // The file system side of the high-score file: where the table really lives, reading it within
 // limits, the lock that two programs sharing a directory take, and replacing the file whole.
-// Nothing here knows the table's format or shows anything; failures come back as values.
+// Nothing here knows the table's format or shows anything; failures come back as values. The game
+// asks the host for each of these (it is an answer that a replay must give back); the host does
+// them on the machine's own file system with the functions of disk_table_file.h.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,26 +34,18 @@ struct TableFileRead {
 
 bool SameTableFile(const TableFileRead& a, const TableFileRead& b);
 
-// The path of the file that name stands for: symbolic links are followed to the file they name,
-// which need not exist yet, so that a save replaces that file in its own directory.
-std::string ResolveTableFile(const std::string& name);
-
-TableFileRead ReadTableFile(const std::string& path);
-
-// An advisory lock on path + ".lock" for as long as it lives. Taking it waits a few seconds at
-// most: a program stopped in the middle of its save must not hold the others up for ever.
+// An advisory lock on path + ".lock" for as long as it lives: whether it was taken, and why not.
 class TableFileLock {
  public:
-  explicit TableFileLock(const std::string& path);
-  ~TableFileLock();
+  explicit TableFileLock(int error) : error_(error) {}
+  virtual ~TableFileLock() = default;
   TableFileLock(const TableFileLock&) = delete;
   TableFileLock& operator=(const TableFileLock&) = delete;
-  void Release();
-  bool Held() const { return fd_ >= 0; }
+  virtual void Release() {}
+  bool Held() const { return error_ == 0; }
   int Error() const { return error_; }  // why it is not held
 
  private:
-  int fd_ = -1;
   int error_ = 0;
 };
 
@@ -74,6 +69,13 @@ struct Replacement {
   bool keepOld = false;        // keep the old file as path + ".bak" (one generation)
 };
 
+// The path of the file that name stands for: symbolic links are followed to the file they name,
+// which need not exist yet, so that a save replaces that file in its own directory.
+std::string ResolveTableFile(const std::string& name);
+TableFileRead ReadTableFile(const std::string& path);
+// Taking it waits a few seconds at most: a program stopped in the middle of its save must not hold
+// the others up for ever.
+std::unique_ptr<TableFileLock> LockTableFile(const std::string& path);
 // Writes the new file beside the old one, unnamed where the file system allows it, flushes it,
 // and renames it over the old one, so that a crash or a full disk never leaves half a table.
 // Returns the step that failed; the old file is then as it was and nothing new is left beside it.

@@ -1,4 +1,4 @@
-#include "scores/table_file.h"
+#include "platform/disk_table_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -221,13 +221,7 @@ std::optional<SaveFailure> WriteNewFile(NewFile& file, const Replacement& r) {
 
 }  // namespace
 
-bool SameTableFile(const TableFileRead& a, const TableFileRead& b) {
-  if (a.state != b.state) return false;
-  if (a.state == TableFileState::Read) return a.bytes == b.bytes && a.cut == b.cut;
-  return true;
-}
-
-std::string ResolveTableFile(const std::string& name) {
+std::string DiskResolveTableFile(const std::string& name) {
   namespace fs = std::filesystem;
   fs::path path = name;
   for (int hop = 0; hop < MaxLinkHops; ++hop) {
@@ -240,7 +234,7 @@ std::string ResolveTableFile(const std::string& name) {
   return path.string();
 }
 
-TableFileRead ReadTableFile(const std::string& path) {
+TableFileRead DiskReadTableFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Unopened(errno, std::nullopt);
   TableFileRead read;
@@ -270,38 +264,51 @@ TableFileRead ReadTableFile(const std::string& path) {
   return read;
 }
 
-TableFileLock::TableFileLock(const std::string& path) {
-  // Read-only is enough for the lock, and a link or a FIFO of that name is not followed or
-  // waited on.
-  fd_ = OpenRetrying(path + ".lock", O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     NewFileMode);
-  if (fd_ < 0) {
-    error_ = errno;
-    return;
+namespace {
+
+// Read-only is enough for the lock, and a link or a FIFO of that name is not followed or waited on.
+int TakeLock(const std::string& path, int& error) {
+  const int fd = OpenRetrying(
+      path + ".lock", O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, NewFileMode);
+  if (fd < 0) {
+    error = errno;
+    return -1;
   }
   for (int waited = 0;;) {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK || waited >= LockWaitMs) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
     waited += LockPollMs;
   }
-  error_ = errno;
-  ::close(fd_);
-  fd_ = -1;
+  error = errno;
+  ::close(fd);
+  return -1;
 }
 
-TableFileLock::~TableFileLock() {
-  Release();
+class DiskLock : public TableFileLock {
+ public:
+  DiskLock(int fd, int error) : TableFileLock(error), fd_(fd) {}
+  ~DiskLock() override { DiskLock::Release(); }
+  void Release() override {
+    if (fd_ < 0) return;
+    ::close(fd_);  // closing the only descriptor of the lock file releases the lock
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableFileLock> DiskLockTableFile(const std::string& path) {
+  int error = 0;
+  const int fd = TakeLock(path, error);
+  return std::make_unique<DiskLock>(fd, error);
 }
 
-void TableFileLock::Release() {
-  if (fd_ < 0) return;
-  ::close(fd_);  // closing the only descriptor of the lock file releases the lock
-  fd_ = -1;
-}
-
-std::optional<SaveFailure> ReplaceTableFile(const Replacement& r) {
+std::optional<SaveFailure> DiskReplaceTableFile(const Replacement& r) {
   NewFile file(r.path);
   if (auto failed = WriteNewFile(file, r)) return failed;
   if (!file.Close()) return file.Failed(SaveStep::Closing);
