@@ -14,6 +14,7 @@ namespace {
 Host* TheHost = nullptr;
 std::vector<std::string> Arguments;
 int Failure = 0;  // the most serious failure noted, 0 while nothing has failed
+int EndStatus = 0;
 }  // namespace
 
 std::string Host::ResolveTableFile(const std::string& name) {
@@ -96,7 +97,12 @@ void ClearNotedFailure() {
   Failure = 0;
 }
 
+int ProgramEndStatus() {
+  return EndStatus;
+}
+
 void EndProgram(int exitCode) {
+  EndStatus = exitCode;
   EchoFlush();
   std::fflush(stdout);
   if (TheHost != nullptr) TheHost->Shutdown();

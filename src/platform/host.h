@@ -10,6 +10,8 @@
 
 #include "platform/table_file.h"
 
+class ReplayStage;
+
 struct TimeOfDay {
   int hour = 0;
   int minute = 0;
@@ -51,6 +53,8 @@ class Host {
   virtual TableFileRead ReadTableFile(const std::string& path);
   virtual std::unique_ptr<TableFileLock> LockTableFile(const std::string& path);
   virtual std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement);
+  // The host's part in recordings and replays; nullptr for a host that has none.
+  virtual ReplayStage* Stage() { return nullptr; }
   // A file of the game was replaced. Where files live in the machine's own directory there is
   // nothing to do; a browser copies them to its lasting storage.
   virtual void FilesChanged() {}

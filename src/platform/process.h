@@ -10,6 +10,8 @@ int64_t FreeMemory();
 // The program has replaced a file of its own (the high-score table): the host keeps it lasting.
 void FilesChanged();
 [[noreturn]] void EndProgram(int exitCode);
+// While the program ends: the status EndProgram was given (a recording notes it).
+int ProgramEndStatus();
 
 // Exit statuses of failures that must decide how the program ends, whatever ends it afterwards
 // (a closed window, a script that runs out): the table that could not be saved, then the run's

@@ -128,5 +128,14 @@ SettingsResult ReadSettings(const std::function<const char*(const char*)>& looku
     if (*v == '\0') bad("DUVO_WAV", v, "the path of a file to write");
     s.wavFile = v;
   }
+  if (const char* v = get("DUVO_RECORD")) {
+    if (*v == '\0') bad("DUVO_RECORD", v, "the path of a file to write");
+    s.recordFile = v;
+  }
+  if (const char* v = get("DUVO_REPLAY")) {
+    if (*v == '\0') bad("DUVO_REPLAY", v, "the path of a recording");
+    if (!s.recordFile.empty()) bad("DUVO_REPLAY", v, "only without DUVO_RECORD");
+    s.replayFile = v;
+  }
   return result;
 }

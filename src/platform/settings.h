@@ -30,6 +30,8 @@ struct Settings {
   std::string script;  // headless: the input script
   std::string dumpDir;
   std::string wavFile;
+  std::string recordFile;  // record the run into this file
+  std::string replayFile;  // answer the game from this recording
   StartTime startTime;
 };
 

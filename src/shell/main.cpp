@@ -8,6 +8,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/replay/run_recording.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/settings.h"
 #include "platform/video.h"
@@ -20,21 +21,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Settings& settings = read.settings;
+  RunStart start{settings.seed, settings.vga, std::vector<std::string>(argv + 1, argv + argc)};
   std::unique_ptr<Host> host;
+  std::string error;
   if (settings.backend == Backend::Headless) {
-    std::string error;
     host = MakeHeadlessHost(settings, error);
-    if (!host) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 2;
-    }
-    SetFixedSeed(settings.seed ? settings.seed : std::optional<uint32_t>(1));
+    // A headless run is the same run every time: its seed is fixed unless one is given.
+    if (!start.seed) start.seed = 1;
   } else {
     host = MakeSdlHost(settings);
-    SetFixedSeed(settings.seed);
   }
-  Video.vgaPresent = settings.vga;
+  if (host)
+    host = RecordOrReplay(std::move(host), settings,
+                          settings.backend == Backend::Headless ? "headless" : "sdl", start, error);
+  if (!host) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  SetFixedSeed(start.seed);
+  Video.vgaPresent = start.vga;
   SetHost(host.release());  // lives until the process ends
-  SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  SetProgramArguments(start.arguments);
   RunProgram();
 }

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/bell.h"
@@ -14,6 +17,7 @@
 #include "platform/headless/wav_file.h"
 #include "platform/pc_keyboard.h"
 #include "platform/process.h"
+#include "platform/replay/replay_stage.h"
 #include "platform/square_wave.h"
 #include "platform/virtual_clock.h"
 
@@ -24,8 +28,8 @@ constexpr int ExitScriptEnded = 3;
 constexpr int BadScriptExitCode = 2;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
-class HeadlessHost : public Host {
-  enum class Call { KeyPoll, ClockRead };
+class HeadlessHost : public Host, private ReplayStage {
+  enum class ScriptTurn { KeyPoll, ClockRead };
   struct TypedKey {
     PcKey key;
     bool insertKey;  // the Ins key, which also flips the Insert toggle
@@ -46,7 +50,7 @@ class HeadlessHost : public Host {
   }
 
   bool KeyWaiting() override {
-    RunScript(Call::KeyPoll);
+    RunScript(ScriptTurn::KeyPoll);
     if (keyboard_.Waiting()) return true;
     EndIfScriptUsedUp();
     clock_.Tick();
@@ -66,7 +70,7 @@ class HeadlessHost : public Host {
 
   TimeOfDay GetTimeOfDay() override {
     clock_.Tick();
-    RunScript(Call::ClockRead);
+    RunScript(ScriptTurn::ClockRead);
     return clock_.TimeOfDayNow();
   }
 
@@ -83,6 +87,8 @@ class HeadlessHost : public Host {
 
   int64_t FreeMemory() override { return FixedFreeMemory; }
 
+  ReplayStage* Stage() override { return this; }
+
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
     RenderUntil(clock_.ms);
@@ -90,6 +96,33 @@ class HeadlessHost : public Host {
   }
 
  private:
+  int64_t RunMs() override { return clock_.ms; }
+  int TickMs() const override { return VirtualClock::QuantumMs; }
+  void BeginReplay() override { replaying_ = true; }
+
+  // The replay's time is the recorded one; a recording of a real clock, which notes its time
+  // only now and then, moves on between by the ticks of this host's own calls.
+  void Reached(Call call, bool keyFound, int64_t runMs) override {
+    const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
+    clock_.ms = std::max(clock_.ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
+    if (call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
+    if (call == Call::Clock) RunScript(ScriptTurn::ClockRead);
+  }
+
+  void ReplaySaved(const std::string& path, const std::string& bytes) override {
+    if (dumpDir_.empty()) return;
+    const std::string copy = dumpDir_ + "/" + std::filesystem::path(path).filename().string();
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) OutputFailed("cannot write " + copy + ": " + std::strerror(errno));
+  }
+
+  void ReplayOver(int64_t runMs) override {
+    clock_.ms = std::max(clock_.ms, runMs);
+    Dump("final");
+  }
+
   void Speaker(int hz) {
     if (!wav_.IsOpen()) return;
     RenderUntil(clock_.ms);
@@ -126,16 +159,23 @@ class HeadlessHost : public Host {
   // time has passed. After input (keys, Shift) the next command waits until the program has taken
   // the keys and comes back for a key with none queued: a screen that reads the clock between its
   // polls (the name entry, every pass of the game) would otherwise dump before it has seen the key.
-  void RunScript(Call call) {
+  void RunScript(ScriptTurn call) {
     if (!WaitIsOver()) return;
     if (inputPending_) {
-      if (call == Call::ClockRead || keyboard_.Waiting()) return;
+      if (call == ScriptTurn::ClockRead || keyboard_.Waiting()) return;
       inputPending_ = false;
     }
     const ScriptCommand* next = NextCommand();
     if (!next || next->kind == ScriptCommand::Kind::Wait) return;
     const ScriptCommand cmd = std::move(*next_);
     next_.reset();
+    if (replaying_ && cmd.kind != ScriptCommand::Kind::Dump) {
+      std::fprintf(stderr,
+                   "duvo: script line %d: a replay takes its keys from the recording; its script "
+                   "may only wait and dump\n",
+                   cmd.lineNumber);
+      EndProgram(BadScriptExitCode);
+    }
     switch (cmd.kind) {
       case ScriptCommand::Kind::Keys:
         for (const PcKey& key : KeyStrokesOf(cmd.keys)) typed_.push_back({key, cmd.insertPress});
@@ -216,6 +256,7 @@ class HeadlessHost : public Host {
   bool scriptEnded_ = false;
   bool waiting_ = false;
   bool inputPending_ = false;  // input has run that the program has not come back from
+  bool replaying_ = false;
   int64_t waitUntilMs_ = 0;
   PcKeyboard keyboard_;
   // What the script typed that the keyboard buffer has no room for yet.
