@@ -57,8 +57,7 @@ constexpr std::array<const char*, 4> StateWords = {"missing", "read", "unreadabl
 constexpr std::array<const char*, 8> StepWords = {"creating", "writing", "flushing", "naming",
                                                   "closing",  "keeping", "renaming", "replacing"};
 
-constexpr char Base64Digits[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Strings go into one field each: the empty one is "-", and anything that is not a printable
 // character other than '%' (and a leading '-') is written as %XX.
@@ -84,7 +83,8 @@ std::string Base64(const std::string& bytes) {
   std::string out;
   for (size_t i = 0; i < bytes.size(); i += 3) {
     uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 1 < bytes.size())
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
     if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
     out += Base64Digits[(v >> 18) & 63];
     out += Base64Digits[(v >> 12) & 63];
@@ -266,7 +266,8 @@ class LineParser {
     const std::string_view f = Field(i);
     const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
     if (Failed()) return 0;
-    if (ec != std::errc() || end != f.data() + f.size() || f.empty() || (f[0] == '-' && f.size() == 1))
+    if (ec != std::errc() || end != f.data() + f.size() || f.empty() ||
+        (f[0] == '-' && f.size() == 1))
       return Fail("'" + std::string(f) + "' is not a whole number"), 0;
     if (v < low || v > high)
       return Fail(std::string(f) + " is out of range (" + std::to_string(low) + " to " +
@@ -488,7 +489,8 @@ bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
       s.keepOld = p.Flag(5);
       const std::string result = p.Text(6);
       if (result == "ok" && p.Count() == 7) break;
-      if (result != "failed" || p.Count() != 11) return p.Fail("a save ends in 'ok' or 'failed ...'");
+      if (result != "failed" || p.Count() != 11)
+        return p.Fail("a save ends in 'ok' or 'failed ...'");
       SaveFailure f;
       f.step = static_cast<SaveStep>(p.Choice(7, StepWords));
       f.error = static_cast<int>(p.Int(8, NotRegularError, 4095));
@@ -523,7 +525,8 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
     const size_t newline = text.find('\n', start);
     ++number;
     if (newline == std::string::npos) {
-      error = "line " + std::to_string(number) + ": the last line has no end (the file is cut short)";
+      error =
+          "line " + std::to_string(number) + ": the last line has no end (the file is cut short)";
       return std::nullopt;
     }
     const std::string_view line(text.data() + start, newline - start);

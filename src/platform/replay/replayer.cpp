@@ -169,8 +169,8 @@ class Replayer : public Host {
     }
     if (!CanBeQuiet(call))
       Stop("the recording has " + std::to_string(quietLeft_) +
-         " more calls that got the answer of the call before, the game asks for " +
-         CallDescription(call));
+           " more calls that got the answer of the call before, the game asks for " +
+           CallDescription(call));
     --quietLeft_;
     return nullptr;
   }

@@ -356,3 +356,7 @@ void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {
   SDL_RenderCopy(renderer_, shown, shownRect, &areaRect);
   SDL_RenderPresent(renderer_);
 }
+
+void SdlDisplay::SetTitle(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}

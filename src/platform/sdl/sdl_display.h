@@ -34,6 +34,7 @@ class SdlDisplay {
 
   void Present(const VideoState& video, uint32_t timeMs);
   void ToggleFullscreen();
+  void SetTitle(const std::string& title);
   // The window's contents are lost or its size changed: the next present redraws everything.
   void Invalidate() { cleared_ = false; }
   // The renderer lost its textures.

@@ -13,6 +13,8 @@
 #include "platform/mem_available.h"
 #include "platform/pass_pacing.h"
 #include "platform/process.h"
+#include "platform/replay/replay_pace.h"
+#include "platform/replay/replay_stage.h"
 #include "platform/sdl/sdl_key_mapping.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_window.h"
@@ -23,10 +25,14 @@ namespace {
 
 constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 
-class SdlHost : public Host, private SdlEventHandler {
+class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
  public:
   explicit SdlHost(const Settings& settings)
-      : settings_(settings), pacing_(clock_), window_(*this), speaker_(settings.volume) {}
+      : settings_(settings),
+        pacing_(clock_),
+        window_(*this),
+        speaker_(settings.volume),
+        replayPace_(clock_.NowNs()) {}
 
   ~SdlHost() override { Shutdown(); }
 
@@ -109,6 +115,8 @@ class SdlHost : public Host, private SdlEventHandler {
     return MemAvailable();
   }
 
+  ReplayStage* Stage() override { return this; }
+
   void Shutdown() override {
     speaker_.Close();
     window_.Close();
@@ -117,6 +125,74 @@ class SdlHost : public Host, private SdlEventHandler {
   }
 
  private:
+  int64_t RunMs() override { return pacing_.NowMs(); }
+  int TickMs() const override { return 0; }
+  // About two clock ticks of the PC: a replay's pace is kept to this between the clock reads.
+  int64_t QuietDriftMs() const override { return 100; }
+
+  void BeginReplay() override {
+    replaying_ = true;
+    replayPace_ = ReplayPace(clock_.NowNs());
+  }
+
+  // The call as the host would have made it, less the keyboard, then a wait until the recorded
+  // time has come at the replay's pace.
+  void Reached(Call call, bool keyFound, int64_t runMs) override {
+    if (call == Call::KeyPoll || call == Call::KeyRead) {
+      Start();
+    } else {
+      StartInGraphics();
+    }
+    if (call == Call::KeyPoll) {
+      // Fast replays skip the pace of the polling loop; the recorded times still hold them.
+      const int64_t wait = pacing_.PollWaitNs(Video, std::nullopt);
+      if (wait > 0 && !replayPace_.FasterThanRecorded()) WaitForEvents(wait);
+      pacing_.PollFound(keyFound);
+    }
+    if (call == Call::KeyRead) pacing_.KeyRead();
+    if (started_) Service();
+    WaitForReplayTime(runMs);
+  }
+
+  void WaitForReplayTime(int64_t runMs) {
+    for (;;) {
+      const std::optional<int64_t> wait = replayPace_.NsUntil(runMs, clock_.NowNs());
+      if (wait && *wait <= 0) return;
+      const int64_t ns =
+          std::min(wait.value_or(PassPacing::LongestIdleWaitNs), PassPacing::LongestIdleWaitNs);
+      if (started_) {
+        WaitForEvents(ns);
+        Service();
+      } else {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+      }
+    }
+  }
+
+  void ShowReplayState() {
+    window_.SetTitle(ReplayTitle(replayPace_.Paused(), replayPace_.PaceText()));
+  }
+
+  void HandleReplayKey(const SDL_Keysym& key) {
+    const int64_t now = clock_.NowNs();
+    switch (ReplayControlOf(key)) {
+      case ReplayControl::Pause:
+        replayPace_.TogglePause(now);
+        break;
+      case ReplayControl::Faster:
+        replayPace_.Faster(now);
+        break;
+      case ReplayControl::Slower:
+        replayPace_.Slower(now);
+        break;
+      case ReplayControl::End:
+        EndProgram(0);
+      case ReplayControl::None:
+        return;
+    }
+    ShowReplayState();
+  }
+
   void StartInGraphics() {
     if (!started_ && IsGraphicsMode()) Start();
   }
@@ -130,6 +206,7 @@ class SdlHost : public Host, private SdlEventHandler {
     pacing_.SetFrameIntervalNs(window_.FrameIntervalNs());
     speaker_.Open();
     pacing_.RedrawNeeded();
+    if (replaying_) ShowReplayState();
   }
 
   [[noreturn]] static void Fail(const std::string& reason) {
@@ -174,10 +251,10 @@ class SdlHost : public Host, private SdlEventHandler {
         HandleKeyDown(event.key);
         break;
       case SDL_KEYUP:
-        keyboard_.KeyUp(KeyIdOf(event.key.keysym));
+        if (!replaying_) keyboard_.KeyUp(KeyIdOf(event.key.keysym));
         break;
       case SDL_TEXTINPUT:
-        keyboard_.Text(event.text.text);
+        if (!replaying_) keyboard_.Text(event.text.text);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -210,6 +287,7 @@ class SdlHost : public Host, private SdlEventHandler {
   }
 
   void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    if (replaying_ && key.repeat != 0) return;
     if (key.repeat != 0) {
       keyboard_.DesktopRepeat();
       return;
@@ -220,6 +298,7 @@ class SdlHost : public Host, private SdlEventHandler {
       pacing_.RedrawNeeded();
       return;
     }
+    if (replaying_) return HandleReplayKey(key.keysym);
     keyboard_.KeyDown(StrokeOf(key.keysym), KeyIdOf(key.keysym), pacing_.NowMs());
   }
 
@@ -232,6 +311,8 @@ class SdlHost : public Host, private SdlEventHandler {
   LocalClock localClock_;
   bool started_ = false;
   bool quit_ = false;
+  bool replaying_ = false;  // a replay answers the game; the keyboard controls the replay
+  ReplayPace replayPace_;
 };
 
 }  // namespace

@@ -163,3 +163,21 @@ bool TogglesFullscreen(const SDL_Keysym& key) {
 bool BothShiftKeysDown(const Uint8* keyState) {
   return keyState[SDL_SCANCODE_LSHIFT] != 0 && keyState[SDL_SCANCODE_RSHIFT] != 0;
 }
+
+ReplayControl ReplayControlOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_SPACE:
+      return ReplayControl::Pause;
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+    case SDLK_EQUALS:
+      return ReplayControl::Faster;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return ReplayControl::Slower;
+    case SDLK_ESCAPE:
+      return ReplayControl::End;
+    default:
+      return ReplayControl::None;
+  }
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/key_translation.h"
+#include "platform/replay/replay_pace.h"
 
 // The key and its shift state as the PC keyboard saw them. Shift turns Num Lock round for the
 // keypad, as on the PC.
@@ -22,3 +23,7 @@ bool TogglesFullscreen(const SDL_Keysym& key);
 
 // Both Shift keys down in SDL's key state (one flag per SDL_Scancode).
 bool BothShiftKeysDown(const Uint8* keyState);
+
+// The keys that control a replay: Space, + and - (also on the keypad, and = for + where it shares
+// the key), Esc.
+ReplayControl ReplayControlOf(const SDL_Keysym& key);

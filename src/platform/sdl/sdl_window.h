@@ -30,6 +30,7 @@ class SdlWindow {
 
   void Present(const VideoState& video, uint32_t timeMs);
   void ToggleFullscreen();
+  void SetTitle(const std::string& title) { display_.SetTitle(title); }
   // The window's contents are lost or its size changed.
   void Invalidate() { display_.Invalidate(); }
   void ResetTextures();
