@@ -44,6 +44,5 @@ std::string ReplayPace::PaceText() const {
 
 std::string ReplayTitle(bool paused, const std::string& pace) {
   return paused ? "DUVO - Wiederholung angehalten (Leertaste: weiter, +/-: Tempo, Esc: Ende)"
-                : "DUVO - Wiederholung " + pace +
-                      " (Leertaste: Pause, +/-: Tempo, Esc: Ende)";
+                : "DUVO - Wiederholung " + pace + " (Leertaste: Pause, +/-: Tempo, Esc: Ende)";
 }

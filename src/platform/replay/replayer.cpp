@@ -169,7 +169,7 @@ class Replayer : public Host {
     }
     if (!CanBeQuiet(call))
       Stop("the recording has " + std::to_string(quietLeft_) +
-           " more calls that got the answer of the call before, the game asks for " +
+           " more calls with the answer of the call before, the game asks for " +
            CallDescription(call));
     --quietLeft_;
     return nullptr;
