@@ -36,7 +36,9 @@ class StagedHost : public FakeHost, public ReplayStage {
   int TickMs() const override { return tickMs; }
   int64_t QuietDriftMs() const override { return quietDriftMs; }
   void Reached(Call, bool, int64_t runMs) override { reached.push_back(runMs); }
-  void ReplaySaved(const std::string&, const std::string& bytes) override { saved.push_back(bytes); }
+  void ReplaySaved(const std::string&, const std::string& bytes) override {
+    saved.push_back(bytes);
+  }
   void ReplayOver(int64_t) override { over = true; }
 
   std::string ResolveTableFile(const std::string& name) override { return "/scores/" + name; }

@@ -535,7 +535,7 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
     if (number == 1) {
       if (line != std::string(Magic) + " " + std::to_string(RecordingFormatVersion)) {
         error = line.substr(0, Magic.size()) == Magic
-                    ? "line 1: format " + std::string(line.substr(Magic.size())) +
+                    ? "line 1: format " + std::string(line.substr(Magic.size() + 1)) +
                           " is not the one this program reads (" +
                           std::to_string(RecordingFormatVersion) + ")"
                     : "not a DUVO recording";

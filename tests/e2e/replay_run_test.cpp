@@ -1,0 +1,204 @@
+// A recorded run replays to the same screens, the same sound and the same saved table, without
+// touching the table file of the folder it replays in; a recording that is damaged, made by another
+// version or departed from stops with one line and status 2.
+#include <zlib.h>
+
+#include <random>
+
+#include "run_duvo.h"
+#include "support/table_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A two-player game that ends with both name entries and a save.
+const std::string GameWithASave = PlayAGame +
+                                  "type Eins\nkey Enter\nkey Enter\nwait 20\ntype Zwei\nkey Enter\n"
+                                  "wait 20\nkey Enter\nwait 20\n";
+
+std::string Unpacked(const fs::path& file) {
+  std::string text;
+  gzFile f = gzopen(file.c_str(), "rb");
+  char buffer[4096];
+  for (int n; f != nullptr && (n = gzread(f, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  if (f != nullptr) gzclose(f);
+  return text;
+}
+
+void Pack(const fs::path& file, const std::string& text) {
+  gzFile f = gzopen(file.c_str(), "wb");
+  gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
+  gzclose(f);
+}
+
+DuvoRun Record(const std::string& script) {
+  return RunDuvo(script, "", {{"DUVO_RECORD", "run.duvrec"}, {"DUVO_TIME", "2024-03-05T10:00:00"}});
+}
+
+// Replays file in a run folder of its own, with an optional script of waits and dumps.
+DuvoRun Replay(const fs::path& file, const std::string& script = "") {
+  return RunDuvo(script, "", {{"DUVO_REPLAY", file.string()}});
+}
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(ReplayRun, GivesTheSameScreensSoundAndTable) {
+  const DuvoRun recorded = Record(GameWithASave);
+  ASSERT_EQ(recorded.status, 3) << recorded.err;
+  ASSERT_TRUE(recorded.Has("dhigh.duv"));
+  const DuvoRun replayed = Replay(recorded.dir / "run.duvrec");
+  EXPECT_EQ(replayed.status, 3) << replayed.err;
+  EXPECT_EQ(replayed.err, "");
+  EXPECT_EQ(replayed.out, recorded.out);
+  EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
+  EXPECT_EQ(replayed.File("dump/final.txt"), recorded.File("dump/final.txt"));
+  EXPECT_EQ(replayed.File("out.wav"), recorded.File("out.wav"));
+  EXPECT_EQ(replayed.File("dump/dhigh.duv"), recorded.File("dhigh.duv"))
+      << "the table the replay saved is kept beside the dumps";
+  EXPECT_FALSE(replayed.Has("dhigh.duv")) << "a replay never writes the real table";
+}
+
+// The table of the folder a replay runs in is neither read nor written: the game sees the one it
+// saw when it was recorded.
+TEST(ReplayRun, LeavesTheFoldersTableAlone) {
+  const DuvoRun recorded = Record(GameWithASave);
+  ASSERT_EQ(recorded.status, 3) << recorded.err;
+  DuvoRun replayed;
+  replayed.dir = NewScratchDir("replay");
+  const std::string other = NegativeTable();
+  { std::ofstream(replayed.dir / "dhigh.duv", std::ios::binary) << other; }
+  fs::create_directories(replayed.dir / "dump");
+  const std::string command = "cd '" + replayed.dir.string() +
+                              "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_DUMP=dump "
+                              "DUVO_REPLAY='" +
+                              (recorded.dir / "run.duvrec").string() + "' '" DUVO_BINARY
+                              "' >stdout 2>stderr";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 3) << replayed.File("stderr");
+  EXPECT_EQ(replayed.File("dhigh.duv"), other);
+  EXPECT_FALSE(replayed.Has("dhigh.duv.bak"));
+  EXPECT_FALSE(replayed.Has("dhigh.duv.lock"));
+  EXPECT_EQ(replayed.File("dump/final.txt"), recorded.File("dump/final.txt"));
+}
+
+TEST(ReplayRun, TakesDumpsFromItsScriptButNoKeys) {
+  const DuvoRun recorded = Record(GameWithASave);
+  const DuvoRun dumped = Replay(recorded.dir / "run.duvrec", "wait 30\ndump start\n");
+  EXPECT_EQ(dumped.status, 3) << dumped.err;
+  EXPECT_TRUE(dumped.Has("dump/start.png"));
+  EXPECT_EQ(dumped.File("dump/final.txt"), recorded.File("dump/final.txt"));
+  const DuvoRun typed = Replay(recorded.dir / "run.duvrec", "wait 30\nkey x\n");
+  EXPECT_EQ(typed.status, 2);
+  EXPECT_EQ(typed.err,
+            "duvo: script line 2: a replay takes its keys from the recording; its script may only "
+            "wait and dump\n");
+}
+
+struct Damage {
+  const char* name;
+  std::function<std::string(const std::string&)> change;  // of the unpacked text
+  const char* message;  // how the one line goes on after "duvo: replay FILE: "
+  bool departs;         // the replay started and departed: the screen where it did is dumped
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class ReplayOfAChangedRecording : public testing::TestWithParam<Damage> {};
+
+TEST_P(ReplayOfAChangedRecording, StopsWithOneLine) {
+  const DuvoRun recorded = Record(GameWithASave);
+  const fs::path changed = recorded.dir / "changed.duvrec";
+  Pack(changed, GetParam().change(Unpacked(recorded.dir / "run.duvrec")));
+  const DuvoRun replayed = Replay(changed);
+  EXPECT_EQ(replayed.status, 2);
+  EXPECT_EQ(Lines(replayed.err), 1) << replayed.err;
+  EXPECT_EQ(replayed.err.rfind("duvo: replay " + changed.string() + ": " + GetParam().message, 0),
+            0u)
+      << replayed.err;
+  EXPECT_EQ(replayed.Has("dump/final.png"), GetParam().departs);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayOfAChangedRecording,
+    testing::Values(
+        Damage{"AnotherVersion",
+               [](const std::string& text) {
+                 return Replaced(text, "build duvo%20", "build duvo%200.");
+               },
+               "recorded by duvo 0.1.0.0 (commit ", false},
+        Damage{"AnotherFormat",
+               [](const std::string& text) {
+                 return Replaced(text, "DUVO-REPLAY 1", "DUVO-REPLAY 7");
+               },
+               "line 1: format 7 is not the one this program reads (1)\n", false},
+        Damage{"AnUnknownEntry",
+               [](const std::string& text) { return Replaced(text, "\nfound\n", "\nfund\n"); },
+               "line 23: 'fund' is not an entry\n", false},
+        Damage{"CutBeforeItsEnd",
+               [](const std::string& text) { return text.substr(0, text.find("\nkey 13\n") + 1); },
+               "line 23: the recording breaks off before its end\n", false},
+        Damage{"AKeyLeftOut",
+               [](const std::string& text) { return Replaced(text, "\nkey 13\n", "\n"); },
+               "call 502: the recording has 108 more calls with the answer of the call before, the "
+               "game asks for a key read\n",
+               true}),
+    [](const testing::TestParamInfo<Damage>& c) { return std::string(c.param.name); });
+
+// Random damage to the compressed file: the same run, when the damage hit a part of the gzip
+// header that nothing checks, or one line and status 2; never a crash.
+TEST(ReplayRun, ADamagedFileEndsWithOneLineNeverACrash) {
+  const DuvoRun recorded = Record(GameWithASave);
+  const std::string packed = recorded.File("run.duvrec");
+  std::mt19937 random(2024);
+  for (int i = 0; i < 40; ++i) {
+    std::string damaged = packed;
+    const size_t at = random() % damaged.size();
+    damaged[at] = static_cast<char>(damaged[at] ^ (1 << (random() % 8)));
+    if (i % 4 == 3) damaged.resize(random() % damaged.size());
+    const fs::path file = recorded.dir / ("damaged" + std::to_string(i) + ".duvrec");
+    { std::ofstream(file, std::ios::binary) << damaged; }
+    const DuvoRun replayed = Replay(file);
+    SCOPED_TRACE("byte " + std::to_string(at) + " of " + file.string());
+    if (replayed.status == 3) {
+      EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
+    } else {
+      EXPECT_EQ(replayed.status, 2);
+      EXPECT_EQ(Lines(replayed.err), 1) << replayed.err;
+      EXPECT_EQ(replayed.err.rfind("duvo: replay " + file.string() + ": ", 0), 0u) << replayed.err;
+    }
+  }
+}
+
+TEST(ReplayRun, RecordingAndReplayingAtOnceIsABadSetting) {
+  const DuvoRun run = RunDuvo("", "", {{"DUVO_RECORD", "a"}, {"DUVO_REPLAY", "b"}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "duvo: bad setting DUVO_REPLAY=\"b\": accepted only without DUVO_RECORD\n");
+}
+
+TEST(ReplayRun, ARecordingThatCannotBeWrittenStopsBeforeTheStart) {
+  const DuvoRun run = RunDuvo("", "", {{"DUVO_RECORD", "no/such/folder/run.duvrec"}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "duvo: cannot write the recording no/such/folder/run.duvrec: No such file or "
+            "directory\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(ReplayRun, AMissingRecordingIsNamed) {
+  const DuvoRun run = RunDuvo("", "", {{"DUVO_REPLAY", "missing.duvrec"}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "duvo: replay missing.duvrec: No such file or directory\n");
+}
+
+}  // namespace
