@@ -39,6 +39,8 @@ class SdlDisplay {
   // The renderer lost its textures.
   void ResetTextures();
 
+  void SetTitle(const std::string& title);
+
   uint32_t WindowId() const;
   SDL_Window* Window() const { return window_; }
   int64_t FrameIntervalNs() const { return frameIntervalNs_; }

@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/settings.h"
 #include "platform/video.h"
+#include "platform/window_title.h"
 
 union SDL_Event;
 
@@ -34,6 +35,10 @@ class SdlWindow {
   void Invalidate() { display_.Invalidate(); }
   void ResetTextures();
 
+  // The title's lasting status (empty for none), and a message that stands in it for a while.
+  void SetTitleStatus(std::string status);
+  void ShowTitleMessage(std::string message);
+
   // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
   void FetchEvents();
   // Handles what SDL has fetched already; false when there was nothing.
@@ -43,6 +48,8 @@ class SdlWindow {
 
  private:
   void Pump();
+  // The title as it reads now, if that is not what the window has.
+  void RefreshTitle();
 
   SdlEventHandler& handler_;
   SdlDisplay display_;
@@ -51,4 +58,6 @@ class SdlWindow {
   bool pumpOwed_ = false;
   // SDL may have answered the events last handled with requests it has not sent yet.
   bool flushOwed_ = false;
+  WindowTitle title_;
+  std::string shownTitle_;
 };
