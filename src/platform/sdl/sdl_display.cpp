@@ -259,10 +259,12 @@ void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
         std::find(changedRows_.begin(), changedRows_.end(), 1) == changedRows_.end())
       return;
     const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
-      PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
+    shownTimeMs_ = timeMs;
+    PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
     return;
   }
   const FrameSize size = PresentScreen(video, frame_.data(), layout_, timeMs);
+  shownTimeMs_ = timeMs;
   PresentWithRenderer(size.width, size.height);
 }
 

@@ -40,6 +40,8 @@ class SdlDisplay {
   void ResetTextures();
 
   void SetTitle(const std::string& title);
+  // The time that the frame shown was drawn for: its cursor and blink phase.
+  uint32_t ShownTimeMs() const { return shownTimeMs_; }
 
   uint32_t WindowId() const;
   SDL_Window* Window() const { return window_; }
@@ -74,6 +76,7 @@ class SdlDisplay {
   std::vector<uint32_t> frame_;
   PixelLayout layout_;
   int64_t frameIntervalNs_ = 1000000000 / 60;
+  uint32_t shownTimeMs_ = 0;
 };
 
 // Whether a GL context runs on a real GPU (not llvmpipe, softpipe or another software

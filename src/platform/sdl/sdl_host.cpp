@@ -220,6 +220,11 @@ class SdlHost : public Host, private SdlEventHandler {
       pacing_.RedrawNeeded();
       return;
     }
+    if (TakesScreenshot(key.keysym)) {
+      keyboard_.TakenByHost();
+      window_.Screenshot(Video);
+      return;
+    }
     keyboard_.KeyDown(StrokeOf(key.keysym), KeyIdOf(key.keysym), pacing_.NowMs());
   }
 

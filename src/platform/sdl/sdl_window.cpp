@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
+#include "platform/png/screenshot_file.h"
 #include "platform/quiet_stderr.h"
 
 namespace {
@@ -72,6 +74,15 @@ void SdlWindow::RefreshTitle() {
   display_.SetTitle(text);
   shownTitle_ = std::move(text);
   pumpOwed_ = true;
+}
+
+void SdlWindow::Screenshot(const VideoState& video) {
+  const SavedScreenshot shot = SaveScreenshotNow(video, display_.ShownTimeMs());
+  if (!shot.error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", shot.error.c_str());
+    return;
+  }
+  ShowTitleMessage("Bildschirmfoto " + shot.name);
 }
 
 void SdlWindow::FetchEvents() {

@@ -38,6 +38,10 @@ class SdlWindow {
   // The title's lasting status (empty for none), and a message that stands in it for a while.
   void SetTitleStatus(std::string status);
   void ShowTitleMessage(std::string message);
+  // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
+  // the current directory, named in the title; a failure is one line on standard error, and the
+  // game goes on.
+  void Screenshot(const VideoState& video);
 
   // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
   void FetchEvents();
