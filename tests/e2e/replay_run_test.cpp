@@ -75,8 +75,8 @@ TEST(ReplayRun, LeavesTheFoldersTableAlone) {
   const std::string command = "cd '" + replayed.dir.string() +
                               "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_DUMP=dump "
                               "DUVO_REPLAY='" +
-                              (recorded.dir / "run.duvrec").string() + "' '" DUVO_BINARY
-                              "' >stdout 2>stderr";
+                              (recorded.dir / "run.duvrec").string() +
+                              "' '" DUVO_BINARY "' >stdout 2>stderr";
   const int raw = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 3) << replayed.File("stderr");
   EXPECT_EQ(replayed.File("dhigh.duv"), other);

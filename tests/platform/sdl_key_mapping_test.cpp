@@ -159,6 +159,24 @@ TEST(SdlKeyMapping, AltEnterIsTheHostsOwn) {
   EXPECT_FALSE(TogglesFullscreen(Keysym(SDL_SCANCODE_E, SDLK_e, KMOD_LALT)));
 }
 
+TEST(SdlKeyMapping, CtrlF12TakesAScreenshot) {
+  const struct {
+    const char* name;
+    SDL_Keysym key;
+    bool taken;
+  } cases[] = {
+      {"left Ctrl", Keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL), true},
+      {"right Ctrl", Keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_RCTRL), true},
+      {"Ctrl and Shift", Keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL | KMOD_LSHIFT), true},
+      {"F12 alone", Keysym(SDL_SCANCODE_F12, SDLK_F12), false},
+      {"Alt", Keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT), false},
+      {"Shift", Keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT), false},
+      {"Ctrl+F11", Keysym(SDL_SCANCODE_F11, SDLK_F11, KMOD_LCTRL), false},
+      {"Ctrl+F10", Keysym(SDL_SCANCODE_F10, SDLK_F10, KMOD_LCTRL), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TakesScreenshot(c.key), c.taken) << c.name;
+}
+
 TEST(SdlKeyMapping, AKeyIsKnownByItsPlaceOrElseItsCode) {
   // A release must find the press whatever the layout made of the key meanwhile.
   EXPECT_EQ(KeyIdOf(Keysym(SDL_SCANCODE_Y, SDLK_z)), KeyIdOf(Keysym(SDL_SCANCODE_Y, SDLK_y)));

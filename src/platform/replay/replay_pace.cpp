@@ -41,8 +41,3 @@ void ReplayPace::Rebase(int64_t runUs, int64_t nowNs) {
 std::string ReplayPace::PaceText() const {
   return step_ >= 0 ? std::to_string(1 << step_) + "x" : "1/" + std::to_string(1 << -step_) + "x";
 }
-
-std::string ReplayTitle(bool paused, const std::string& pace) {
-  return paused ? "DUVO - Wiederholung angehalten (Leertaste: weiter, +/-: Tempo, Esc: Ende)"
-                : "DUVO - Wiederholung " + pace + " (Leertaste: Pause, +/-: Tempo, Esc: Ende)";
-}

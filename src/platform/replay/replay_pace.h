@@ -9,9 +9,6 @@
 // What the keyboard does while a replay runs in a window.
 enum class ReplayControl { None, Pause, Faster, Slower, End };
 
-// The window's title while a replay runs: where it stands and the keys that control it.
-std::string ReplayTitle(bool paused, const std::string& pace);
-
 class ReplayPace {
  public:
   static constexpr int SlowestStep = -2;  // 1/4x

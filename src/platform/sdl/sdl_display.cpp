@@ -21,6 +21,7 @@
 #include "platform/quiet_stderr.h"
 #include "platform/software_gl.h"
 #include "platform/window_area.h"
+#include "platform/window_title.h"
 
 namespace {
 
@@ -167,8 +168,8 @@ bool SdlDisplay::Open(const Settings& settings, bool accelerated, std::string& e
   const int scale = settings.scale > 0 ? settings.scale : DefaultWindowScale(usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("DUVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                             480 * scale, flags);
+  window_ = SDL_CreateWindow(WindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             640 * scale, 480 * scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot create the window: ") + SDL_GetError();
     return false;
@@ -228,6 +229,10 @@ void SdlDisplay::Close() {
   lastSurface_ = nullptr;
 }
 
+void SdlDisplay::SetTitle(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 uint32_t SdlDisplay::WindowId() const {
   return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
 }
@@ -254,10 +259,12 @@ void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
         std::find(changedRows_.begin(), changedRows_.end(), 1) == changedRows_.end())
       return;
     const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
+    shownTimeMs_ = timeMs;
     PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
     return;
   }
   const FrameSize size = PresentScreen(video, frame_.data(), layout_, timeMs);
+  shownTimeMs_ = timeMs;
   PresentWithRenderer(size.width, size.height);
 }
 
@@ -355,8 +362,4 @@ void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, shown, shownRect, &areaRect);
   SDL_RenderPresent(renderer_);
-}
-
-void SdlDisplay::SetTitle(const std::string& title) {
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
 }

@@ -34,11 +34,14 @@ class SdlDisplay {
 
   void Present(const VideoState& video, uint32_t timeMs);
   void ToggleFullscreen();
-  void SetTitle(const std::string& title);
   // The window's contents are lost or its size changed: the next present redraws everything.
   void Invalidate() { cleared_ = false; }
   // The renderer lost its textures.
   void ResetTextures();
+
+  void SetTitle(const std::string& title);
+  // The time that the frame shown was drawn for: its cursor and blink phase.
+  uint32_t ShownTimeMs() const { return shownTimeMs_; }
 
   uint32_t WindowId() const;
   SDL_Window* Window() const { return window_; }
@@ -73,6 +76,7 @@ class SdlDisplay {
   std::vector<uint32_t> frame_;
   PixelLayout layout_;
   int64_t frameIntervalNs_ = 1000000000 / 60;
+  uint32_t shownTimeMs_ = 0;
 };
 
 // Whether a GL context runs on a real GPU (not llvmpipe, softpipe or another software

@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/steady_clock.h"
 #include "platform/video.h"
+#include "platform/window_title.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
   }
 
   void ShowReplayState() {
-    window_.SetTitle(ReplayTitle(replayPace_.Paused(), replayPace_.PaceText()));
+    window_.SetTitleStatus(ReplayStatus(replayPace_.Paused(), replayPace_.PaceText()));
   }
 
   void HandleReplayKey(const SDL_Keysym& key) {
@@ -296,6 +297,11 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
       keyboard_.TakenByHost();
       window_.ToggleFullscreen();
       pacing_.RedrawNeeded();
+      return;
+    }
+    if (TakesScreenshot(key.keysym)) {
+      keyboard_.TakenByHost();
+      window_.Screenshot(Video);
       return;
     }
     if (replaying_) return HandleReplayKey(key.keysym);

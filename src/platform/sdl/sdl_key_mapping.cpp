@@ -160,6 +160,10 @@ bool TogglesFullscreen(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
 }
 
+bool TakesScreenshot(const SDL_Keysym& key) {
+  return key.sym == SDLK_F12 && (key.mod & KMOD_CTRL) != 0;
+}
+
 bool BothShiftKeysDown(const Uint8* keyState) {
   return keyState[SDL_SCANCODE_LSHIFT] != 0 && keyState[SDL_SCANCODE_RSHIFT] != 0;
 }

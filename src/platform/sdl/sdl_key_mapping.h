@@ -21,6 +21,9 @@ int64_t KeyIdOf(const SDL_Keysym& key);
 // Alt+Enter switches full screen on and off; the game never sees it.
 bool TogglesFullscreen(const SDL_Keysym& key);
 
+// Ctrl+F12 takes a screenshot; the game never sees it either.
+bool TakesScreenshot(const SDL_Keysym& key);
+
 // Both Shift keys down in SDL's key state (one flag per SDL_Scancode).
 bool BothShiftKeysDown(const Uint8* keyState);
 

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
+#include "platform/png/screenshot_file.h"
 #include "platform/quiet_stderr.h"
 
 namespace {
@@ -34,6 +37,8 @@ bool SdlWindow::Open(const Settings& settings, std::string& error) {
   SDL_StartTextInput();
   SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
   desktop_.Attach(display_.Window());
+  shownTitle_.clear();
+  RefreshTitle();
   pumpOwed_ = true;
   return true;
 }
@@ -53,6 +58,33 @@ void SdlWindow::ResetTextures() {
   pumpOwed_ = true;
 }
 
+void SdlWindow::SetTitleStatus(std::string status) {
+  title_.SetStatus(std::move(status));
+  RefreshTitle();
+}
+
+void SdlWindow::ShowTitleMessage(std::string message) {
+  title_.ShowMessage(std::move(message), static_cast<int64_t>(SDL_GetTicks64()));
+  RefreshTitle();
+}
+
+void SdlWindow::RefreshTitle() {
+  std::string text = title_.Text(static_cast<int64_t>(SDL_GetTicks64()));
+  if (text == shownTitle_) return;
+  display_.SetTitle(text);
+  shownTitle_ = std::move(text);
+  pumpOwed_ = true;
+}
+
+void SdlWindow::Screenshot(const VideoState& video) {
+  const SavedScreenshot shot = SaveScreenshotNow(video, display_.ShownTimeMs());
+  if (!shot.error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", shot.error.c_str());
+    return;
+  }
+  ShowTitleMessage("Bildschirmfoto " + shot.name);
+}
+
 void SdlWindow::FetchEvents() {
   // A look at the connection is cheaper than fetching from it when nothing came.
   if (pumpOwed_ || !desktop_.CanWait() || desktop_.Wait(0, false)) Pump();
@@ -64,6 +96,8 @@ void SdlWindow::Pump() {
 }
 
 bool SdlWindow::TakeEvents() {
+  // Every pass of the host comes here: a message in the title goes when its time is up.
+  RefreshTitle();
   SDL_Event event;
   bool any = false;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

@@ -9,6 +9,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/settings.h"
 #include "platform/video.h"
+#include "platform/window_title.h"
 
 union SDL_Event;
 
@@ -30,10 +31,17 @@ class SdlWindow {
 
   void Present(const VideoState& video, uint32_t timeMs);
   void ToggleFullscreen();
-  void SetTitle(const std::string& title) { display_.SetTitle(title); }
   // The window's contents are lost or its size changed.
   void Invalidate() { display_.Invalidate(); }
   void ResetTextures();
+
+  // The title's lasting status (empty for none), and a message that stands in it for a while.
+  void SetTitleStatus(std::string status);
+  void ShowTitleMessage(std::string message);
+  // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
+  // the current directory, named in the title; a failure is one line on standard error, and the
+  // game goes on.
+  void Screenshot(const VideoState& video);
 
   // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
   void FetchEvents();
@@ -44,6 +52,8 @@ class SdlWindow {
 
  private:
   void Pump();
+  // The title as it reads now, if that is not what the window has.
+  void RefreshTitle();
 
   SdlEventHandler& handler_;
   SdlDisplay display_;
@@ -52,4 +62,6 @@ class SdlWindow {
   bool pumpOwed_ = false;
   // SDL may have answered the events last handled with requests it has not sent yet.
   bool flushOwed_ = false;
+  WindowTitle title_;
+  std::string shownTitle_;
 };

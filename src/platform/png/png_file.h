@@ -1,0 +1,16 @@
+// The screen's pictures as PNG files (libpng's simplified interface), for every host that writes
+// files: the headless host's dumps and the desktop's screenshots come out of the same encoder.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/screen_picture.h"
+
+// Writes picture into file, open for writing, and flushes it. Returns why it failed, empty on
+// success; the caller closes the file.
+std::string WritePng(std::FILE* file, const ScreenPicture& picture);
+
+// Writes picture as the file at path, replacing what was there; a file that could not be written
+// whole is removed. Returns "cannot write PATH: why", empty on success.
+std::string WritePngFile(const std::string& path, const ScreenPicture& picture);
