@@ -31,10 +31,15 @@ build: deps
 run: build
 	$(BUILD)/duvo $(ARGS)
 
+# DUVO_UPDATE_GOLDEN=1 make test: the golden replays rewrite the expectations that changed, and
+# what they rewrote is listed at the end.
 test: deps
 	@$(call configure,ON,OFF)
 	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@if [ "$${DUVO_UPDATE_GOLDEN:-}" = 1 ]; then \
+		cat $(BUILD)/golden/*/rewritten.txt 2>/dev/null || echo "No golden expectations changed."; \
+	fi
 
 # The same tests under the address and undefined-behaviour sanitizers.
 test-sanitize: deps
