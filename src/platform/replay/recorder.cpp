@@ -9,15 +9,6 @@ namespace {
 
 using Kind = RecordedEntry::Kind;
 
-// The answers of the calls of each kind before, against which a call is quiet.
-struct LastAnswers {
-  std::optional<int64_t> clock;
-  std::optional<int64_t> date;
-  bool shifts = false;
-  bool insert = false;
-  std::optional<int64_t> memory;
-};
-
 class Recorder : public Host {
  public:
   Recorder(std::unique_ptr<Host> inner, ReplayStage& stage, std::unique_ptr<RecordingWriter> file,

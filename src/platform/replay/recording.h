@@ -81,6 +81,16 @@ struct RecordedEntry {
   std::optional<Call> endCall;
 };
 
+// The answers of the calls before, one of each kind, against which a call is quiet: the clock in
+// hundredths since midnight and the date in days, none before the first.
+struct LastAnswers {
+  std::optional<int64_t> clock;
+  std::optional<int64_t> date;
+  bool shifts = false;
+  bool insert = false;
+  std::optional<int64_t> memory;
+};
+
 // The call an entry answers; none for the entries that answer nothing (quiet calls, times, end).
 std::optional<Call> CallOf(RecordedEntry::Kind kind);
 

@@ -29,15 +29,6 @@ std::string Described(const RecordedEntry& e) {
   return std::string(call ? CallDescription(*call) : "?") + " (" + Shown(e) + ")";
 }
 
-// Calls whose answer the recording leaves out when it repeats the one before.
-struct LastAnswers {
-  std::optional<int64_t> clock;
-  std::optional<int64_t> date;
-  bool shifts = false;
-  bool insert = false;
-  std::optional<int64_t> memory;
-};
-
 class Replayer : public Host {
  public:
   Replayer(std::unique_ptr<Host> output, ReplayStage& stage, Recording recording, std::string path)
