@@ -94,13 +94,14 @@ TEST(InstallFiles, TheManualPageFormatsWithoutWarnings) {
   const std::string man = FindProgram("man");
   if (groff.empty() && man.empty()) GTEST_SKIP() << "neither groff nor man is installed";
   if (!groff.empty()) {
-    const Output out = Capture(groff + " -man -ww -z " + Quoted(ManPage) + " 2>&1");
+    const Output out =
+        Capture("LC_ALL=C.UTF-8 " + groff + " -man -ww -z " + Quoted(ManPage) + " 2>&1");
     EXPECT_EQ(out.status, 0) << out.text;
     EXPECT_EQ(out.text, "") << "groff's warnings";
   }
   if (!man.empty()) {
-    const Output out =
-        Capture("MANWIDTH=80 " + man + " -l --warnings " + Quoted(ManPage) + " 2>&1 >/dev/null");
+    const Output out = Capture("LC_ALL=C.UTF-8 MANWIDTH=80 " + man + " -l --warnings " +
+                               Quoted(ManPage) + " 2>&1 >/dev/null");
     EXPECT_EQ(out.status, 0) << out.text;
     EXPECT_EQ(out.text, "") << "man's warnings";
   }
