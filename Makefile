@@ -17,7 +17,7 @@ configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERR
 HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
 
 .PHONY: web web-serve web-test all deps build run test test-sanitize bench bench-side fuzz soak format format-check \
-	check-generated clean
+	check-generated install package clean
 
 all: build
 
@@ -75,6 +75,24 @@ SOAK_HOURS ?= 2000
 soak: build
 	$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
 
+# The program, desktop entry, icons, metainfo, manual page and documents under PREFIX (DESTDIR
+# before it, for a staged install).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Debian package, from a Release build of its own without tests or benchmarks:
+# PACKAGE_BUILD/duvo_VERSION_ARCH.deb. dpkg-shlibdeps (dpkg-dev), which reads the program's
+# libraries with file, names the package's dependencies.
+PACKAGE_BUILD ?= $(BUILD)-package
+package:
+	@tools/install-deps dpkg-dev file
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DDUVO_TESTS=OFF -DDUVO_BENCH=OFF -DDUVO_WERROR=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) -- --no-print-directory
+	@cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
 format:
 	clang-format -i $(HAND_WRITTEN)
 
@@ -111,4 +129,4 @@ web-test: web
 	node web/test/web_test.mjs $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD) $(PACKAGE_BUILD)

@@ -112,6 +112,14 @@ SettingsResult ReadSettings(const std::function<const char*(const char*)>& looku
     else
       bad("DUVO_RENDER", v, "auto, software or accelerated");
   }
+  if (const char* v = get("DUVO_DIR")) {
+    if (std::string_view(v) == "cwd")
+      s.userDataDir = false;
+    else if (std::string_view(v) == "xdg")
+      s.userDataDir = true;
+    else
+      bad("DUVO_DIR", v, "cwd (the current directory) or xdg (the user's data directory)");
+  }
   if (const char* v = get("DUVO_TIME")) {
     if (!ParseStartTime(v, s.startTime))
       bad("DUVO_TIME", v, "a local date and time YYYY-MM-DDTHH:MM:SS from 1980 to 9998");

@@ -27,6 +27,8 @@ struct Settings {
   bool fineClock = false;
   std::optional<uint32_t> seed;
   RenderPath render = RenderPath::Auto;
+  // DUVO_DIR=xdg: the files in the user's data directory instead of the current one.
+  bool userDataDir = false;
   std::string script;  // headless: the input script
   std::string dumpDir;
   std::string wavFile;

@@ -1,10 +1,15 @@
 // Entry point: read the settings, choose the host, run the game.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/data_directory.h"
 #include "platform/headless/headless_host.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -14,6 +19,21 @@
 #include "platform/video.h"
 #include "shell/program.h"
 
+namespace {
+
+// DUVO_DIR=xdg, as the desktop entry starts the game: its files go to the user's data directory,
+// made when missing. false after the one line of a failure.
+bool EnterDataDirectory() {
+  const DataDirectory dir = MakeDataDirectory([](const char* name) { return std::getenv(name); });
+  std::string error = dir.error;
+  if (error.empty() && ::chdir(dir.path.c_str()) != 0)
+    error = "cannot enter the directory " + dir.path + ": " + std::strerror(errno);
+  if (!error.empty()) std::fprintf(stderr, "duvo: %s\n", error.c_str());
+  return error.empty();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
   if (!read.error.empty()) {
@@ -21,6 +41,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Settings& settings = read.settings;
+  if (settings.userDataDir && !EnterDataDirectory()) return 2;
   RunStart start{settings.seed, settings.vga, std::vector<std::string>(argv + 1, argv + argc)};
   std::unique_ptr<Host> host;
   std::string error;
