@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/console_echo.h"
 #include "platform/keyboard.h"
+#include "platform/pads.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
 
@@ -70,6 +71,9 @@ int64_t FreeMemory() {
 }
 void FilesChanged() {
   CurrentHost().FilesChanged();
+}
+void SetPadTargets(const PadTargets& targets) {
+  CurrentHost().SetPadTargets(targets);
 }
 
 void NoteFailure(int exitCode) {
