@@ -24,6 +24,7 @@
 
 namespace {
 
+constexpr char GameName[] = "DUVO";
 constexpr int MinimumWidth = 320;
 constexpr int MinimumHeight = 240;
 
@@ -167,7 +168,7 @@ bool SdlDisplay::Open(const Settings& settings, bool accelerated, std::string& e
   const int scale = settings.scale > 0 ? settings.scale : DefaultWindowScale(usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("DUVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+  window_ = SDL_CreateWindow(GameName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                              480 * scale, flags);
   if (window_ == nullptr) {
     error = std::string("cannot create the window: ") + SDL_GetError();
@@ -230,6 +231,12 @@ void SdlDisplay::Close() {
 
 uint32_t SdlDisplay::WindowId() const {
   return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+}
+
+void SdlDisplay::ShowInTitle(const std::string& note) {
+  if (window_ == nullptr) return;
+  const std::string title = note.empty() ? GameName : std::string(GameName) + " – " + note;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlDisplay::ToggleFullscreen() {

@@ -11,8 +11,10 @@
 #include "platform/desktop_keyboard.h"
 #include "platform/local_clock.h"
 #include "platform/mem_available.h"
+#include "platform/pads.h"
 #include "platform/pass_pacing.h"
 #include "platform/process.h"
+#include "platform/sdl/sdl_gamepads.h"
 #include "platform/sdl/sdl_key_mapping.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_window.h"
@@ -32,7 +34,7 @@ class SdlHost : public Host, private SdlEventHandler {
 
   bool KeyWaiting() override {
     Start();
-    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs());
+    const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs());
     if (wait > 0) WaitForEvents(wait);
     Service();
     const bool waiting = keyboard_.Keys().Waiting();
@@ -46,7 +48,7 @@ class SdlHost : public Host, private SdlEventHandler {
     for (;;) {
       Service();
       if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
-      WaitForEvents(pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs()));
+      WaitForEvents(pacing_.IdleWaitNs(Video, NextRepeatMs()));
     }
   }
 
@@ -57,7 +59,7 @@ class SdlHost : public Host, private SdlEventHandler {
     }
     Service();
     // Straight from the key state: the modifier state can go stale while both are held.
-    return BothShiftKeysDown(SDL_GetKeyboardState(nullptr));
+    return BothShiftKeysDown(SDL_GetKeyboardState(nullptr)) || pads_.BothShiftsHeld();
   }
 
   bool InsertToggle() override {
@@ -103,6 +105,8 @@ class SdlHost : public Host, private SdlEventHandler {
     }
     speaker_.Change(0);
   }
+
+  void SetPadTargets(const PadTargets& targets) override { pads_.SetTargets(targets); }
 
   int64_t FreeMemory() override {
     StartInGraphics();
@@ -151,11 +155,20 @@ class SdlHost : public Host, private SdlEventHandler {
   // Events, typematic repeats and a frame if one is due.
   void Service() {
     if (pacing_.PumpDue()) window_.FetchEvents();
+    pads_.Service(pacing_.NowMs(), keyboard_.Keys());
     window_.TakeEvents();
     speaker_.Rest(clock_.NowNs());
     keyboard_.Repeat(pacing_.NowMs());
     uint32_t timeMs = 0;
     if (pacing_.PresentNow(Video, timeMs)) window_.Present(Video, timeMs);
+  }
+
+  // The keyboard's repeat or a pad's, whichever comes first.
+  std::optional<int64_t> NextRepeatMs() const {
+    const std::optional<int64_t> key = keyboard_.NextRepeatMs();
+    const std::optional<int64_t> pad = pads_.NextRepeatMs();
+    if (key && pad) return std::min(*key, *pad);
+    return key ? key : pad;
   }
 
   void WaitForEvents(int64_t timeoutNs) {
@@ -185,6 +198,7 @@ class SdlHost : public Host, private SdlEventHandler {
         pacing_.RedrawNeeded();
         break;
       default:
+        pads_.Handle(event, pacing_.NowMs(), keyboard_.Keys());
         break;
     }
   }
@@ -203,6 +217,7 @@ class SdlHost : public Host, private SdlEventHandler {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         keyboard_.FocusLost();
+        pads_.FocusLost();
         break;
       default:
         break;
@@ -230,6 +245,7 @@ class SdlHost : public Host, private SdlEventHandler {
   SdlSpeaker speaker_;
   DesktopKeyboard keyboard_;
   LocalClock localClock_;
+  SdlGamepads pads_{window_};
   bool started_ = false;
   bool quit_ = false;
 };

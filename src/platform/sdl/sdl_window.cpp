@@ -53,6 +53,11 @@ void SdlWindow::ResetTextures() {
   pumpOwed_ = true;
 }
 
+void SdlWindow::WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs) {
+  desktop_.WatchDevices(std::move(fds));
+  longestWaitNs_ = longestWaitNs;
+}
+
 void SdlWindow::FetchEvents() {
   // A look at the connection is cheaper than fetching from it when nothing came.
   if (pumpOwed_ || !desktop_.CanWait() || desktop_.Wait(0, false)) Pump();
@@ -75,6 +80,7 @@ bool SdlWindow::TakeEvents() {
 }
 
 void SdlWindow::WaitForEvents(int64_t timeoutNs) {
+  if (longestWaitNs_) timeoutNs = std::min(timeoutNs, *longestWaitNs_);
   if (!desktop_.CanWait()) {
     SDL_Event event;
     const int64_t ms = std::max<int64_t>((timeoutNs + NsPerMs - 1) / NsPerMs, 1);
