@@ -326,6 +326,10 @@ void PadsComeAndGoDuringAGame(DrivenHost& host) {
   s.TitleReads(BothPads);
   s.Changes("the waiting pad plays for player 1", 1, Tap(PadOne, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
             Moved(1));
+  // Four seconds of real time after the last change, however much game time that is.
+  s.Until(
+      "the title is the game's name again", [] { return pad_play::WindowTitle() == "DUVO"; },
+      30000);
   s.End();
 }
 
