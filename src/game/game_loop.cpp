@@ -6,6 +6,7 @@
 #include "game/key_dispatch.h"
 #include "game/landing.h"
 #include "game/moves.h"
+#include "game/pad_context.h"
 #include "game/players.h"
 #include "game/sequence.h"
 #include "game/timer_slots.h"
@@ -69,6 +70,7 @@ bool GameFinished() {
 }
 
 void RunGame() {
+  SetPadContext(PadContext::Game);
   SpawnPiece(1);
   SpawnPiece(2);
   do {

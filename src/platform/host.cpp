@@ -7,6 +7,7 @@
 #include "platform/console_echo.h"
 #include "platform/disk_table_file.h"
 #include "platform/keyboard.h"
+#include "platform/pads.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
 
@@ -85,6 +86,9 @@ int64_t FreeMemory() {
 }
 void FilesChanged() {
   CurrentHost().FilesChanged();
+}
+void SetPadTargets(const PadTargets& targets) {
+  CurrentHost().SetPadTargets(targets);
 }
 
 void NoteFailure(int exitCode) {

@@ -12,6 +12,8 @@
 
 class ReplayStage;
 
+struct PadTargets;
+
 struct TimeOfDay {
   int hour = 0;
   int minute = 0;
@@ -58,6 +60,9 @@ class Host {
   // A file of the game was replaced. Where files live in the machine's own directory there is
   // nothing to do; a browser copies them to its lasting storage.
   virtual void FilesChanged() {}
+
+  // What game pads deliver from now on (platform/pads.h); a host without pads has nothing to do.
+  virtual void SetPadTargets(const PadTargets& targets) { (void)targets; }
 };
 
 void SetHost(Host* host);

@@ -11,6 +11,9 @@ std::string WindowTitle::Text(int64_t nowMs) const {
   const bool messageShown = !message_.empty() && nowMs < messageEndMs_;
   text += TitleSeparator;
   text += messageShown ? message_ : WindowKeysHelp;
+  // A pad's name may come in any script: the title takes ASCII only.
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/key_dispatch.h"
+#include "game/pad_context.h"
 #include "game/players.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -110,6 +111,8 @@ void ScrollView(int first) {
 }  // namespace
 
 void RunHighScoreScreen(int player) {
+  // A name is typed, and a report on the file waits for a key: at the keyboard.
+  SetPadContext(PadContext::None);
   HideCursor();
   SetColours(LightGrey, Black);
   if (player == 1) LoadHighScores();
@@ -135,6 +138,7 @@ void RunHighScoreScreen(int player) {
   }
 
   ConsoleWindow(1, HeadRows + 1, 80, 24);
+  SetPadContext(PadContext::Prompt);
   ScrollView(first);
   ConsoleWindow(1, 1, 80, 25);
 }

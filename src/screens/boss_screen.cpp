@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/key_dispatch.h"
+#include "game/pad_context.h"
 #include "game/players.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -47,6 +48,8 @@ void ResetBossScreen() {
 
 void RunBossScreen() {
   if (!BothShiftsHeld()) return;
+  // The editor takes typing, at the keyboard.
+  SetPadContext(PadContext::None);
   SaveGamePicture();
   SetVideoMode(TextMode | KeepMemoryBit);
   SetCursorHeight(2);
@@ -67,4 +70,5 @@ void RunBossScreen() {
   RestoreGamePicture();
   // The editor's keys are not the game's: the Exit test after this pass must find nothing.
   CurrentKey.clear();
+  SetPadContext(PadContext::Game);
 }

@@ -2,6 +2,7 @@
 
 #include "game/key_bindings.h"
 #include "game/key_dispatch.h"
+#include "game/pad_context.h"
 #include "game/players.h"
 #include "graphics/screen.h"
 #include "platform/keyboard.h"
@@ -89,6 +90,8 @@ std::string KeyDescription(const KeyCode& key) {
 }
 
 void RemapKeys() {
+  // Each slot takes the next key pressed on the keyboard, never a pad's stroke.
+  SetPadContext(PadContext::None);
   ClearPage(0);
   PrintAt("Tastenbelegung", 13, 1, Green, Black, 0);
   PrintAt("Spieler 1:", 1, 3, Blue, Black, 0);

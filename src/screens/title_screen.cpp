@@ -4,6 +4,7 @@
 
 #include "game/key_bindings.h"
 #include "game/key_dispatch.h"
+#include "game/pad_context.h"
 #include "game/players.h"
 #include "game/timer_slots.h"
 #include "graphics/pictures.h"
@@ -73,6 +74,7 @@ void StartGame() {
   PrintAt(GreetingLine1, GreetingColumn1, GreetingRow1, LightGrey, Black, 1);
   PrintAt(GreetingLine2, GreetingColumn2, GreetingRow2, LightGrey, Black, 1);
   UnpackBackground();
+  SetPadContext(PadContext::Prompt);
   LastChar = ReadKey();
   ShowPage(0);
   WriteLabels();
@@ -111,6 +113,8 @@ void DrawTitle() {
 void TitleScreen() {
   for (;;) {
     LastChar = NoKey;
+    // Again after every remapping, so that a game starts with the bindings as they are now.
+    SetPadContext(PadContext::Title);
     DrawTitle();
     while (!IsTitleKey(LastChar))
       if (KeyWaiting()) LastChar = UpperCaseKey(ReadKey());

@@ -1,6 +1,7 @@
 #include "scores/high_score_screen.h"
 
 #include "game/players.h"
+#include "platform/pads.h"
 #include "scores/ranking.h"
 #include "scores_test_support.h"
 
@@ -182,6 +183,18 @@ TEST_F(HighScoreScreen, NoPlaceMeansNoNameAndTheViewFromPlaceOne) {
   EXPECT_EQ(Host().reads[0].cursorStart, CursorHiddenStart);
   ExpectView(Video.text, 1, "no entry");
   EXPECT_EQ(HighScoreTable[100].Name, "Platz 100");
+}
+
+// A name is typed at the keyboard; the table then goes on with a pad's Start too.
+TEST_F(HighScoreScreen, PadsRestForTheNameAndGoOnFromTheTable) {
+  StoreDescendingTable();
+  Player(1).Score = 250000;
+  Host().pads.context = PadContext::Game;
+  Host().TypeLater("Anna\r\r");
+  RunHighScoreScreen(1);
+  std::vector<PadContext> expected(5, PadContext::None);
+  expected.push_back(PadContext::Prompt);
+  EXPECT_EQ(Host().readContexts, expected);
 }
 
 TEST_F(HighScoreScreen, ScrollingStopsAtBothEnds) {

@@ -9,6 +9,7 @@
 #include "game/key_dispatch.h"
 #include "game/players.h"
 #include "graphics/palettes.h"
+#include "platform/pads.h"
 #include "platform/video.h"
 #include "screens/boss_screen_image.h"
 #include "support/fake_host.h"
@@ -187,6 +188,17 @@ TEST_F(BossScreenTest, TypedTextAndCursorAreThereOnTheNextEntry) {
   EXPECT_EQ(BossText, BossScreen);
   EXPECT_EQ(BossCursorColumn, 1);
   EXPECT_EQ(BossCursorRow, 1);
+}
+
+// The editor takes typing: pads do nothing in it, and are the game's again afterwards.
+TEST_F(BossScreenTest, PadsRestWhileTheEditorTakesKeys) {
+  host.pads.context = PadContext::Game;
+  host.shiftsHeld = true;
+  host.Type("ab");
+  QueueEsc();
+  RunBossScreen();
+  EXPECT_EQ(host.readContexts, std::vector<PadContext>(3, PadContext::None));
+  EXPECT_EQ(host.pads.context, PadContext::Game);
 }
 
 TEST_F(BossScreenTest, ShiftsStillHeldAfterEscShowTheScreenAgain) {

@@ -13,6 +13,8 @@
 #include "game/key_dispatch.h"
 #include "game/players.h"
 #include "graphics/pictures.h"
+#include "platform/pads.h"
+#include "platform/pc_keys.h"
 #include "screens/graphics_text.h"
 #include "screens/title_board.h"
 #include "screens/title_greeting.h"
@@ -302,6 +304,29 @@ TEST_F(TitleTest, RemappingThenAFreshTitle) {
   EXPECT_EQ(occupied, TitleColumns + diamond + 5 * 4);
   EXPECT_EQ(LastChar, 'y');
   EXPECT_TRUE(ShowsGameScreen());
+}
+
+// A pad's Start and Back serve the title, the remapping takes keys from the keyboard only, and the
+// pads press the new bindings from then on.
+TEST_F(TitleTest, PadsServeTheTitleRestForTheRemappingAndTakeTheNewBindings) {
+  host->At(3, "t?JK \t12");
+  host->AtExtended(3, ScanPgUp);  // player 2 now moves left with PgUp, right with Home
+  host->AtExtended(3, ScanUp);
+  host->AtExtended(3, ScanHome);
+  host->At(3, "x/*-sp");
+  host->AtExtended(3, ScanF10);
+  host->At(8, "\ry");
+  TitleScreen();
+  std::vector<PadContext> expected = {PadContext::Title};
+  expected.insert(expected.end(), 21, PadContext::None);
+  expected.push_back(PadContext::Title);
+  expected.push_back(PadContext::Prompt);
+  EXPECT_EQ(host->readContexts, expected);
+  const PadTargets& pads = host->pads;
+  EXPECT_EQ(pads.players[0][static_cast<size_t>(PadSlot::Left)], (PcKey{'?', 0}));
+  EXPECT_EQ(pads.players[1][static_cast<size_t>(PadSlot::Left)], (PcKey{0, ScanPgUp}));
+  EXPECT_EQ(pads.players[1][static_cast<size_t>(PadSlot::Right)], (PcKey{0, ScanHome}));
+  EXPECT_EQ(pads.players[1][static_cast<size_t>(PadSlot::Drop)], (PcKey{'X', 0}));
 }
 
 }  // namespace

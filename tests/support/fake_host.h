@@ -1,6 +1,7 @@
 // A host for unit tests: keys from a queue, a clock the test sets or lets run, a log of speaker
-// requests. Install it with FakeHostScope. Its clock is the virtual clock of the headless host,
-// 1 ms per poll or clock read, so that busy waits end; it shows every hundredth.
+// requests, what the game last told the pads and the pads' context at every key read. Install it
+// with FakeHostScope. Its clock is the virtual clock of the headless host, 1 ms per poll or clock
+// read, so that busy waits end; it shows every hundredth.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/pads.h"
 #include "platform/virtual_clock.h"
 
 struct ToneEvent {
@@ -33,6 +35,8 @@ class FakeHost : public Host, private VirtualClock {
   Date date{2000, 1, 1};
   std::vector<ToneEvent> tones;
   int bells = 0;
+  PadTargets pads;
+  std::vector<PadContext> readContexts;
 
   // Queues characters; an extended key is Extended(scan).
   void Type(const std::string& text) {
@@ -51,6 +55,7 @@ class FakeHost : public Host, private VirtualClock {
     if (keys.empty()) throw std::runtime_error("FakeHost: ReadKey with no key queued");
     uint8_t k = keys.front();
     keys.pop_front();
+    readContexts.push_back(pads.context);
     return k;
   }
   bool BothShiftsHeld() override { return shiftsHeld; }
@@ -65,6 +70,7 @@ class FakeHost : public Host, private VirtualClock {
   void Bell() override { ++bells; }
   int64_t FreeMemory() override { return 123456; }
   void Shutdown() override {}
+  void SetPadTargets(const PadTargets& targets) override { pads = targets; }
 };
 
 class FakeHostScope {

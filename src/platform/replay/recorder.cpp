@@ -113,6 +113,8 @@ class Recorder : public Host {
   void ToneOff() override { inner_->ToneOff(); }
   void Bell() override { inner_->Bell(); }
   void FilesChanged() override { inner_->FilesChanged(); }
+  // What the pads deliver: keys, which are recorded as they are read.
+  void SetPadTargets(const PadTargets& targets) override { inner_->SetPadTargets(targets); }
 
   // The run ends here, in the middle of a call when the host ended it (the script was used up,
   // the window was closed): a replay ends at the same call.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -19,10 +20,16 @@ class DesktopEvents {
   // waits in its own queue, where no wait can see it. Fetching sends SDL's requests too, all but
   // those it makes in answer to the events just fetched: flush sends these first (at the cost of
   // another look at the connection, so only after events came).
-  bool Wait(int64_t timeoutNs, bool flush) const;
+  bool Wait(int64_t timeoutNs, bool flush);
+
+  // Devices that SDL reads besides the desktop (game pads): a wait also ends when one of them has
+  // something to read. What they have is drained here: it only says that SDL has events to fetch,
+  // and SDL reads its own copy. A device that has gone is no longer watched.
+  void WatchDevices(std::vector<int> fds) { devices_ = std::move(fds); }
 
  private:
   int fd_ = -1;
+  std::vector<int> devices_;
   void* display_ = nullptr;
   int (*flush_)(void*) = nullptr;
 };

@@ -11,10 +11,12 @@
 #include "platform/desktop_keyboard.h"
 #include "platform/local_clock.h"
 #include "platform/mem_available.h"
+#include "platform/pads.h"
 #include "platform/pass_pacing.h"
 #include "platform/process.h"
 #include "platform/replay/replay_pace.h"
 #include "platform/replay/replay_stage.h"
+#include "platform/sdl/sdl_gamepads.h"
 #include "platform/sdl/sdl_key_mapping.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_window.h"
@@ -39,7 +41,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
 
   bool KeyWaiting() override {
     Start();
-    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs());
+    const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs());
     if (wait > 0) WaitForEvents(wait);
     Service();
     const bool waiting = keyboard_.Keys().Waiting();
@@ -53,7 +55,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
     for (;;) {
       Service();
       if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
-      WaitForEvents(pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs()));
+      WaitForEvents(pacing_.IdleWaitNs(Video, NextRepeatMs()));
     }
   }
 
@@ -64,7 +66,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
     }
     Service();
     // Straight from the key state: the modifier state can go stale while both are held.
-    return BothShiftKeysDown(SDL_GetKeyboardState(nullptr));
+    return BothShiftKeysDown(SDL_GetKeyboardState(nullptr)) || pads_.BothShiftsHeld();
   }
 
   bool InsertToggle() override {
@@ -110,6 +112,8 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
     }
     speaker_.Change(0);
   }
+
+  void SetPadTargets(const PadTargets& targets) override { pads_.SetTargets(targets); }
 
   int64_t FreeMemory() override {
     StartInGraphics();
@@ -229,11 +233,20 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
   // Events, typematic repeats and a frame if one is due.
   void Service() {
     if (pacing_.PumpDue()) window_.FetchEvents();
+    pads_.Service(pacing_.NowMs(), keyboard_.Keys());
     window_.TakeEvents();
     speaker_.Rest(clock_.NowNs());
     keyboard_.Repeat(pacing_.NowMs());
     uint32_t timeMs = 0;
     if (pacing_.PresentNow(Video, timeMs)) window_.Present(Video, timeMs);
+  }
+
+  // The keyboard's repeat or a pad's, whichever comes first.
+  std::optional<int64_t> NextRepeatMs() const {
+    const std::optional<int64_t> key = keyboard_.NextRepeatMs();
+    const std::optional<int64_t> pad = pads_.NextRepeatMs();
+    if (key && pad) return std::min(*key, *pad);
+    return key ? key : pad;
   }
 
   void WaitForEvents(int64_t timeoutNs) {
@@ -263,6 +276,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
         pacing_.RedrawNeeded();
         break;
       default:
+        pads_.Handle(event, pacing_.NowMs(), keyboard_.Keys());
         break;
     }
   }
@@ -281,6 +295,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         keyboard_.FocusLost();
+        pads_.FocusLost();
         break;
       default:
         break;
@@ -315,6 +330,7 @@ class SdlHost : public Host, private SdlEventHandler, private ReplayStage {
   SdlSpeaker speaker_;
   DesktopKeyboard keyboard_;
   LocalClock localClock_;
+  SdlGamepads pads_{window_};
   bool started_ = false;
   bool quit_ = false;
   bool replaying_ = false;  // a replay answers the game; the keyboard controls the replay

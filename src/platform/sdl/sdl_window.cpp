@@ -63,8 +63,8 @@ void SdlWindow::SetTitleStatus(std::string status) {
   RefreshTitle();
 }
 
-void SdlWindow::ShowTitleMessage(std::string message) {
-  title_.ShowMessage(std::move(message), static_cast<int64_t>(SDL_GetTicks64()));
+void SdlWindow::ShowTitleMessage(std::string message, int64_t forMs) {
+  title_.ShowMessage(std::move(message), static_cast<int64_t>(SDL_GetTicks64()), forMs);
   RefreshTitle();
 }
 
@@ -83,6 +83,11 @@ void SdlWindow::Screenshot(const VideoState& video) {
     return;
   }
   ShowTitleMessage("Bildschirmfoto " + shot.name);
+}
+
+void SdlWindow::WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs) {
+  desktop_.WatchDevices(std::move(fds));
+  longestWaitNs_ = longestWaitNs;
 }
 
 void SdlWindow::FetchEvents() {
@@ -109,6 +114,7 @@ bool SdlWindow::TakeEvents() {
 }
 
 void SdlWindow::WaitForEvents(int64_t timeoutNs) {
+  if (longestWaitNs_) timeoutNs = std::min(timeoutNs, *longestWaitNs_);
   if (!desktop_.CanWait()) {
     SDL_Event event;
     const int64_t ms = std::max<int64_t>((timeoutNs + NsPerMs - 1) / NsPerMs, 1);

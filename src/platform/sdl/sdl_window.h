@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/desktop_events.h"
 #include "platform/sdl/sdl_display.h"
@@ -34,10 +36,16 @@ class SdlWindow {
   // The window's contents are lost or its size changed.
   void Invalidate() { display_.Invalidate(); }
   void ResetTextures();
+  // A few words after the game's name in the title; none for the name alone.
+
+  // Devices that SDL reads besides the desktop (game pads): a wait ends when one of fds has
+  // something to read. With longestWaitNs no wait lasts longer, for devices that have no
+  // descriptor to wait on and must be looked at now and then.
+  void WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs);
 
   // The title's lasting status (empty for none), and a message that stands in it for a while.
   void SetTitleStatus(std::string status);
-  void ShowTitleMessage(std::string message);
+  void ShowTitleMessage(std::string message, int64_t forMs = TitleMessageMs);
   // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
   // the current directory, named in the title; a failure is one line on standard error, and the
   // game goes on.
@@ -58,6 +66,7 @@ class SdlWindow {
   SdlEventHandler& handler_;
   SdlDisplay display_;
   DesktopEvents desktop_;
+  std::optional<int64_t> longestWaitNs_;
   // SDL has talked to the desktop since it last fetched events.
   bool pumpOwed_ = false;
   // SDL may have answered the events last handled with requests it has not sent yet.

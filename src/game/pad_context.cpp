@@ -1,0 +1,21 @@
+#include "game/pad_context.h"
+
+#include "game/key_bindings.h"
+
+std::optional<PcKey> BindingStroke(const KeyCode& binding) {
+  if (binding.size() == 1 && static_cast<uint8_t>(binding[0]) != ExtendedKey)
+    return PcKey{static_cast<uint8_t>(binding[0]), 0};
+  if (binding.size() == 2 && static_cast<uint8_t>(binding[0]) == ExtendedKey)
+    return PcKey{ExtendedKey, static_cast<uint8_t>(binding[1])};
+  return std::nullopt;
+}
+
+void SetPadContext(PadContext context) {
+  PadTargets targets;
+  targets.context = context;
+  for (int player = 1; player <= PadPlayers; ++player)
+    for (int slot = 0; slot < PadSlotCount; ++slot)
+      targets.players[static_cast<size_t>(player - 1)][static_cast<size_t>(slot)] =
+          BindingStroke(KeyBindings[static_cast<size_t>(PadSlotCount * (player - 1) + slot)]);
+  SetPadTargets(targets);
+}
