@@ -11,6 +11,7 @@ std::string WindowTitle::Text(int64_t nowMs) const {
   const bool messageShown = !message_.empty() && nowMs < messageEndMs_;
   text += TitleSeparator;
   text += messageShown ? message_ : WindowKeysHelp;
+  if (!messageShown && padKeys_) text += TitleSeparator + std::string(PadKeysHelp);
   // A pad's name may come in any script: the title takes ASCII only.
   for (char& c : text)
     if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';

@@ -12,6 +12,9 @@
 // one, and the window's plain name turns into mojibake), so no dash and no umlaut.
 inline constexpr const char* WindowName = "DUVO";
 inline constexpr const char* WindowKeysHelp = "Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto";
+// While a pad is connected: its buttons, the same for both players.
+inline constexpr const char* PadKeysHelp =
+    "Pad: Kreuz/Stick bewegen, oben/B drehen, A fallen, LB/RB Yin-Yang, X Vorschau, Y Hilfslinie";
 inline constexpr const char* TitleSeparator = " - ";
 // How long a message stands in the title: long enough to be read at a glance.
 inline constexpr int64_t TitleMessageMs = 3000;
@@ -23,15 +26,18 @@ class WindowTitle {
  public:
   // status: empty for none.
   void SetStatus(std::string status) { status_ = std::move(status); }
+  // Whether the pads' buttons follow the window's keys.
+  void ShowPadKeys(bool shown) { padKeys_ = shown; }
   // Shows message from nowMs on for forMs; a newer message replaces an older one.
   void ShowMessage(std::string message, int64_t nowMs, int64_t forMs = TitleMessageMs);
 
-  // "DUVO - status - message" while the message lasts, "DUVO - status - keys" after it; without a
-  // status its part is left out.
+  // "DUVO - status - message" while the message lasts, "DUVO - status - keys" after it (and the
+  // pads' buttons after the keys while a pad is there); without a status its part is left out.
   std::string Text(int64_t nowMs) const;
 
  private:
   std::string status_;
+  bool padKeys_ = false;
   std::string message_;
   int64_t messageEndMs_ = 0;
 };

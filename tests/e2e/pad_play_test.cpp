@@ -330,7 +330,11 @@ void PadsComeAndGoDuringAGame(DrivenHost& host) {
   // Four seconds of real time after the last change, however much game time that is.
   s.Until(
       "the title shows the window's keys again",
-      [] { return pad_play::WindowTitle() == std::string("DUVO - ") + WindowKeysHelp; }, 30000);
+      [] {
+        return pad_play::WindowTitle() ==
+               std::string("DUVO - ") + WindowKeysHelp + " - " + PadKeysHelp;
+      },
+      30000);
   s.End();
 }
 

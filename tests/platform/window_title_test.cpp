@@ -49,3 +49,24 @@ TEST(WindowTitle, ANewerMessageReplacesTheOlderAndLastsItsOwnTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowTitle, ThePadsButtonsFollowTheKeysWhileAPadIsThere) {
+  WindowTitle title;
+  title.ShowPadKeys(true);
+  EXPECT_EQ(title.Text(0), Keys + " - " + PadKeysHelp);
+  title.ShowMessage("Spieler 1: Pad", 0);
+  EXPECT_EQ(title.Text(0), "DUVO - Spieler 1: Pad") << "a message stands in for both";
+  title.ShowPadKeys(false);
+  EXPECT_EQ(title.Text(TitleMessageMs), Keys);
+}
+
+// A pad's name may come in any script; the title is ASCII, whatever it shows.
+TEST(WindowTitle, TakesNothingButASCII) {
+  WindowTitle title;
+  title.ShowMessage("Spieler 1: Manette sans fil \xc3\xa9\tX", 0);
+  EXPECT_EQ(title.Text(0), "DUVO - Spieler 1: Manette sans fil ???X");
+}
+
+}  // namespace

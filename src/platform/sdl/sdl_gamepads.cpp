@@ -237,6 +237,7 @@ void SdlGamepads::Changed(int64_t nowMs) {
   std::vector<std::string> spares;
   for (const int64_t instance : places_.Spares()) spares.push_back(nameOf(instance));
   window_.ShowTitleMessage(PadPlacesText(players, spares), PadTitleMs);
+  window_.ShowPadKeysInTitle(!pads_.empty());
 
   std::vector<int> fds;
   bool blind = false;

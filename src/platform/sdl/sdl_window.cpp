@@ -68,6 +68,11 @@ void SdlWindow::ShowTitleMessage(std::string message, int64_t forMs) {
   RefreshTitle();
 }
 
+void SdlWindow::ShowPadKeysInTitle(bool shown) {
+  title_.ShowPadKeys(shown);
+  RefreshTitle();
+}
+
 void SdlWindow::RefreshTitle() {
   std::string text = title_.Text(static_cast<int64_t>(SDL_GetTicks64()));
   if (text == shownTitle_) return;

@@ -46,6 +46,7 @@ class SdlWindow {
   // The title's lasting status (empty for none), and a message that stands in it for a while.
   void SetTitleStatus(std::string status);
   void ShowTitleMessage(std::string message, int64_t forMs = TitleMessageMs);
+  void ShowPadKeysInTitle(bool shown);
   // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
   // the current directory, named in the title; a failure is one line on standard error, and the
   // game goes on.
