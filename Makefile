@@ -16,8 +16,8 @@ configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERR
 # The hand-written C++ sources: the generated *_data.cpp are left as their tools write them.
 HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
 
-.PHONY: web web-serve web-test all deps build run test test-sanitize bench bench-side fuzz soak format format-check \
-	check-generated install package clean
+.PHONY: web web-serve web-test all deps build run test test-sanitize bench bench-side bench-replay fuzz \
+	soak format format-check check-generated install package clean
 
 all: build
 
@@ -59,6 +59,12 @@ bench:
 bench-side: build
 	@tools/install-deps ltris xvfb xdotool imagemagick libx11-dev
 	bench/side_by_side.sh $(BUILD)
+
+# Recordings and replays in figures: the size of a recording per minute of fast play (headless,
+# and in the window when Xvfb and xdotool are there), the CPU that recording costs the window, the
+# speed of a headless replay.
+bench-replay: build
+	bench/replay_bench.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS each, from its committed seed corpus (clang's libFuzzer, under
 # the address and undefined-behaviour sanitizers).

@@ -2,6 +2,8 @@
 // keeps the input that broke it; a keyboard fed from the fuzzer's bytes; a fresh text screen.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -22,10 +24,11 @@
 #include "text/console.h"
 #include "text/text_writer.h"
 
+// Straight to the descriptor: a target may have set stderr aside to catch what the program writes.
 [[noreturn]] inline void FuzzFailure(const char* file, int line, const char* condition,
                                      const std::string& message) {
-  std::fprintf(stderr, "%s:%d: property broken: %s\n  %s\n", file, line, condition,
-               message.c_str());
+  dprintf(STDERR_FILENO, "%s:%d: property broken: %s\n  %s\n", file, line, condition,
+          message.c_str());
   std::abort();
 }
 

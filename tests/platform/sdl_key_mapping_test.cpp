@@ -206,4 +206,35 @@ TEST(SdlKeyMapping, BothShiftsMeansBothShiftKeysDown) {
   }
 }
 
+TEST(SdlKeyMapping, TheKeysThatControlAReplay) {
+  // By the character the layout gives: + is a key of its own on a German keyboard and shares
+  // the = key on an American one, where Shift does not change SDL's key code.
+  const struct {
+    const char* name;
+    SDL_Keysym key;
+    ReplayControl control;
+  } cases[] = {
+      {"Space", Keysym(SDL_SCANCODE_SPACE, SDLK_SPACE), ReplayControl::Pause},
+      {"+ of a German keyboard", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS),
+       ReplayControl::Faster},
+      {"keypad +", Keypad(SDL_SCANCODE_KP_PLUS), ReplayControl::Faster},
+      {"keypad + with Num Lock", Keypad(SDL_SCANCODE_KP_PLUS, KMOD_NUM), ReplayControl::Faster},
+      {"=", Keysym(SDL_SCANCODE_EQUALS, SDLK_EQUALS), ReplayControl::Faster},
+      {"Shift and =", Keysym(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT), ReplayControl::Faster},
+      {"-", Keysym(SDL_SCANCODE_MINUS, SDLK_MINUS), ReplayControl::Slower},
+      {"- of a German keyboard", Keysym(SDL_SCANCODE_SLASH, SDLK_MINUS), ReplayControl::Slower},
+      {"keypad -", Keypad(SDL_SCANCODE_KP_MINUS), ReplayControl::Slower},
+      {"Esc", Keysym(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), ReplayControl::End},
+      {"Enter", Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN), ReplayControl::None},
+      {"keypad Enter", Keypad(SDL_SCANCODE_KP_ENTER), ReplayControl::None},
+      {"keypad *", Keypad(SDL_SCANCODE_KP_MULTIPLY), ReplayControl::None},
+      {"p", Keysym(SDL_SCANCODE_P, SDLK_p), ReplayControl::None},
+      {"F10", Keysym(SDL_SCANCODE_F10, SDLK_F10), ReplayControl::None},
+      {"left Shift", Keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT), ReplayControl::None},
+      {"/ of an American keyboard", Keysym(SDL_SCANCODE_SLASH, SDLK_SLASH), ReplayControl::None},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(static_cast<int>(ReplayControlOf(c.key)), static_cast<int>(c.control)) << c.name;
+}
+
 }  // namespace

@@ -1,0 +1,693 @@
+// Recordings on arbitrary text, their files on arbitrary and on damaged bytes, and a replay that
+// the game follows for a while and then leaves.
+//
+// - ParseRecording accepts the text, and then what the writer makes of it reads back as the same
+//   recording and writes as the same text again; or it says why in one line that names the first
+//   bad line: the text before that line has no fault of its own.
+// - ReadRecordingFile gives back a plain file as it is, and what RecordingWriter wrote as what
+//   was written. That file cut short or with bits flipped reads as the same text, as plain bytes
+//   where its gzip magic is lost, or as an error of one line; a compressed file cut short never
+//   reads as a whole one.
+// - A replay of an accepted recording gives the game the recorded answers at the recorded times
+//   while the game asks what was recorded (with the recorded paths). Once the game asks anything
+//   else, or ends where the recording goes on, the replay ends with its one line on standard
+//   error and the status of a departure, or at the recording's own end; never with a crash.
+//
+// The whole input is the text, so that recordings serve as seeds as they are. Where the file is
+// cut and its bits flipped, and where and how the game leaves its recording, come from a hash of
+// the input.
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+#include "platform/replay/recording.h"
+#include "platform/replay/recording_file.h"
+#include "platform/replay/replayer.h"
+#include "support/recordings.h"
+
+namespace {
+
+using Kind = RecordedEntry::Kind;
+
+constexpr std::string_view Magic = "DUVO-REPLAY";
+
+// Choices made from the input's hash, so that they follow the input as it changes.
+class Choices {
+ public:
+  explicit Choices(std::string_view bytes) {
+    for (const char c : bytes) state_ = (state_ ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  }
+  uint64_t Next() {  // splitmix64
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  size_t Below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(Next() % n); }
+
+ private:
+  uint64_t state_ = 14695981039346656037ull;
+};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Bytes outside printable ASCII as \xNN, so that a message shows every byte of a text.
+std::string Visible(std::string_view bytes) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out += c;
+    } else {
+      out += "\\x";
+      out += digits[b >> 4];
+      out += digits[b & 0x0F];
+    }
+  }
+  return out;
+}
+
+void CheckOneLine(const std::string& message, const std::string& what) {
+  FUZZ_CHECK(!message.empty() && message.find('\n') == std::string::npos,
+             what + " is not one line: " + Visible(message));
+}
+
+// ---- the text ----
+
+// The lines as the reader counts them: a last line without its line feed counts too.
+size_t LineCount(const std::string& text) {
+  const auto feeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  return feeds + (!text.empty() && text.back() != '\n' ? 1 : 0);
+}
+
+std::string FirstLines(const std::string& text, size_t n) {
+  size_t end = 0;
+  for (size_t i = 0; i < n; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+// The line that "line N: ..." names, and what follows it; 0 when it names none.
+size_t NamedLine(const std::string& error, std::string& why) {
+  if (!StartsWith(error, "line ")) return 0;
+  size_t end = 5;
+  size_t number = 0;
+  while (end < error.size() && end < 15 && error[end] >= '0' && error[end] <= '9')
+    number = number * 10 + static_cast<size_t>(error[end++] - '0');
+  if (end == 5 || error.compare(end, 2, ": ") != 0) return 0;
+  why = error.substr(end + 2);
+  return number;
+}
+
+void CheckRefusal(const std::string& text, const std::string& error) {
+  CheckOneLine(error, "the error");
+  if (text.empty()) {
+    FUZZ_CHECK(error == "the file is empty", "an empty text gives " + error);
+    return;
+  }
+  if (error == "not a DUVO recording") {
+    FUZZ_CHECK(text.find('\n') != std::string::npos && !StartsWith(text, Magic),
+               "a text that begins as a recording is not one");
+    return;
+  }
+  std::string why;
+  const size_t number = NamedLine(error, why);
+  const size_t lines = LineCount(text);
+  FUZZ_CHECK(number >= 1 && number <= lines, "the error names line " + std::to_string(number) +
+                                                 " of " + std::to_string(lines) + ": " + error);
+  const bool whole = text.back() == '\n';
+  if (why == "the last line has no end (the file is cut short)") {
+    FUZZ_CHECK(number == lines && !whole, "a line with its end is taken for a cut one");
+    return;
+  }
+  FUZZ_CHECK(number < lines || whole, "a fault is found in a line that was never whole");
+  if (why == "the recording breaks off before its end") {
+    FUZZ_CHECK(number == lines, "a recording breaks off before its last line");
+    return;
+  }
+  if (number == 1) {
+    FUZZ_CHECK(StartsWith(text, Magic), "a first line of another kind is taken for another format");
+    return;
+  }
+  // The line named is the first bad one: the text before it is a recording so far.
+  std::string before;
+  const std::optional<Recording> head = ParseRecording(FirstLines(text, number - 1), before);
+  if (why == "lines after the end") {
+    FUZZ_CHECK(head.has_value(), "the recording before the lines after its end is bad: " + before);
+  } else {
+    FUZZ_CHECK(before == "line " + std::to_string(number - 1) +
+                             ": the recording breaks off before its end",
+               "the error names line " + std::to_string(number) +
+                   " but the text before it has another: " + before);
+  }
+}
+
+void CheckAccepted(const std::string& text, const Recording& recording) {
+  FUZZ_CHECK(text.back() == '\n', "a text whose last line has no end is accepted");
+  const auto& entries = recording.entries;
+  FUZZ_CHECK(!entries.empty() && entries.back().kind == Kind::End,
+             "an accepted recording does not close with its end");
+  for (size_t i = 0; i + 1 < entries.size(); ++i)
+    FUZZ_CHECK(entries[i].kind != Kind::End, "an end before the last entry");
+
+  // What the writer makes of it reads back as the same recording, and is written the same again.
+  const std::string written = RecordingText(recording);
+  std::string error;
+  const std::optional<Recording> again = ParseRecording(written, error);
+  FUZZ_CHECK(again.has_value(), "the writer's text of an accepted recording is refused: " + error +
+                                    "\n" + Visible(written));
+  FUZZ_CHECK(SameHeader(again->header, recording.header), "the header changes when written");
+  FUZZ_CHECK(again->entries.size() == entries.size(),
+             "the writer's text holds " + std::to_string(again->entries.size()) +
+                 " entries instead of " + std::to_string(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i)
+    FUZZ_CHECK(SameEntry(again->entries[i], entries[i]),
+               "entry " + std::to_string(i) +
+                   " changes when written: " + Visible(EntryText(entries[i], 0)) +
+                   " reads back as " + Visible(EntryText(again->entries[i], 0)));
+  FUZZ_CHECK(RecordingText(*again) == written, "the writer's text is not written the same again");
+
+  const std::optional<Recording> longer = ParseRecording(text + "quiet 1\n", error);
+  FUZZ_CHECK(
+      !longer && error == "line " + std::to_string(LineCount(text) + 1) + ": lines after the end",
+      "a line after the end gives " + error);
+}
+
+// ---- the files ----
+
+// A file in memory with a path, which the reader and the writer open as any other.
+class MemoryFile {
+ public:
+  MemoryFile() : fd_(memfd_create("recording", MFD_CLOEXEC)) {
+    FUZZ_CHECK(fd_ >= 0, "no file in memory");
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+  }
+  ~MemoryFile() { close(fd_); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void Set(const std::string& bytes) {
+    FUZZ_CHECK(ftruncate(fd_, 0) == 0 &&
+                   pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
+               "the file in memory cannot be written");
+  }
+  std::string Bytes() const {
+    struct stat st {};
+    FUZZ_CHECK(fstat(fd_, &st) == 0, "the file in memory has no size");
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    FUZZ_CHECK(pread(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
+               "the file in memory cannot be read");
+    return bytes;
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+MemoryFile TheFile;
+
+std::optional<std::string> ReadFileOf(const std::string& bytes, std::string& error) {
+  TheFile.Set(bytes);
+  error.clear();
+  return ReadRecordingFile(TheFile.Path(), error);
+}
+
+bool Gzipped(const std::string& bytes) {
+  return bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0x1F &&
+         static_cast<uint8_t>(bytes[1]) == 0x8B;
+}
+
+void CheckFiles(const std::string& text, Choices& choices) {
+  std::string error;
+  const std::optional<std::string> plain = ReadFileOf(text, error);
+  if (!Gzipped(text))
+    FUZZ_CHECK(plain == text, "a plain file does not read as itself: " + error);
+  else if (!plain)
+    CheckOneLine(error, "the error of a file with gzip's magic");
+
+  // Written in pieces, as a recorder writes its lines.
+  RecordingWriter writer;
+  FUZZ_CHECK(writer.Open(TheFile.Path(), error), "the writer cannot open the file: " + error);
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = 1 + choices.Below(96);
+    writer.Write(text.substr(at, n));
+    at += n;
+  }
+  FUZZ_CHECK(writer.Close(error), "the writer fails: " + error);
+  const std::string packed = TheFile.Bytes();
+  FUZZ_CHECK(ReadFileOf(packed, error) == text,
+             "what the writer wrote does not read back as it was: " + error);
+
+  std::string damaged = packed;
+  const bool cut = !packed.empty() && choices.Below(2) == 0;
+  if (cut) damaged.resize(choices.Below(packed.size()));
+  for (size_t flips = choices.Below(4); flips > 0 && !damaged.empty(); --flips)
+    damaged[choices.Below(damaged.size())] ^= static_cast<char>(1 << choices.Below(8));
+  const std::optional<std::string> read = ReadFileOf(damaged, error);
+  if (!read) {
+    CheckOneLine(error, "the error of a damaged file");
+    return;
+  }
+  FUZZ_CHECK(*read == text || (!Gzipped(damaged) && *read == damaged),
+             "a damaged file reads as another text");
+  FUZZ_CHECK(!cut || !Gzipped(damaged),
+             "a compressed file cut from " + std::to_string(packed.size()) + " to " +
+                 std::to_string(damaged.size()) + " bytes reads as a whole one");
+}
+
+// ---- the replay ----
+
+// Where the program would exit: the real host's Shutdown throws it, so that a replay that ends
+// comes back here instead of ending the fuzzer.
+struct ProgramEnded {};
+
+class WatchingStage : public ReplayStage {
+ public:
+  int64_t RunMs() override { return 0; }
+  int TickMs() const override { return 1; }
+  void BeginReplay() override { ++begun; }
+  void Reached(Call call, bool found, int64_t ms) override {
+    FUZZ_CHECK(overs == 0, "a call is answered after the replay is over");
+    ++reached;
+    last = call;
+    keyFound = found;
+    runMs = ms;
+  }
+  void ReplaySaved(const std::string& /*path*/, const std::string& /*bytes*/) override { ++saves; }
+  void ReplayOver(int64_t ms) override {
+    ++overs;
+    overMs = ms;
+  }
+
+  int begun = 0;
+  int64_t reached = 0;
+  Call last = Call::KeyPoll;
+  bool keyFound = false;
+  int64_t runMs = 0;
+  int saves = 0;
+  int overs = 0;
+  int64_t overMs = 0;
+};
+
+// The real host behind a replay: it only sounds, and it ends the program.
+class OutputHost : public Host {
+ public:
+  // oversAtShutdown: how often the replay was over when the program ended.
+  OutputHost(int& oversAtShutdown, const WatchingStage& stage)
+      : oversAtShutdown_(oversAtShutdown), stage_(stage) {}
+  bool KeyWaiting() override { Asked("a poll for a key"); }
+  uint8_t ReadKey() override { Asked("a key"); }
+  bool BothShiftsHeld() override { Asked("the Shift keys"); }
+  bool InsertToggle() override { Asked("the Insert state"); }
+  TimeOfDay GetTimeOfDay() override { Asked("the clock"); }
+  Date GetDate() override { Asked("the date"); }
+  int64_t FreeMemory() override { Asked("the free memory"); }
+  std::string ResolveTableFile(const std::string&) override { Asked("the table file's path"); }
+  TableFileRead ReadTableFile(const std::string&) override { Asked("the table file"); }
+  std::unique_ptr<TableFileLock> LockTableFile(const std::string&) override { Asked("a lock"); }
+  std::optional<SaveFailure> ReplaceTableFile(const Replacement&) override { Asked("a save"); }
+  void ToneOn(int) override {}
+  void ToneOff() override {}
+  void Bell() override {}
+  void Shutdown() override {
+    oversAtShutdown_ = stage_.overs;
+    throw ProgramEnded{};
+  }
+
+ private:
+  [[noreturn]] static void Asked(const std::string& what) {
+    FuzzFailure(__FILE__, __LINE__, "Asked", "the replay asks the real host for " + what);
+  }
+  int& oversAtShutdown_;
+  const WatchingStage& stage_;
+};
+
+// Standard error as a string while it lives (glibc lets a program set stderr): the replay's line
+// would go to the terminal at every run. The sanitizers and FUZZ_CHECK write to the descriptor.
+class CapturedStderr {
+ public:
+  CapturedStderr() : saved_(stderr), stream_(open_memstream(&data_, &size_)) {
+    FUZZ_CHECK(stream_ != nullptr, "no stream in memory");
+    stderr = stream_;
+  }
+  ~CapturedStderr() {
+    stderr = saved_;
+    std::fclose(stream_);
+    std::free(data_);
+  }
+  CapturedStderr(const CapturedStderr&) = delete;
+  CapturedStderr& operator=(const CapturedStderr&) = delete;
+  std::string Text() {
+    std::fflush(stream_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  FILE* saved_;
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  FILE* stream_;
+};
+
+constexpr const char* ReplayPath = "fuzz.duvrec";
+constexpr int64_t LongestFollow = 20000;  // calls
+constexpr int LongestWandering = 64;      // calls after the game has left its recording
+
+// The calls the recording asks for, each quiet one counted, up to LongestFollow.
+int64_t CallsOf(const Recording& recording) {
+  int64_t calls = 0;
+  for (const RecordedEntry& e : recording.entries) {
+    if (e.kind == Kind::Quiet)
+      calls += std::min(e.value, LongestFollow);
+    else if (e.kind != Kind::Time && (e.kind != Kind::End || e.endCall))
+      ++calls;
+    if (calls >= LongestFollow) return LongestFollow;
+  }
+  return calls;
+}
+
+// The game of a replay: it asks what the recording holds until it leaves it, and then anything.
+class ReplayGame {
+ public:
+  ReplayGame(Host& replay, const Recording& recording, const WatchingStage& stage, Choices& choices)
+      : replay_(replay), recording_(recording), stage_(stage), choices_(choices) {}
+
+  // Ends as the program does, with EndProgram at the latest: whatever ends it comes back as
+  // ProgramEnded (an exit that the replay made itself would end the fuzzer, which libFuzzer
+  // reports).
+  void Play() {
+    // A quarter of the runs follow the recording to its end, the others leave it anywhere.
+    const int64_t calls = CallsOf(recording_);
+    const int64_t leaveAt = choices_.Below(4) == 0
+                                ? calls + 1
+                                : static_cast<int64_t>(choices_.Below(static_cast<size_t>(calls)));
+    while (calls_ < leaveAt && Follow()) ++calls_;
+    left_ = true;
+    for (int i = 0; i < LongestWandering; ++i) AskAnything();
+    EndProgram(0);
+  }
+
+  bool Left() const { return left_; }
+  // The end of the recording that the game has followed up to, and the run's time there.
+  const RecordedEntry* EndReached() const { return endReached_; }
+  int64_t EndMs() const { return expectedMs_ + pendingMs_; }
+
+ private:
+  // One call as the recording has it; false where the game cannot ask it so (a save whose bytes
+  // it does not have) and so leaves here.
+  bool Follow() {
+    if (quietLeft_ > 0) return AskQuietly();
+    const RecordedEntry& e = NextEntry();
+    switch (e.kind) {
+      case Kind::Quiet:
+        quietLeft_ = e.value;
+        return AskQuietly();
+      case Kind::Time:
+        break;
+      case Kind::KeyFound:
+        Check(replay_.KeyWaiting(), "a poll does not find the recorded key");
+        Answered(Call::KeyPoll, true);
+        break;
+      case Kind::Key:
+        Check(replay_.ReadKey() == e.value, "a key read gives another key");
+        Answered(Call::KeyRead);
+        break;
+      case Kind::Clock:
+        Check(Hundredths(replay_.GetTimeOfDay()) == e.value, "the clock gives another time");
+        Answered(Call::Clock);
+        clock_ = e.value;
+        break;
+      case Kind::Date: {
+        const Date d = replay_.GetDate();
+        Check(DaysFromCivil(d.year, d.month, d.day) == e.value, "the date is another");
+        Answered(Call::Date);
+        date_ = e.value;
+        break;
+      }
+      case Kind::Shifts:
+        Check(replay_.BothShiftsHeld() == (e.value != 0), "the Shift keys are otherwise");
+        Answered(Call::Shifts);
+        shifts_ = e.value != 0;
+        break;
+      case Kind::Insert:
+        Check(replay_.InsertToggle() == (e.value != 0), "the Insert state is another");
+        Answered(Call::Insert);
+        insert_ = e.value != 0;
+        break;
+      case Kind::Memory:
+        Check(replay_.FreeMemory() == e.value, "the free memory is another");
+        Answered(Call::Memory);
+        memory_ = e.value;
+        break;
+      case Kind::Resolve:
+        resolved_ = replay_.ResolveTableFile("dhigh.duv");
+        Check(resolved_ == e.text, "the table file's path is another");
+        Answered(Call::Resolve);
+        break;
+      case Kind::Read: {
+        const TableFileRead r = replay_.ReadTableFile(e.text);
+        Check(r.state == e.read.state && r.bytes == e.read.bytes && r.cut == e.read.cut &&
+                  r.error == e.read.error && r.directory == e.read.directory &&
+                  r.mode == e.read.mode,
+              "a read of the table file gives another");
+        Answered(Call::Read);
+        break;
+      }
+      case Kind::Lock:
+        Check(replay_.LockTableFile(e.text)->Error() == e.value, "the lock is another");
+        Answered(Call::Lock);
+        break;
+      case Kind::Replace: {
+        // Of the bytes of a save the recording keeps the hash: only the empty table is known.
+        const SaveRecord& s = e.save;
+        if (s.size != 0 || s.hash != SavedBytesHash("")) {
+          --next_;
+          return false;
+        }
+        const int saves = stage_.saves;
+        Check(SameFailure(replay_.ReplaceTableFile({s.path, "", s.mode, s.keepOld}), s.failure),
+              "a save ends otherwise");
+        Check(stage_.saves == saves + 1, "a save is not shown to the stage");
+        Answered(Call::Replace);
+        break;
+      }
+      case Kind::End:
+        endReached_ = &e;
+        if (e.endCall) Ask(*e.endCall);
+        EndProgram(static_cast<int>(e.value));
+    }
+    return true;
+  }
+
+  // A call answered as the call of its kind before, as the recording's quiet calls are.
+  bool AskQuietly() {
+    --quietLeft_;
+    // The clock, the date and the memory are quiet only once they have answered.
+    Call calls[6] = {Call::KeyPoll, Call::Shifts, Call::Insert};
+    size_t n = 3;
+    if (clock_) calls[n++] = Call::Clock;
+    if (date_) calls[n++] = Call::Date;
+    if (memory_) calls[n++] = Call::Memory;
+    const Call call = calls[choices_.Below(n)];
+    switch (call) {
+      case Call::KeyPoll:
+        Check(!replay_.KeyWaiting(), "a quiet poll finds a key");
+        break;
+      case Call::Shifts:
+        Check(replay_.BothShiftsHeld() == shifts_, "the Shift keys change in a quiet call");
+        break;
+      case Call::Insert:
+        Check(replay_.InsertToggle() == insert_, "the Insert state changes in a quiet call");
+        break;
+      case Call::Clock:
+        Check(Hundredths(replay_.GetTimeOfDay()) == *clock_, "the clock moves in a quiet call");
+        break;
+      case Call::Date: {
+        const Date d = replay_.GetDate();
+        Check(DaysFromCivil(d.year, d.month, d.day) == *date_, "the date changes quietly");
+        break;
+      }
+      default:
+        Check(replay_.FreeMemory() == *memory_, "the free memory changes in a quiet call");
+    }
+    Answered(call);
+    return true;
+  }
+
+  // The next entry that answers a call or ends the run; the times before it are the run's.
+  const RecordedEntry& NextEntry() {
+    while (recording_.entries[next_].kind == Kind::Time)
+      pendingMs_ += recording_.entries[next_++].value;
+    return recording_.entries[next_++];
+  }
+
+  void Answered(Call call, bool keyFound = false) {
+    const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
+    expectedMs_ += pendingMs_ + (ticks ? recording_.header.tickMs : 0);
+    pendingMs_ = 0;
+    Check(stage_.last == call && stage_.keyFound == keyFound,
+          "the stage is told of another call than " + std::string(CallDescription(call)));
+    Check(stage_.runMs == expectedMs_, "the stage is told the time " +
+                                           std::to_string(stage_.runMs) + " ms instead of " +
+                                           std::to_string(expectedMs_));
+  }
+
+  void AskAnything() {
+    const size_t pick = choices_.Below(13);
+    if (pick == 11) EndProgram(static_cast<int>(choices_.Below(4)));
+    if (pick == 12) {
+      replay_.ToneOn(440);
+      replay_.ToneOff();
+      return;
+    }
+    Ask(static_cast<Call>(pick));
+  }
+
+  // A call as a game might ask it: the table file by the path the replay gave, or by another.
+  void Ask(Call call) {
+    const std::string path = choices_.Below(4) == 0 ? "elsewhere" : resolved_;
+    switch (call) {
+      case Call::KeyPoll:
+        replay_.KeyWaiting();
+        break;
+      case Call::KeyRead:
+        replay_.ReadKey();
+        break;
+      case Call::Clock:
+        replay_.GetTimeOfDay();
+        break;
+      case Call::Date:
+        replay_.GetDate();
+        break;
+      case Call::Shifts:
+        replay_.BothShiftsHeld();
+        break;
+      case Call::Insert:
+        replay_.InsertToggle();
+        break;
+      case Call::Memory:
+        replay_.FreeMemory();
+        break;
+      case Call::Resolve:
+        resolved_ = replay_.ResolveTableFile("dhigh.duv");
+        break;
+      case Call::Read:
+        replay_.ReadTableFile(path);
+        break;
+      case Call::Lock:
+        replay_.LockTableFile(path);
+        break;
+      case Call::Replace:
+        replay_.ReplaceTableFile(
+            {path, std::string(choices_.Below(3), 'x'), std::nullopt, choices_.Below(2) == 0});
+        break;
+    }
+  }
+
+  static int64_t Hundredths(const TimeOfDay& t) {
+    return ((int64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  }
+
+  void Check(bool holds, const std::string& what) const {
+    FUZZ_CHECK(holds, what + " at call " + std::to_string(calls_) + ", entry " +
+                          std::to_string(next_ - 1) + " of the recording");
+  }
+
+  Host& replay_;
+  const Recording& recording_;
+  const WatchingStage& stage_;
+  Choices& choices_;
+  size_t next_ = 0;
+  int64_t calls_ = 0;
+  int64_t quietLeft_ = 0;
+  int64_t expectedMs_ = 0;
+  int64_t pendingMs_ = 0;
+  std::optional<int64_t> clock_;
+  std::optional<int64_t> date_;
+  std::optional<int64_t> memory_;
+  bool shifts_ = false;
+  bool insert_ = false;
+  std::string resolved_ = "dhigh.duv";
+  bool left_ = false;
+  const RecordedEntry* endReached_ = nullptr;
+};
+
+void CheckReplay(const Recording& recording, Choices& choices) {
+  WatchingStage stage;
+  int oversAtShutdown = -1;
+  std::unique_ptr<Host> replay = MakeReplayer(std::make_unique<OutputHost>(oversAtShutdown, stage),
+                                              stage, recording, ReplayPath);
+  FUZZ_CHECK(stage.begun == 1, "the stage does not hear that a replay begins");
+  ReplayGame game(*replay, recording, stage, choices);
+  std::string message;
+  {
+    CapturedStderr captured;
+    SetHost(replay.get());
+    try {
+      game.Play();
+    } catch (const ProgramEnded&) {
+      // Where the program ended: what it left is looked at below.
+    }
+    SetHost(nullptr);
+    message = captured.Text();
+  }
+  // The stage has its last look once, before the program ends.
+  FUZZ_CHECK(oversAtShutdown == 1, "the replay was over " + std::to_string(oversAtShutdown) +
+                                       " times when the program ended");
+  if (!message.empty()) {
+    FUZZ_CHECK(game.Left(), "a replay departs from its recording where the game follows it: " +
+                                Visible(message));
+    // The one line of a departure.
+    const std::string prefix = std::string("duvo: replay ") + ReplayPath + ": call ";
+    FUZZ_CHECK(StartsWith(message, prefix) && message.back() == '\n',
+               "a replay ends with " + Visible(message));
+    CheckOneLine(message.substr(0, message.size() - 1), "the message of a departure");
+    return;
+  }
+  // Without a departure the replay ended where its recording does.
+  FUZZ_CHECK(game.Left() || game.EndReached() != nullptr,
+             "a replay followed to the letter ends before its recording");
+  if (!game.Left()) {
+    FUZZ_CHECK(ProgramEndStatus() == game.EndReached()->value,
+               "the replay ends with status " + std::to_string(ProgramEndStatus()) +
+                   " instead of the recorded " + std::to_string(game.EndReached()->value));
+    FUZZ_CHECK(stage.overMs == game.EndMs(), "the replay is over at " +
+                                                 std::to_string(stage.overMs) + " ms instead of " +
+                                                 std::to_string(game.EndMs()));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MuteConsoleEcho();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  Choices choices(text);
+  std::string error;
+  const std::optional<Recording> recording = ParseRecording(text, error);
+  if (recording) {
+    FUZZ_CHECK(error.empty(), "an accepted recording comes with an error: " + error);
+    CheckAccepted(text, *recording);
+  } else {
+    CheckRefusal(text, error);
+  }
+  CheckFiles(text, choices);
+  if (recording) CheckReplay(*recording, choices);
+  return 0;
+}
