@@ -512,6 +512,15 @@ bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
   return !p.Failed();
 }
 
+// Why a first line is not this format's: another version of it, or another kind of file.
+std::string FirstLineFault(std::string_view line) {
+  if (line.substr(0, Magic.size()) != Magic) return "not a DUVO recording";
+  const std::string_view rest = line.substr(Magic.size());
+  if (rest.empty() || rest[0] != ' ') return "line 1: the format's version is missing";
+  return "line 1: format " + std::string(rest.substr(1)) + " is not the one this program reads (" +
+         std::to_string(RecordingFormatVersion) + ")";
+}
+
 }  // namespace
 
 std::optional<Recording> ParseRecording(const std::string& text, std::string& error) {
@@ -534,11 +543,7 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
     LineParser p(line, number);
     if (number == 1) {
       if (line != std::string(Magic) + " " + std::to_string(RecordingFormatVersion)) {
-        error = line.substr(0, Magic.size()) == Magic
-                    ? "line 1: format " + std::string(line.substr(Magic.size() + 1)) +
-                          " is not the one this program reads (" +
-                          std::to_string(RecordingFormatVersion) + ")"
-                    : "not a DUVO recording";
+        error = FirstLineFault(line);
         return std::nullopt;
       }
       continue;
