@@ -64,6 +64,7 @@ bench-side: build
 # and in the window when Xvfb and xdotool are there), the CPU that recording costs the window, the
 # speed of a headless replay.
 bench-replay: build
+	@tools/install-deps xvfb xdotool
 	bench/replay_bench.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS each, from its committed seed corpus (clang's libFuzzer, under

@@ -39,8 +39,9 @@ void SquareWave::Render(int16_t* out, int count, int64_t startNs) {
     started_ = true;
   }
   for (int i = 0; i < count; ++i, ++rendered_) {
-    // Exact sample times, without the drift that a rounded period would add up over hours.
-    const int64_t t = NextSampleNs();
+    // Exact sample times, without the drift that a rounded period would add up over hours; only
+    // taken while a request waits, as the divisions cost more than the rest of the sample.
+    const int64_t t = pending_.empty() ? 0 : NextSampleNs();
     while (!pending_.empty() && pending_.front().timeNs <= t) {
       const Request r = pending_.front();
       // A tone that is switched off before its first half wave is over still moves the cone out

@@ -123,11 +123,26 @@ TEST(SaveScreenshot, AFolderFullOfThatSecondsShotsIsReported) {
   EXPECT_FALSE(fs::exists(dir / ScreenshotName(ChristmasMorning, MostScreenshotsASecond + 1)));
 }
 
+TEST(WritePng, BothPackingsHoldThePicturesPixels) {
+  const fs::path dir = ScratchDir();
+  for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    const fs::path path = dir / "picture.png";
+    ASSERT_EQ(WritePngFile(path.string(), Sample(), packing), "");
+    RgbImage image;
+    ASSERT_TRUE(ReadPng(path.string(), image));
+    EXPECT_EQ(image.width, 5);
+    EXPECT_EQ(image.height, 3);
+    EXPECT_EQ(image.rgb, Sample().rgb) << (packing == PngPacking::Fast ? "fast" : "small");
+  }
+}
+
 TEST(WritePng, AFullDiskIsAFailure) {
-  std::FILE* full = std::fopen("/dev/full", "wb");
-  if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
-  EXPECT_EQ(WritePng(full, Sample()), "No space left on device");
-  std::fclose(full);
+  for (const PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(WritePng(full, Sample(), packing), "No space left on device");
+    std::fclose(full);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string WriteText(const std::string& path) {
 
 std::string WriteScreenDump(const std::string& dir, const std::string& name, uint32_t timeMs) {
   const std::string base = dir + "/" + name;
-  std::string error = WritePngFile(base + ".png", PictureOfScreen(Video, timeMs));
+  std::string error = WritePngFile(base + ".png", PictureOfScreen(Video, timeMs), PngPacking::Fast);
   if (error.empty() && !IsGraphicsMode()) error = WriteText(base + ".txt");
   return error;
 }

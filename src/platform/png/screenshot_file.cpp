@@ -26,7 +26,7 @@ std::string WriteNewFile(int fd, const std::string& path, const ScreenPicture& p
     unlink(path.c_str());
     return why;
   }
-  std::string why = WritePng(file, picture);
+  std::string why = WritePng(file, picture, PngPacking::Small);
   if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
   if (!why.empty()) unlink(path.c_str());
   return why;
