@@ -21,6 +21,8 @@
 # end the script with status 3.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+
 build=$(cd "${1:-build}" && pwd)
 duvo=$build/duvo
 runs=${RUNS:-5}
@@ -187,19 +189,9 @@ times_real() { awk -v v="$game_ms" -v w="$1" 'BEGIN { printf "%.0f", (w > 0 ? v 
 
 window_done=0
 if [ "$window_tools" -eq 1 ]; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-  for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "replay_bench: no Xvfb" >&2; exit 2; }
+  # shellcheck source=bench/xvfb.sh
+  . "$here/xvfb.sh"
+  start_xvfb replay_bench 90
   export SDL_AUDIODRIVER=dummy
   unset DUVO_BACKEND DUVO_RENDER
 

@@ -35,22 +35,9 @@ display_works() {
 }
 
 if ! display_works; then
-  for n in $(seq 99 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      break
-    fi
-  done
-  for _ in $(seq 50); do
-    display_works && break
-    sleep 0.1
-  done
-  if ! display_works; then
-    echo "sdl_idle: cannot start Xvfb" >&2
-    exit 2
-  fi
+  # shellcheck source=bench/xvfb.sh
+  . "$(dirname "$0")/xvfb.sh"
+  start_xvfb sdl_idle 99
 fi
 
 # utime + stime in clock ticks; the command name may hold spaces, so count after its ')'.

@@ -53,19 +53,9 @@ trap cleanup EXIT
 cc -O2 -o "$work/minimal_present" "$here/minimal_present.c" $(pkg-config --cflags --libs sdl2)
 cc -O2 -o "$work/map_time" "$here/map_time.c" $(pkg-config --cflags --libs x11)
 
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-  fi
-done
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "side_by_side: no Xvfb" >&2; exit 2; }
+# shellcheck source=bench/xvfb.sh
+. "$here/xvfb.sh"
+start_xvfb side_by_side 90
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER DUVO_BACKEND DUVO_RENDER
 

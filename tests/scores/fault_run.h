@@ -100,6 +100,17 @@ inline bool StraceUsable() {
   return std::system("strace -f -o /dev/null true >/dev/null 2>&1") == 0;
 }
 
+// setarch's prefix that runs a program without address space randomisation, where the machine
+// allows it: a sanitizer build writes addresses of its own into the trace (its checks of dynamic
+// types probe memory through a pipe), and the calls of two runs must compare equal.
+inline const std::string& SameAddressesPrefix() {
+  static const std::string prefix =
+      std::system("setarch \"$(uname -m)\" -R true >/dev/null 2>&1") == 0
+          ? "setarch \"$(uname -m)\" -R "
+          : "";
+  return prefix;
+}
+
 class FaultRuns : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,7 +137,7 @@ class FaultRuns : public ::testing::Test {
                           "' && exec env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT=" + dump +
                           "/script DUVO_DUMP=" + dump + " DUVO_TIME=2024-03-05T10:00:00 " +
                           // The leak checker of a sanitizer build cannot work under a tracer.
-                          "ASAN_OPTIONS=detect_leaks=0 " + prefix + " ";
+                          "ASAN_OPTIONS=detect_leaks=0 " + prefix + " " + SameAddressesPrefix();
     if (strace) {
       command += "strace -f -o " + dump + "/trace -e trace='" + TracedCalls + "' ";
       if (!strace->empty()) command += "-e inject=" + *strace + " ";
