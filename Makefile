@@ -1,6 +1,11 @@
 # make run  — install what is missing, build, start the game (make run ARGS=/h passes arguments)
 # make test — install what is missing, build, run every test
+# One build folder per configuration, so that switching between them rebuilds nothing: the game
+# alone (BUILD, where outside checks find build/duvo), the tests with warnings as errors, the
+# benchmarks.
 BUILD ?= build
+TEST_BUILD ?= $(BUILD)-test
+BENCH_BUILD ?= $(BUILD)-bench
 ARGS ?=
 JOBS ?= $(shell nproc)
 # Warnings stop the fuzz build only where asked (CI sets FUZZ_WERROR=ON).
@@ -8,10 +13,10 @@ FUZZ_WERROR ?= OFF
 # Debian's Python: the picture tool needs its Pillow and FreeType.
 PYTHON ?= /usr/bin/python3
 
-# Configures BUILD with warnings as errors ON or OFF ($(1)) and the benchmarks ON or OFF ($(2)).
-# The same directory serves `make build` and `make test`; switching between them rebuilds.
-configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERROR=$(1) \
-	-DDUVO_BENCH=$(2) >/dev/null
+# Configures the folder $(1) with warnings as errors ON or OFF ($(2)), the tests ON or OFF ($(3))
+# and the benchmarks ON or OFF ($(4)).
+configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERROR=$(2) \
+	-DDUVO_TESTS=$(3) -DDUVO_BENCH=$(4) >/dev/null
 
 # The hand-written C++ sources: the generated *_data.cpp are left as their tools write them.
 HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
@@ -25,8 +30,8 @@ deps:
 	@tools/install-deps
 
 build: deps
-	@$(call configure,OFF,OFF)
-	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
+	@$(call configure,$(BUILD),OFF,OFF,OFF)
+	@cmake --build $(BUILD) -j $(JOBS) --target duvo -- --no-print-directory
 
 run: build
 	$(BUILD)/duvo $(ARGS)
@@ -34,11 +39,11 @@ run: build
 # DUVO_UPDATE_GOLDEN=1 make test: the golden replays rewrite the expectations that changed, and
 # what they rewrote is listed at the end.
 test: deps
-	@$(call configure,ON,OFF)
-	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(call configure,$(TEST_BUILD),ON,ON,OFF)
+	@cmake --build $(TEST_BUILD) -j $(JOBS) -- --no-print-directory
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 	@if [ "$${DUVO_UPDATE_GOLDEN:-}" = 1 ]; then \
-		cat $(BUILD)/golden/*/rewritten.txt 2>/dev/null || echo "No golden expectations changed."; \
+		cat $(TEST_BUILD)/golden/*/rewritten.txt 2>/dev/null || echo "No golden expectations changed."; \
 	fi
 
 # The same tests under the address and undefined-behaviour sanitizers.
@@ -51,9 +56,9 @@ test-sanitize: deps
 # Google Benchmark is needed here alone.
 bench:
 	@tools/install-deps libbenchmark-dev
-	@$(call configure,OFF,ON)
-	@cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory
-	$(BUILD)/duvo_bench
+	@$(call configure,$(BENCH_BUILD),OFF,OFF,ON)
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) -- --no-print-directory
+	$(BENCH_BUILD)/duvo_bench
 
 # DUVO against LTris and a bare SDL2 loop under one Xvfb: CPU, memory, window mapping, ratios.
 bench-side: build
@@ -79,8 +84,10 @@ fuzz:
 
 # Whole games with random keys for a long time (SOAK_HOURS virtual hours in all).
 SOAK_HOURS ?= 2000
-soak: build
-	$(BUILD)/duvo_soak --hours $(SOAK_HOURS)
+soak: deps
+	@$(call configure,$(TEST_BUILD),ON,ON,OFF)
+	@cmake --build $(TEST_BUILD) -j $(JOBS) --target duvo_soak -- --no-print-directory
+	$(TEST_BUILD)/duvo_soak --hours $(SOAK_HOURS)
 
 # The program, desktop entry, icons, metainfo, manual page and documents under PREFIX (DESTDIR
 # before it, for a staged install).
@@ -136,4 +143,4 @@ web-test: web
 	node web/test/web_test.mjs $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD) $(PACKAGE_BUILD)

@@ -6,8 +6,8 @@
 #include "game/piece_drawing.h"
 #include "game/players.h"
 #include "game/sequence.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "pc/dos/random.h"
+#include "pc/video/video.h"
 #include "still_host.h"
 
 inline void StartBenchGame(StillHost& host, int row) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "graphics/screen.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/piece_drawing.h"
 #include "game/players.h"
 #include "game/sequence.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "pc/dos/random.h"
+#include "pc/video/video.h"
 
 namespace {
 

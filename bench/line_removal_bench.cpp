@@ -2,15 +2,15 @@
 // down, counts the lines and, at four, the Nastarovje, on a host whose clock stands still.
 #include <benchmark/benchmark.h>
 
-#include "aids/effects.h"
 #include "bench_game.h"
 #include "game/key_bindings.h"
 #include "game/landing.h"
 #include "game/piece_drawing.h"
 #include "game/players.h"
 #include "game/sequence.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "hud/effects.h"
+#include "pc/dos/random.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graphics/pictures.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/present.h"
-#include "platform/video.h"
+#include "pc/video/present.h"
+#include "pc/video/video.h"
 
 namespace {
 

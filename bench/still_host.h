@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
+#include "hosts/common/disk_table_file.h"
+#include "pc/host.h"
 
-class StillHost : public Host {
+class StillHost : public DiskHost {
  public:
   bool KeyWaiting() override { return pending != 0; }
   uint8_t ReadKey() override {

@@ -4,15 +4,16 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "platform/host.h"
-#include "platform/video.h"
+#include "hosts/common/disk_table_file.h"
+#include "pc/host.h"
+#include "pc/video/video.h"
 #include "screens/title_board.h"
 #include "screens/title_screen.h"
 #include "shell/info_lines.h"
 
 namespace {
 
-class SwiftClockHost : public Host {
+class SwiftClockHost : public DiskHost {
  public:
   bool KeyWaiting() override { return false; }
   uint8_t ReadKey() override { return 0; }

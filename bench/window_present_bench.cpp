@@ -11,11 +11,11 @@
 #include "game/piece_drawing.h"
 #include "game/players.h"
 #include "game/sequence.h"
-#include "platform/present.h"
-#include "platform/random.h"
-#include "platform/sharp_scaler.h"
-#include "platform/shown_page.h"
-#include "platform/video.h"
+#include "hosts/sdl/sharp_scaler.h"
+#include "hosts/sdl/shown_page.h"
+#include "pc/dos/random.h"
+#include "pc/video/present.h"
+#include "pc/video/video.h"
 
 namespace {
 

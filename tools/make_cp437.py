@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/cp437_data.cpp: the character each code page 437 code's glyph shows.
+"""Writes src/pc/video/cp437_data.cpp: the character each code page 437 code's glyph shows.
 
 The codes 32 to 255 come from Python's cp437 codec; 1 to 31 and 127, which the codec reads as
 control characters, are the pictures the PC draws for them. Standard library only; running it
@@ -17,7 +17,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 import generated  # noqa: E402
 
 TOOL = "tools/make_cp437.py"
-OUTPUT = "src/platform/cp437_data.cpp"
+OUTPUT = "src/pc/video/cp437_data.cpp"
 
 # What the PC draws for the control codes 1..31 and for 127.
 PICTURES = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -42,7 +42,7 @@ def cp437_data_cpp():
         "// the PC's pictures for 1..31 and 127.",
         "// clang-format off",
         "",
-        '#include "platform/cp437.h"',
+        '#include "pc/video/cp437.h"',
         "",
         "const char32_t Cp437Characters[256] = {",
     ]

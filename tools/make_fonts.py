@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the code page 437 fonts from Debian's console-data fonts.
 
-Writes src/platform/fonts_data.cpp (Font8x16 and Font8x14, indexed by code page 437 code),
+Writes src/pc/video/fonts_data.cpp (Font8x16 and Font8x14, indexed by code page 437 code),
 choosing each glyph by the character tools/make_cp437.py gives the code. Standard library
 only; running it twice gives identical output.
 
@@ -20,7 +20,7 @@ import generated  # noqa: E402
 from make_cp437 import cp437_char  # noqa: E402
 
 TOOL = "tools/make_fonts.py"
-OUTPUT = "src/platform/fonts_data.cpp"
+OUTPUT = "src/pc/video/fonts_data.cpp"
 
 FONT_8X16 = "default8x16.psf.gz"
 FONT_8X14 = "cp865-8x14.psf.gz"
@@ -147,7 +147,7 @@ def fonts_cpp(font16, font14):
 // (see /usr/share/doc/console-data/copyright).
 // clang-format off
 
-#include "platform/fonts.h"
+#include "pc/video/fonts.h"
 
 """
     return header + emit_font("Font8x16", 16, font16) + "\n\n" + emit_font(

@@ -1,7 +1,7 @@
 // Renders sheets of the game's pictures to PNG for looking at them: the game screen with a piece
 // of every kind, a preview, counters, a leader mark and the game-over banner, in every palette
 // alternative; and all piece images, counter stages and leader marks side by side.
-// Build and run with tools/picture_sheet.sh.
+// Built and run by tools/picture_sheet.sh (the CMake target picture_sheet).
 #include <cstdio>
 #include <string>
 
@@ -10,8 +10,8 @@
 #include "graphics/picture_copy.h"
 #include "graphics/pictures.h"
 #include "graphics/screen.h"
-#include "platform/headless/screen_dump.h"
-#include "platform/video.h"
+#include "hosts/headless/screen_dump.h"
+#include "pc/video/video.h"
 #include "shell/detect_vga.h"
 
 namespace {

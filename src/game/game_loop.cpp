@@ -1,7 +1,5 @@
 #include "game/game_loop.h"
 
-#include "aids/effects.h"
-#include "aids/leader.h"
 #include "game/key_bindings.h"
 #include "game/key_dispatch.h"
 #include "game/landing.h"
@@ -11,7 +9,9 @@
 #include "game/sequence.h"
 #include "game/timer_slots.h"
 #include "graphics/pictures.h"
-#include "platform/speaker.h"
+#include "hud/effects.h"
+#include "hud/leader.h"
+#include "pc/speaker.h"
 #include "screens/boss_screen.h"
 
 namespace {

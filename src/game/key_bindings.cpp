@@ -1,6 +1,6 @@
 #include "game/key_bindings.h"
 
-#include "platform/pc_keys.h"
+#include "pc/keyboard/pc_keys.h"
 
 namespace {
 KeyCode Extended(uint8_t scan) {

@@ -8,9 +8,9 @@
 #include "game/sequence.h"
 #include "graphics/palettes.h"
 #include "graphics/screen.h"
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
-#include "platform/speaker.h"
+#include "pc/keyboard.h"
+#include "pc/keyboard/pc_keys.h"
+#include "pc/speaker.h"
 
 KeyCode CurrentKey = "  ";
 uint8_t LastChar = 255;

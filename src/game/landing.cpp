@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "aids/counters.h"
-#include "aids/effects.h"
-#include "aids/guide_line.h"
 #include "game/piece_drawing.h"
 #include "game/pieces.h"
 #include "game/players.h"
 #include "game/timer_slots.h"
 #include "graphics/screen.h"
+#include "hud/counters.h"
+#include "hud/effects.h"
+#include "hud/guide_line.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Tells the game pads what they are for on the screen that begins: each player's seven bindings
-// as the strokes they stand for, and the screen's context (platform/pads.h). Called where a
+// as the strokes they stand for, and the screen's context (pc/pads.h). Called where a
 // screen begins, so that a remapping made on the title is in force when the next game starts.
 #pragma once
 
 #include <optional>
 
 #include "game/key_code.h"
-#include "platform/pads.h"
+#include "pc/pads.h"
 
 void SetPadContext(PadContext context);
 

@@ -1,8 +1,8 @@
 #include "game/piece_drawing.h"
 
-#include "aids/guide_line.h"
 #include "game/players.h"
 #include "graphics/pictures.h"
+#include "hud/guide_line.h"
 
 void DrawPieceImage(int kind, int rotation, int byteColumn, int scanline) {
   DrawSprite(byteColumn, scanline, PieceImage(kind, rotation));

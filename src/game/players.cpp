@@ -3,7 +3,7 @@
 #include "game/key_dispatch.h"
 #include "game/timer_slots.h"
 #include "graphics/palettes.h"
-#include "platform/random.h"
+#include "pc/dos/random.h"
 #include "screens/boss_screen.h"
 
 std::array<PlayerState, 3> Players;

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "aids/guide_line.h"
 #include "game/landing.h"
 #include "game/piece_drawing.h"
 #include "game/pieces.h"
 #include "game/players.h"
 #include "game/timer_slots.h"
 #include "graphics/screen.h"
-#include "platform/random.h"
+#include "hud/guide_line.h"
+#include "pc/dos/random.h"
 
 namespace {
 

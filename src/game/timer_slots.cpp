@@ -1,6 +1,6 @@
 #include "game/timer_slots.h"
 
-#include "platform/clock.h"
+#include "pc/clock/clock.h"
 
 std::array<TimerSlot, TimerSlotCount> TimerSlots;
 

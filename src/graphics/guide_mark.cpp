@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "graphics/screen.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 std::array<std::array<uint8_t, GuideLineSaveSize>, 2> GuideLineSave{};
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "graphics/screen.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 void ClearPage(int start) {
   for (auto& plane : Video.planes) std::memset(plane.data() + start, 0, PageOffset);

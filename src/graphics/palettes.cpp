@@ -2,7 +2,7 @@
 // greys that needs the adapter's colour registers reloaded.
 #include "graphics/palettes.h"
 
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 uint8_t PaletteIndex = 0;
 bool VgaPresent = false;

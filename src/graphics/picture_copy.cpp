@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 void CopyPictureRows(const uint8_t* picture, int width, int height, int firstRow, int rows,
                      int byteColumn, int scanline) {

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "graphics/screen.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 namespace {
 

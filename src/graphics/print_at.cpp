@@ -1,8 +1,8 @@
 // Text on the graphics screen. The EGA filled the box and then XOR-ed the glyphs in; composing
 // each plane byte from glyph and colour bits gives the same pixels in one write.
 #include "graphics/screen.h"
-#include "platform/fonts.h"
-#include "platform/video.h"
+#include "pc/video/fonts.h"
+#include "pc/video/video.h"
 
 void PrintAt(std::string_view text, int column, int row, int foreground, int background, int page) {
   if (text.empty()) return;

@@ -1,7 +1,7 @@
 // Piece images: zero bytes are transparent per plane, so a piece never disturbs the empty cells
 // of its 4 x 4 box nor the planes it has nothing in.
 #include "graphics/screen.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 void DrawSprite(int byteColumn, int scanline, const uint8_t* image) {
   const int start = scanline * BytesPerScanline + byteColumn;

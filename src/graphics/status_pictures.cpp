@@ -1,7 +1,7 @@
 // The leader chevrons, the game-over banner and the Yin-Yang counter column.
 #include "graphics/picture_copy.h"
 #include "graphics/screen.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game screen comes packed: long runs of one byte make up most of every plane, so a simple
 // run-length code keeps the stored picture small and is quick to undo before each game.
 #include "graphics/pictures.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 void UnpackPicture(const uint8_t* stream, int size) {
   int plane = 0;

@@ -4,9 +4,9 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
+#include "pc/clock/clock.h"
+#include "pc/keyboard.h"
+#include "pc/keyboard/pc_keys.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "pc/keyboard.h"
+#include "pc/process.h"
 #include "scores/high_score_file.h"
 #include "text/console.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/table_file.h"
+#include "pc/dos/table_file.h"
 
 // Keys typed ahead of a message are not its answer.
 void DiscardWaitingKeys();

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/process.h"
-#include "platform/table_file.h"
+#include "pc/dos/table_file.h"
+#include "pc/process.h"
 #include "scores/file_reports.h"
 #include "scores/ranking.h"
 

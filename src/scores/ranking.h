@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host.h"
+#include "pc/host.h"
 #include "scores/high_score_file.h"
 
 inline constexpr int ViewLines = 18;                                    // places shown at a time

@@ -4,9 +4,9 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
-#include "platform/video.h"
+#include "pc/keyboard.h"
+#include "pc/keyboard/pc_keys.h"
+#include "pc/video/video.h"
 #include "screens/boss_screen.h"
 #include "text/console.h"
 #include "text/text_writer.h"

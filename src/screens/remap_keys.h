@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/key_code.h"
-#include "platform/pc_keys.h"
+#include "pc/keyboard/pc_keys.h"
 
 inline constexpr int BindingLabelCount = 10;
 inline constexpr int BindingLabelWidth = 16;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "pc/process.h"
 #include "shell/help_pages.h"
 #include "text/console.h"
 

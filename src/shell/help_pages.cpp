@@ -6,8 +6,8 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
+#include "pc/video/cp437.h"
 #include "shell/info_lines.h"
 #include "shell/key_pictures.h"
 #include "text/console.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_directory.h"
-#include "platform/headless/headless_host.h"
-#include "platform/process.h"
-#include "platform/random.h"
-#include "platform/replay/run_recording.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/settings.h"
-#include "platform/video.h"
+#include "hosts/common/data_directory.h"
+#include "hosts/common/settings.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/sdl/sdl_host.h"
+#include "pc/dos/random.h"
+#include "pc/process.h"
+#include "pc/video/video.h"
+#include "replay/run_recording.h"
 #include "shell/program.h"
 
 namespace {

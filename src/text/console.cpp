@@ -1,7 +1,7 @@
 #include "text/console.h"
 
-#include "platform/speaker.h"
-#include "platform/video.h"
+#include "pc/speaker.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
-#include "platform/pc_keys.h"
-#include "platform/speaker.h"
-#include "platform/video.h"
+#include "pc/keyboard.h"
+#include "pc/keyboard/pc_keys.h"
+#include "pc/speaker.h"
+#include "pc/video/video.h"
 
 TextWriterState TextWriter;
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/settings.h"
+#include "hosts/common/settings.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(InstallFiles, TheManualPageFormatsWithoutWarnings) {
 
 // The DUVO_* names that the settings reader looks up.
 std::set<std::string> SettingsRead() {
-  const std::string source = Slurp(fs::path(DUVO_SOURCE_DIR) / "src/platform/settings.cpp");
+  const std::string source = Slurp(fs::path(DUVO_SOURCE_DIR) / "src/hosts/common/settings.cpp");
   static const std::regex name("get\\(\"(DUVO_[A-Z_]+)\"\\)");
   std::set<std::string> names;
   for (auto it = std::sregex_iterator(source.begin(), source.end(), name);

@@ -10,8 +10,8 @@
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
 #include "graphics/palettes.h"
-#include "platform/present.h"
-#include "platform/video.h"
+#include "pc/video/present.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
 #include "graphics/pictures.h"
-#include "platform/fonts.h"
-#include "platform/present.h"
-#include "platform/video.h"
+#include "pc/video/fonts.h"
+#include "pc/video/present.h"
+#include "pc/video/video.h"
 
 namespace {
 

@@ -25,14 +25,15 @@
 #include <vector>
 
 #include "game/players.h"
-#include "platform/host.h"
-#include "platform/pads.h"
-#include "platform/process.h"
-#include "platform/random.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/settings.h"
-#include "platform/video.h"
-#include "platform/virtual_clock.h"
+#include "hosts/common/disk_table_file.h"
+#include "hosts/common/settings.h"
+#include "hosts/sdl/sdl_host.h"
+#include "pc/clock/virtual_clock.h"
+#include "pc/dos/random.h"
+#include "pc/host.h"
+#include "pc/pads.h"
+#include "pc/process.h"
+#include "pc/video/video.h"
 #include "shell/program.h"
 
 namespace pad_play {
@@ -147,7 +148,7 @@ struct Step {
 };
 
 // The SDL host with the script run in its polls and a virtual clock.
-class DrivenHost : public Host {
+class DrivenHost : public DiskHost {
  public:
   explicit DrivenHost(std::unique_ptr<Host> inner) : inner_(std::move(inner)) {
     clock_.Start(Date{2024, 6, 1}, 12 * 3600 * 1000);

@@ -8,7 +8,7 @@
 
 #include "e2e/png_image.h"
 #include "e2e/run_duvo.h"
-#include "platform/fonts.h"
+#include "pc/video/fonts.h"
 #include "shell/info_lines.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console_echo.h"
-#include "platform/pc_keys.h"
-#include "platform/video.h"
+#include "pc/dos/console_echo.h"
+#include "pc/keyboard/pc_keys.h"
+#include "pc/video/video.h"
 #include "support/fake_host.h"
 #include "text/console.h"
 #include "text/text_writer.h"

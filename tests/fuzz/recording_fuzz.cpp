@@ -30,11 +30,11 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/clock.h"
-#include "platform/process.h"
-#include "platform/replay/recording.h"
-#include "platform/replay/recording_file.h"
-#include "platform/replay/replayer.h"
+#include "pc/clock/clock.h"
+#include "pc/process.h"
+#include "replay/recording.h"
+#include "replay/recording_file.h"
+#include "replay/replayer.h"
 #include "support/recordings.h"
 
 namespace {

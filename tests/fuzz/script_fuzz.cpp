@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/headless/script_reader.h"
+#include "hosts/headless/script_reader.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "aids/effects.h"
 #include "game/key_dispatch.h"
 #include "game/play_fixture.h"
 #include "game/sequence.h"
+#include "hud/effects.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "aids/effects.h"
 #include "game/play_fixture.h"
 #include "game/sequence.h"
+#include "hud/effects.h"
 #include "screens/graphics_text.h"
 
 namespace {

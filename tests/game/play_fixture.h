@@ -11,8 +11,8 @@
 #include "game/players.h"
 #include "game/timer_slots.h"
 #include "graphics/pictures.h"
-#include "platform/random.h"
-#include "platform/video.h"
+#include "pc/dos/random.h"
+#include "pc/video/video.h"
 #include "support/fake_host.h"
 
 class PlayTest : public testing::Test {

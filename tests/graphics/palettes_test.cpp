@@ -5,7 +5,7 @@
 
 #include "game/players.h"
 #include "graphics/palettes.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 #include "shell/detect_vga.h"
 #include "support/fake_host.h"
 

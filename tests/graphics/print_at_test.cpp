@@ -4,7 +4,7 @@
 #include <string>
 
 #include "graphics/screen.h"
-#include "platform/fonts.h"
+#include "pc/video/fonts.h"
 #include "screen_fixture.h"
 #include "support/case_names.h"
 

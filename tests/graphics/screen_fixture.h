@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 using Planes = std::array<std::array<uint8_t, PlaneSize>, PlaneCount>;
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/process.h"
+#include "pc/process.h"
 #include "scores_test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/table_file.h"
+#include "pc/dos/table_file.h"
 #include "scores/ranking.h"
 #include "scores_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "scores/high_score_screen.h"
 
 #include "game/players.h"
-#include "platform/pads.h"
+#include "pc/pads.h"
 #include "scores/ranking.h"
 #include "scores_test_support.h"
 

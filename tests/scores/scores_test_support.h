@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "../support/fake_host.h"
-#include "platform/console_echo.h"
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
-#include "platform/process.h"
-#include "platform/video.h"
+#include "pc/dos/console_echo.h"
+#include "pc/keyboard/pc_keys.h"
+#include "pc/process.h"
+#include "pc/video/cp437.h"
+#include "pc/video/video.h"
 #include "scores/high_score_file.h"
 #include "support/scratch_dir.h"
 #include "text/console.h"

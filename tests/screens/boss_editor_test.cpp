@@ -11,7 +11,7 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 #include "screens/boss_screen.h"
 #include "screens/boss_screen_image.h"
 #include "support/case_names.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "graphics/screen.h"
-#include "platform/fonts.h"
-#include "platform/video.h"
+#include "pc/video/fonts.h"
+#include "pc/video/video.h"
 
 inline int ScreenPixel(int x, int y, int page) {
   const int offset = page * PageOffset + y * BytesPerScanline + x / 8;

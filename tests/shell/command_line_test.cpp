@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../support/fake_host.h"
-#include "platform/console_echo.h"
-#include "platform/cp437.h"
-#include "platform/process.h"
-#include "platform/video.h"
+#include "pc/dos/console_echo.h"
+#include "pc/process.h"
+#include "pc/video/cp437.h"
+#include "pc/video/video.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 

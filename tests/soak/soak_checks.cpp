@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "aids/guide_line.h"
 #include "game/piece_drawing.h"
 #include "game/pieces.h"
 #include "game/sequence.h"
 #include "graphics/palettes.h"
 #include "graphics/pictures.h"
 #include "graphics/screen.h"
-#include "platform/fonts.h"
+#include "hud/guide_line.h"
+#include "pc/video/fonts.h"
 #include "shell/detect_vga.h"
 
 namespace {

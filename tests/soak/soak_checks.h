@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/players.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 
 class SoakChecker {
  public:

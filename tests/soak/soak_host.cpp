@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/bell.h"
-#include "platform/pc_keys.h"
-#include "platform/video.h"
+#include "pc/keyboard/pc_keys.h"
+#include "pc/speaker/bell.h"
+#include "pc/video/video.h"
 
 void SoakHost::StartClock(const Date& startDate, int64_t msSinceMidnight, bool pcTicks) {
   clock_.Start(startDate, msSinceMidnight);

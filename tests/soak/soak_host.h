@@ -7,10 +7,11 @@
 #include <deque>
 #include <functional>
 
-#include "platform/host.h"
-#include "platform/virtual_clock.h"
+#include "hosts/common/disk_table_file.h"
+#include "pc/clock/virtual_clock.h"
+#include "pc/host.h"
 
-class SoakHost : public Host {
+class SoakHost : public DiskHost {
  public:
   // What each poll and each clock read costs in virtual time.
   static constexpr int64_t PollCostUs = 10;

@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/pads.h"
-#include "platform/virtual_clock.h"
+#include "hosts/common/disk_table_file.h"
+#include "pc/clock/virtual_clock.h"
+#include "pc/host.h"
+#include "pc/pads.h"
 
 struct ToneEvent {
   int64_t ms;
   int hz;  // 0 = off
 };
 
-class FakeHost : public Host, private VirtualClock {
+class FakeHost : public DiskHost, private VirtualClock {
  public:
   FakeHost() {
     SetPcTicks(false);

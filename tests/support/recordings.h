@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay/recording.h"
+#include "replay/recording.h"
 
 inline bool SameHeader(const RecordingHeader& a, const RecordingHeader& b) {
   return a.build == b.build && a.commit == b.commit && a.host == b.host && a.tickMs == b.tickMs &&

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/fake_host.h"
-#include "platform/video.h"
+#include "pc/video/video.h"
 #include "text/console.h"
 #include "text/text_writer.h"
 

@@ -1,0 +1,326 @@
+#include "hosts/common/disk_table_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr int MaxLinkHops = 40;  // as the kernel allows before it says ELOOP
+constexpr int LockWaitMs = 5000;
+constexpr int LockPollMs = 10;
+constexpr mode_t NewFileMode = 0666;  // less the umask, as any new file
+constexpr mode_t PermissionBits = 07777;
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  return dir.empty() ? "." : dir;
+}
+
+TableFileRead Unopened(int error, std::optional<mode_t> mode) {
+  TableFileRead read;
+  read.state = error == ENOENT ? TableFileState::Missing : TableFileState::Unreadable;
+  read.error = error == ENOENT ? 0 : error;
+  read.mode = mode;
+  return read;
+}
+
+// Reads at most one byte beyond the limit, which tells that the file goes on.
+bool ReadLimited(int fd, TableFileRead& read) {
+  char buffer[8192];
+  while (read.bytes.size() <= MaxTableFileBytes) {
+    const size_t wanted = std::min(sizeof buffer, MaxTableFileBytes + 1 - read.bytes.size());
+    const ssize_t n = ::read(fd, buffer, wanted);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    read.bytes.append(buffer, static_cast<size_t>(n));
+  }
+  read.cut = read.bytes.size() > MaxTableFileBytes;
+  if (read.cut) read.bytes.resize(MaxTableFileBytes);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int FsyncRetrying(int fd) {
+  int result = 0;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// Best effort: makes the rename itself durable. The new table is complete either way.
+void FlushDirectory(const std::string& dir) {
+  const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  FsyncRetrying(fd);
+  ::close(fd);
+}
+
+// The new table's file until it has replaced the old one; whatever it leaves on the way out
+// is removed again.
+class NewFile {
+ public:
+  explicit NewFile(const std::string& path) : path_(path) {}
+  ~NewFile() { Discard(); }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Without a name until it is complete, so that a program killed while writing leaves nothing.
+  bool CreateUnnamed() {
+#ifdef O_TMPFILE
+    fd_ = OpenRetrying(DirectoryOf(path_), O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode);
+    return fd_ >= 0;
+#else
+    return false;
+#endif
+  }
+
+  // A name never used before: one that is already there may be another program's save under
+  // the same process id (in another container sharing the directory) or a link to elsewhere.
+  bool CreateNamed() {
+    for (int attempt = 0;; ++attempt) {
+      tried_ = CandidateName(attempt);
+      fd_ = OpenRetrying(tried_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
+      if (fd_ >= 0) name_ = tried_;
+      if (fd_ >= 0 || errno != EEXIST || attempt == MaxNames) return fd_ >= 0;
+    }
+  }
+
+  std::optional<SaveFailure> Fill(const std::string& bytes, std::optional<mode_t> mode) {
+    if (!WriteAll(fd_, bytes)) return Failed(SaveStep::Writing);
+    if (mode && ::fchmod(fd_, *mode) != 0) return Failed(SaveStep::Writing);
+    if (FsyncRetrying(fd_) != 0) return Failed(SaveStep::Flushing);
+    return std::nullopt;
+  }
+
+  // The complete unnamed file gets a temporary name, through the process's view of its open
+  // files. Without that view (no /proc), errno is ENOENT.
+  bool GiveName() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0;; ++attempt) {
+      const std::string name = CandidateName(attempt);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        name_ = name;
+        return true;
+      }
+      if (errno != EEXIST || attempt == MaxNames) return false;
+    }
+  }
+
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+  // Closes and removes what there is of the file.
+  void Discard() {
+    const int error = errno;
+    if (fd_ >= 0) ::close(fd_);
+    if (!name_.empty()) ::unlink(name_.c_str());
+    fd_ = -1;
+    name_.clear();
+    errno = error;
+  }
+
+  // After the rename the name is the table's.
+  void Keep() {
+    name_.clear();
+  }
+
+  bool Unnamed() const {
+    return name_.empty();
+  }
+  const std::string& Name() const {
+    return name_;
+  }
+
+  SaveFailure Failed(SaveStep step) const {
+    if (step == SaveStep::Creating && !tried_.empty()) return {step, tried_, errno};
+    return {step, Unnamed() ? path_ : name_, errno, Unnamed()};
+  }
+
+ private:
+  static constexpr int MaxNames = 999;
+
+  std::string CandidateName(int attempt) const {
+    return path_ + "." + std::to_string(::getpid()) +
+           (attempt == 0 ? "" : "." + std::to_string(attempt)) + ".tmp";
+  }
+
+  std::string path_;
+  std::string name_;   // empty while the file has no name
+  std::string tried_;  // the last name it was to be created under
+  int fd_ = -1;
+};
+
+// One generation: an earlier copy gives way. A hard link keeps the old file in its place until
+// the rename; where the file system has none the old file moves aside, and movedAside says so.
+std::optional<SaveFailure> KeepOld(const std::string& path, bool& movedAside) {
+  const std::string backup = path + ".bak";
+  if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
+    return SaveFailure{SaveStep::Keeping, backup, errno};
+  if (::link(path.c_str(), backup.c_str()) == 0 || errno == ENOENT) return std::nullopt;
+  if (::rename(path.c_str(), backup.c_str()) == 0) {
+    movedAside = true;
+    return std::nullopt;
+  }
+  if (errno == ENOENT) return std::nullopt;  // gone meanwhile: nothing left to keep
+  return SaveFailure{SaveStep::Keeping, backup, errno};
+}
+
+// What a file system or kernel without unnamed files answers; any other refusal (no space, no
+// permission) would refuse a named file just the same.
+bool UnnamedFilesUnsupported(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+std::optional<SaveFailure> WriteNewFile(NewFile& file, const Replacement& r) {
+  if (file.CreateUnnamed()) {
+    if (auto failed = file.Fill(r.bytes, r.mode)) return failed;
+    if (file.GiveName()) return std::nullopt;
+    if (errno != ENOENT) return file.Failed(SaveStep::Naming);
+    file.Discard();  // no way to name it (no /proc): the named way from the start
+  } else if (!UnnamedFilesUnsupported(errno)) {
+    return file.Failed(SaveStep::Creating);
+  }
+  if (!file.CreateNamed()) return file.Failed(SaveStep::Creating);
+  return file.Fill(r.bytes, r.mode);
+}
+
+}  // namespace
+
+std::string DiskResolveTableFile(const std::string& name) {
+  namespace fs = std::filesystem;
+  fs::path path = name;
+  for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path.string();
+}
+
+TableFileRead DiskReadTableFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Unopened(errno, std::nullopt);
+  TableFileRead read;
+  read.mode = st.st_mode & PermissionBits;
+  // Never opened for reading, which could wait for ever on a FIFO or never end on a device.
+  if (!S_ISREG(st.st_mode)) {
+    read.state = TableFileState::NotRegular;
+    read.directory = S_ISDIR(st.st_mode);
+    return read;
+  }
+  // Without waiting even if a FIFO took the file's place since the look above.
+  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Unopened(errno, read.mode);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = errno;
+    ::close(fd);
+    if (S_ISREG(st.st_mode)) return Unopened(error, read.mode);
+    read.state = TableFileState::NotRegular;
+    read.directory = S_ISDIR(st.st_mode);
+    return read;
+  }
+  const bool whole = ReadLimited(fd, read);
+  const int error = errno;
+  ::close(fd);
+  if (!whole) return Unopened(error, read.mode);
+  read.state = TableFileState::Read;
+  return read;
+}
+
+namespace {
+
+// Read-only is enough for the lock, and a link or a FIFO of that name is not followed or waited on.
+int TakeLock(const std::string& path, int& error) {
+  const int fd = OpenRetrying(
+      path + ".lock", O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, NewFileMode);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  for (int waited = 0;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || waited >= LockWaitMs) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+    waited += LockPollMs;
+  }
+  error = errno;
+  ::close(fd);
+  return -1;
+}
+
+class DiskLock : public TableFileLock {
+ public:
+  DiskLock(int fd, int error) : TableFileLock(error), fd_(fd) {}
+  ~DiskLock() override { DiskLock::Release(); }
+  void Release() override {
+    if (fd_ < 0) return;
+    ::close(fd_);  // closing the only descriptor of the lock file releases the lock
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableFileLock> DiskLockTableFile(const std::string& path) {
+  int error = 0;
+  const int fd = TakeLock(path, error);
+  return std::make_unique<DiskLock>(fd, error);
+}
+
+std::optional<SaveFailure> DiskReplaceTableFile(const Replacement& r) {
+  NewFile file(r.path);
+  if (auto failed = WriteNewFile(file, r)) return failed;
+  if (!file.Close()) return file.Failed(SaveStep::Closing);
+  bool movedAside = false;
+  if (r.keepOld)
+    if (auto failed = KeepOld(r.path, movedAside)) return failed;
+  if (std::rename(file.Name().c_str(), r.path.c_str()) != 0) {
+    const int error = errno;
+    if (movedAside) std::rename((r.path + ".bak").c_str(), r.path.c_str());
+    return SaveFailure{SaveStep::Renaming, file.Name() + " -> " + r.path, error};
+  }
+  file.Keep();
+  FlushDirectory(DirectoryOf(r.path));
+  return std::nullopt;
+}

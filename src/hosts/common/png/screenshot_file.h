@@ -1,0 +1,30 @@
+// Screenshots on a desktop: the displayed screen as a PNG file of its own in the current
+// directory, named after the local time it was taken at. A screenshot never replaces a file.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "pc/video/screen_picture.h"
+#include "pc/video/video.h"
+
+// duvo-YYYYMMDD-HHMMSS.png for the first shot taken at local time when; the number-th shot of the
+// same second (from 2 on) is duvo-YYYYMMDD-HHMMSS-N.png.
+std::string ScreenshotName(const std::tm& when, int number);
+
+// The shots of one second that get a name: a folder that has more is not worth another try.
+inline constexpr int MostScreenshotsASecond = 999;
+
+struct SavedScreenshot {
+  std::string name;   // the file's name in its folder (on failure the name tried)
+  std::string error;  // "cannot write screenshot NAME: why", empty on success
+};
+
+// Writes picture into dir under the first of when's names that nothing has taken. Each file is
+// created anew: a name that exists, a symbolic link among them, is passed by, never written
+// through.
+SavedScreenshot SaveScreenshot(const std::string& dir, const ScreenPicture& picture,
+                               const std::tm& when);
+
+// The screen as timeMs shows it, into the current directory at the local time now.
+SavedScreenshot SaveScreenshotNow(const VideoState& video, uint32_t timeMs);

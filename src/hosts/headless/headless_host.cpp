@@ -1,0 +1,293 @@
+#include "hosts/headless/headless_host.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "hosts/common/disk_table_file.h"
+#include "hosts/headless/screen_dump.h"
+#include "hosts/headless/script_file.h"
+#include "hosts/headless/wav_file.h"
+#include "pc/clock/virtual_clock.h"
+#include "pc/keyboard/pc_keyboard.h"
+#include "pc/process.h"
+#include "pc/speaker/bell.h"
+#include "pc/speaker/square_wave.h"
+#include "replay/replay_stage.h"
+
+namespace {
+
+constexpr int SampleRate = 44100;
+constexpr int ExitScriptEnded = 3;
+constexpr int BadScriptExitCode = 2;
+constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
+
+class HeadlessHost : public DiskHost, private ReplayStage {
+  enum class ScriptTurn { KeyPoll, ClockRead };
+  struct TypedKey {
+    PcKey key;
+    bool insertKey;  // the Ins key, which also flips the Insert toggle
+  };
+
+ public:
+  HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
+      : script_(std::move(script)), dumpDir_(settings.dumpDir), wave_(SampleRate, 8000) {
+    const StartTime& t = settings.startTime;
+    clock_.Start({t.year, t.month, t.day},
+                 ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000});
+    clock_.SetPcTicks(!settings.fineClock);
+    if (!settings.wavFile.empty()) {
+      wavPath_ = settings.wavFile;
+      if (!wav_.Open(wavPath_, SampleRate))
+        OutputFailed("cannot write " + wavPath_ + ": " + std::strerror(errno));
+    }
+  }
+
+  bool KeyWaiting() override {
+    RunScript(ScriptTurn::KeyPoll);
+    if (keyboard_.Waiting()) return true;
+    EndIfScriptUsedUp();
+    clock_.Tick();
+    return false;
+  }
+
+  uint8_t ReadKey() override {
+    while (!KeyWaiting()) {
+    }
+    const uint8_t k = keyboard_.Read();
+    FeedKeyboard();
+    return k;
+  }
+
+  bool BothShiftsHeld() override { return leftShift_ && rightShift_; }
+  bool InsertToggle() override { return keyboard_.InsertOn(); }
+
+  TimeOfDay GetTimeOfDay() override {
+    clock_.Tick();
+    RunScript(ScriptTurn::ClockRead);
+    return clock_.TimeOfDayNow();
+  }
+
+  Date GetDate() override { return clock_.Today(); }
+
+  void ToneOn(int hz) override { Speaker(hz); }
+  void ToneOff() override { Speaker(0); }
+
+  void Bell() override {
+    Speaker(BellHz);
+    clock_.Advance(BellMs);
+    Speaker(0);
+  }
+
+  int64_t FreeMemory() override { return FixedFreeMemory; }
+
+  ReplayStage* Stage() override { return this; }
+
+  void Shutdown() override {
+    if (!wav_.IsOpen()) return;
+    RenderUntil(clock_.ms);
+    if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
+  }
+
+ private:
+  int64_t RunMs() override { return clock_.ms; }
+  int TickMs() const override { return VirtualClock::QuantumMs; }
+  void BeginReplay() override { replaying_ = true; }
+
+  // The replay's time is the recorded one; a recording of a real clock, which notes its time
+  // only now and then, moves on between by the ticks of this host's own calls.
+  void Reached(Call call, bool keyFound, int64_t runMs) override {
+    const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
+    clock_.ms = std::max(clock_.ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
+    if (call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
+    if (call == Call::Clock) RunScript(ScriptTurn::ClockRead);
+  }
+
+  void ReplaySaved(const std::string& path, const std::string& bytes) override {
+    if (dumpDir_.empty()) return;
+    const std::string copy = dumpDir_ + "/" + std::filesystem::path(path).filename().string();
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) OutputFailed("cannot write " + copy + ": " + std::strerror(errno));
+  }
+
+  void ReplayOver(int64_t runMs) override {
+    clock_.ms = std::max(clock_.ms, runMs);
+    Dump("final");
+  }
+
+  void Speaker(int hz) {
+    if (!wav_.IsOpen()) return;
+    RenderUntil(clock_.ms);
+    wave_.Change(clock_.ms * 1000000, hz);
+  }
+
+  // Renders the speaker up to the present, so that memory stays small on long runs.
+  void RenderUntil(int64_t ms) {
+    const int64_t target = ms / 1000 * SampleRate + ms % 1000 * SampleRate / 1000;
+    int16_t buffer[4096];
+    while (samplesRendered_ < target) {
+      const int n = static_cast<int>(std::min<int64_t>(target - samplesRendered_, 4096));
+      wave_.Render(buffer, n, 0);
+      wav_.Write(buffer, static_cast<size_t>(n));
+      samplesRendered_ += n;
+    }
+  }
+
+  void Dump(const std::string& name) {
+    if (dumpDir_.empty()) return;
+    const std::string error =
+        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(clock_.ms & 0xFFFFFFFF));
+    if (!error.empty()) OutputFailed(error);
+  }
+
+  // The run goes on, so that the rest of what it shows can still be looked at; but a run that
+  // lost some of its output must not end as if all was well.
+  static void OutputFailed(const std::string& why) {
+    std::fprintf(stderr, "duvo: %s\n", why.c_str());
+    NoteFailure(OutputFailedExitCode);
+  }
+
+  // Each poll, key read or clock read runs the next command; a wait holds the script until its
+  // time has passed. After input (keys, Shift) the next command waits until the program has taken
+  // the keys and comes back for a key with none queued: a screen that reads the clock between its
+  // polls (the name entry, every pass of the game) would otherwise dump before it has seen the key.
+  void RunScript(ScriptTurn call) {
+    if (!WaitIsOver()) return;
+    if (inputPending_) {
+      if (call == ScriptTurn::ClockRead || keyboard_.Waiting()) return;
+      inputPending_ = false;
+    }
+    const ScriptCommand* next = NextCommand();
+    if (!next || next->kind == ScriptCommand::Kind::Wait) return;
+    const ScriptCommand cmd = std::move(*next_);
+    next_.reset();
+    if (replaying_ && cmd.kind != ScriptCommand::Kind::Dump) {
+      std::fprintf(stderr,
+                   "duvo: script line %d: a replay takes its keys from the recording; its script "
+                   "may only wait and dump\n",
+                   cmd.lineNumber);
+      EndProgram(BadScriptExitCode);
+    }
+    switch (cmd.kind) {
+      case ScriptCommand::Kind::Keys:
+        for (const PcKey& key : KeyStrokesOf(cmd.keys)) typed_.push_back({key, cmd.insertPress});
+        FeedKeyboard();
+        inputPending_ = true;
+        break;
+      case ScriptCommand::Kind::Shift:
+        leftShift_ = cmd.leftShift;
+        rightShift_ = cmd.rightShift;
+        inputPending_ = true;
+        break;
+      case ScriptCommand::Kind::Dump:
+        Dump(cmd.name);
+        break;
+      case ScriptCommand::Kind::Quit:
+        EndProgram(ExitScriptEnded);
+      case ScriptCommand::Kind::Wait:
+        break;
+    }
+  }
+
+  // Starts a wait that is next in the script and passes it once its time is over; false while it
+  // holds the script. Its time runs even while input holds the script as well.
+  bool WaitIsOver() {
+    const ScriptCommand* wait = NextCommand();
+    if (!wait || wait->kind != ScriptCommand::Kind::Wait) return true;
+    if (!waiting_) {
+      waiting_ = true;
+      waitUntilMs_ = clock_.ms + wait->hundredths * 10;
+    }
+    if (clock_.ms < waitUntilMs_) return false;
+    waiting_ = false;
+    next_.reset();
+    return true;
+  }
+
+  // The command that runs next, read from the script when the one before it has run; nullptr once
+  // the script is used up. A bad line read now ends the run here.
+  const ScriptCommand* NextCommand() {
+    if (!next_ && !scriptEnded_) {
+      ScriptCommand cmd;
+      std::string error;
+      if (script_->Next(cmd, error)) {
+        next_ = std::move(cmd);
+      } else {
+        scriptEnded_ = true;
+        if (!error.empty()) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          EndProgram(BadScriptExitCode);
+        }
+      }
+    }
+    return next_ ? &*next_ : nullptr;
+  }
+
+  // A script types faster than anyone could: what it typed waits here for room in the buffer, as
+  // the program reads, so that nothing it types is lost.
+  void FeedKeyboard() {
+    while (!typed_.empty() && !keyboard_.Full()) {
+      const TypedKey& typed = typed_.front();
+      if (typed.insertKey) {
+        keyboard_.PressInsert(typed.key);
+      } else {
+        keyboard_.Press(typed.key);
+      }
+      typed_.pop_front();
+    }
+  }
+
+  void EndIfScriptUsedUp() {
+    if (NextCommand()) return;
+    Dump("final");
+    EndProgram(ExitScriptEnded);
+  }
+
+  std::unique_ptr<ScriptFile> script_;
+  std::optional<ScriptCommand> next_;
+  bool scriptEnded_ = false;
+  bool waiting_ = false;
+  bool inputPending_ = false;  // input has run that the program has not come back from
+  bool replaying_ = false;
+  int64_t waitUntilMs_ = 0;
+  PcKeyboard keyboard_;
+  // What the script typed that the keyboard buffer has no room for yet.
+  std::deque<TypedKey> typed_;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
+  std::string dumpDir_;
+  VirtualClock clock_;  // virtual time since the start
+  SquareWave wave_;
+  WavFile wav_;
+  std::string wavPath_;
+  int64_t samplesRendered_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& error) {
+  std::unique_ptr<ScriptFile> script = ScriptFile::Open(settings.script, error);
+  if (!script) return nullptr;
+  if (!settings.dumpDir.empty()) {
+    struct stat st {};
+    if (stat(settings.dumpDir.c_str(), &st) != 0 && mkdir(settings.dumpDir.c_str(), 0777) != 0) {
+      error = "duvo: cannot create DUVO_DUMP directory " + settings.dumpDir + ": " +
+              std::strerror(errno);
+      return nullptr;
+    }
+    if (stat(settings.dumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      error = "duvo: DUVO_DUMP " + settings.dumpDir + " is not a directory";
+      return nullptr;
+    }
+  }
+  return std::make_unique<HeadlessHost>(settings, std::move(script));
+}

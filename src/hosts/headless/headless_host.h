@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hosts/common/settings.h"
+#include "pc/host.h"
+
+// The host for tests, replays and benchmarks: a script for input, a virtual clock, screen dumps
+// and a WAV file of the speaker. On a bad script line error names the line and nullptr is returned.
+std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& error);

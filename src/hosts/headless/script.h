@@ -1,0 +1,28 @@
+// The input script of the headless host: one command per line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/keyboard/pc_keys.h"
+
+struct ScriptCommand {
+  enum class Kind { Wait, Keys, Shift, Dump, Quit };
+  Kind kind;
+  int lineNumber = 0;
+  int64_t hundredths = 0;     // Wait
+  std::vector<uint8_t> keys;  // Keys: the bytes the keyboard delivers, in order
+  bool insertPress = false;   // Keys: the Ins key, which also flips the Insert toggle
+  bool leftShift = false;     // Shift
+  bool rightShift = false;
+  std::string name;  // Dump
+};
+
+// One line of a script (without its line end) into cmd; what is wrong with it, empty when it is
+// good.
+std::string ParseLine(const std::string& line, ScriptCommand& cmd);
+
+// The key strokes that a Keys command's bytes make in the keyboard buffer: a character each, and
+// a 0 with the byte after it as one extended key (a 0 at the very end with scan code 0).
+std::vector<PcKey> KeyStrokesOf(const std::vector<uint8_t>& bytes);

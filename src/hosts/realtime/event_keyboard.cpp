@@ -1,0 +1,56 @@
+#include "hosts/realtime/event_keyboard.h"
+
+#include "pc/keyboard/typed_text.h"
+
+void DesktopKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs) {
+  textOwner_ = TextOwner::SpecialKey;
+  const bool insertKey = stroke.kind == KeyKind::Insert;
+  // The Insert key does not repeat: the BIOS ignored its make codes while it was held.
+  typematic_.Press(keyId, nowMs, !insertKey);
+  const KeyTranslation translation = TranslateKey(stroke);
+  switch (translation.action) {
+    case KeyAction::Text:
+      textOwner_ = TextOwner::CharacterKey;
+      break;
+    case KeyAction::Deliver:
+      if (insertKey) {
+        keys_.PressInsert(translation.key);
+      } else {
+        keys_.Press(translation.key);
+      }
+      typematic_.AddCode(translation.key);
+      break;
+    case KeyAction::Swallow:
+      break;
+  }
+}
+
+void DesktopKeyboard::TakenByHost() {
+  textOwner_ = TextOwner::SpecialKey;
+  typematic_.Stop();
+}
+
+void DesktopKeyboard::KeyUp(int64_t keyId) {
+  typematic_.Release(keyId);
+  textOwner_ = TextOwner::None;
+}
+
+// A key handled as a special key (keypad operators, Alt and Ctrl combinations, repeats) must not
+// arrive a second time through its text. Text that no key press announced (an input method, a key
+// the desktop maps on the fly) is taken as it comes.
+void DesktopKeyboard::Text(const char* utf8) {
+  const TextOwner owner = textOwner_;
+  textOwner_ = TextOwner::None;
+  if (owner == TextOwner::SpecialKey) return;
+  for (const uint8_t code : TextToCp437(utf8)) {
+    const PcKey key{code, 0};
+    keys_.Press(key);
+    if (owner == TextOwner::CharacterKey) typematic_.AddCode(key);
+  }
+}
+
+void DesktopKeyboard::Repeat(int64_t nowMs) {
+  for (int due = typematic_.TakeDue(nowMs); due > 0; --due) {
+    for (const PcKey& key : typematic_.Codes()) keys_.Press(key);
+  }
+}

@@ -1,0 +1,28 @@
+#include "hosts/sdl/pads/pad_title.h"
+
+namespace {
+
+std::string Shown(const std::string& name) {
+  return name.empty() ? "Gamepad" : name;
+}
+
+}  // namespace
+
+std::string PadPlacesText(const std::array<std::optional<std::string>, PadPlayers>& players,
+                          const std::vector<std::string>& spares) {
+  std::string text;
+  bool placeFree = false;
+  for (size_t i = 0; i < players.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += "Spieler " + std::to_string(i + 1) + ": ";
+    text += players[i] ? Shown(*players[i]) : "kein Gamepad";
+    placeFree = placeFree || !players[i];
+  }
+  if (spares.empty()) return text;
+  text += ", ohne Platz: ";
+  for (size_t i = 0; i < spares.size(); ++i) text += (i > 0 ? ", " : "") + Shown(spares[i]);
+  // A spare takes a free place with its Start.
+  // ASCII, as every part of the title: "ue" stands for the umlaut.
+  if (placeFree) text += " (Start druecken)";
+  return text;
+}

@@ -1,0 +1,18 @@
+// The pads' places as the window's title shows them for a few seconds after every change, in the
+// game's German: "Spieler 1: <pad>, Spieler 2: kein Gamepad, ohne Platz: <pad>".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/pads.h"
+
+inline constexpr int64_t PadTitleMs = 4000;
+
+// players: the name of the pad in each place (an empty name is a pad that gives none); spares:
+// the names of the pads without a place.
+std::string PadPlacesText(const std::array<std::optional<std::string>, PadPlayers>& players,
+                          const std::vector<std::string>& spares);

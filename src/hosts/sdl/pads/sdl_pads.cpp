@@ -1,0 +1,251 @@
+#include "hosts/sdl/pads/sdl_pads.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "hosts/sdl/pads/pad_title.h"
+
+namespace {
+
+// SDL finds pads that came or went when it is asked to look; a pad's own input wakes the host at
+// once, so this is only the pace of plugging in.
+constexpr int64_t LookForPadsMs = 100;
+// A pad whose device cannot be waited on is looked at this often, as SDL itself would.
+constexpr int64_t LookAtBlindPadsMs = 2;
+constexpr int64_t NsPerMs = 1000000;
+
+struct ButtonControl {
+  SDL_GameControllerButton button;
+  PadControl control;
+};
+constexpr std::array<ButtonControl, 12> ButtonControls = {{
+    {SDL_CONTROLLER_BUTTON_A, PadControl::A},
+    {SDL_CONTROLLER_BUTTON_B, PadControl::B},
+    {SDL_CONTROLLER_BUTTON_X, PadControl::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadControl::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadControl::Back},
+    {SDL_CONTROLLER_BUTTON_START, PadControl::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadControl::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadControl::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadControl::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadControl::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadControl::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadControl::DpadRight},
+}};
+
+std::optional<PadControl> ControlOf(uint8_t button) {
+  for (const ButtonControl& entry : ButtonControls)
+    if (entry.button == button) return entry.control;
+  return std::nullopt;
+}
+
+std::optional<PadControl> StickControl(int direction) {
+  if (direction < 0) return PadControl::StickLeft;
+  if (direction > 0) return PadControl::StickRight;
+  return std::nullopt;
+}
+
+PadIdentity IdentityOf(SDL_GameController* controller) {
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)), guid,
+                            sizeof guid);
+  const char* serial = SDL_GameControllerGetSerial(controller);
+  return {guid, serial != nullptr ? serial : ""};
+}
+
+// A reader of its own for the pad's device (SDL reads through another), so that a wait for events
+// ends the moment the pad has something to say; -1 where there is no device to open (a virtual
+// pad, a system without device files).
+int OpenWakeFd(SDL_GameController* controller) {
+#if defined(__unix__)
+  const char* path = SDL_GameControllerPath(controller);
+  if (path == nullptr || path[0] != '/') return -1;
+  return open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#else
+  (void)controller;
+  return -1;
+#endif
+}
+
+void CloseWakeFd(int fd) {
+#if defined(__unix__)
+  if (fd >= 0) close(fd);
+#else
+  (void)fd;
+#endif
+}
+
+}  // namespace
+
+SdlGamepads::~SdlGamepads() {
+  // The controllers themselves go with SDL_Quit.
+  for (const Pad& pad : pads_) CloseWakeFd(pad.wakeFd);
+}
+
+void SdlGamepads::Start() {
+  started_ = true;
+  // Without controllers the game is played at the keyboard, as it always was.
+  running_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void SdlGamepads::SetTargets(const PadTargets& targets) {
+  if (targets == targets_) return;
+  targets_ = targets;
+  // A direction held into another screen must not go on pressing its old key there.
+  for (Pad& pad : pads_) pad.input.StopRepeat();
+}
+
+void SdlGamepads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      Add(event.cdevice.which, nowMs);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Remove(event.cdevice.which, nowMs);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      Button(event.cbutton, nowMs, keys);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      Stick(event.caxis, nowMs, keys);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlGamepads::Service(int64_t nowMs, PcKeyboard& keys) {
+  if (!started_) Start();
+  if (!running_) return;
+  if (nowMs >= nextLookMs_) {
+    SDL_GameControllerUpdate();
+    const bool blind =
+        std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.wakeFd < 0; });
+    nextLookMs_ = nowMs + (blind ? LookAtBlindPadsMs : LookForPadsMs);
+  }
+  for (Pad& pad : pads_) pad.input.Repeat(nowMs, keys);
+}
+
+std::optional<int64_t> SdlGamepads::NextRepeatMs() const {
+  std::optional<int64_t> next;
+  for (const Pad& pad : pads_) {
+    const std::optional<int64_t> due = pad.input.NextRepeatMs();
+    if (due && (!next || *due < *next)) next = due;
+  }
+  return next;
+}
+
+bool SdlGamepads::BothShiftsHeld() const {
+  return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) {
+    return places_.PlayerOf(pad.instance) && pad.input.BothShifts(targets_.context);
+  });
+}
+
+void SdlGamepads::FocusLost() {
+  for (Pad& pad : pads_) pad.input.StopRepeat();
+}
+
+void SdlGamepads::Add(int deviceIndex, int64_t nowMs) {
+  const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  // SDL announces a pad again when its mapping changes.
+  if (instance < 0 || Find(instance) != nullptr) return;
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (controller == nullptr) return;
+  Pad pad;
+  pad.controller = controller;
+  pad.instance = instance;
+  const char* name = SDL_GameControllerName(controller);
+  pad.name = name != nullptr ? name : "";
+  pad.wakeFd = OpenWakeFd(controller);
+  places_.Connect(instance, IdentityOf(controller));
+  pads_.push_back(std::move(pad));
+  Changed(nowMs);
+}
+
+void SdlGamepads::Remove(SDL_JoystickID instance, int64_t nowMs) {
+  const auto pad = std::find_if(pads_.begin(), pads_.end(),
+                                [&](const Pad& p) { return p.instance == instance; });
+  if (pad == pads_.end()) return;
+  SDL_GameControllerClose(pad->controller);
+  CloseWakeFd(pad->wakeFd);
+  pads_.erase(pad);
+  places_.Disconnect(instance);
+  Changed(nowMs);
+}
+
+void SdlGamepads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcKeyboard& keys) {
+  Pad* pad = Find(button.which);
+  const std::optional<PadControl> control = ControlOf(button.button);
+  if (pad == nullptr || !control) return;
+  if (button.state == SDL_RELEASED) {
+    pad->input.Release(*control);
+    return;
+  }
+  Press(*pad, *control, nowMs, keys);
+}
+
+void SdlGamepads::Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKeyboard& keys) {
+  Pad* pad = Find(axis.which);
+  if (pad == nullptr || axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+  const int direction = StickDirection(pad->stick, axis.value);
+  if (direction == pad->stick) return;
+  if (const std::optional<PadControl> before = StickControl(pad->stick))
+    pad->input.Release(*before);
+  pad->stick = direction;
+  if (const std::optional<PadControl> now = StickControl(direction)) Press(*pad, *now, nowMs, keys);
+}
+
+void SdlGamepads::Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard& keys) {
+  std::optional<int> player = places_.PlayerOf(pad.instance);
+  if (!player) {
+    // A spare pad's Start takes a place that has come free; that press is spent on it.
+    if (control == PadControl::Start && places_.Claim(pad.instance)) Changed(nowMs);
+    return;
+  }
+  pad.input.Press(control, targets_, *player, nowMs, keys);
+}
+
+SdlGamepads::Pad* SdlGamepads::Find(SDL_JoystickID instance) {
+  for (Pad& pad : pads_)
+    if (pad.instance == instance) return &pad;
+  return nullptr;
+}
+
+const SdlGamepads::Pad* SdlGamepads::Find(SDL_JoystickID instance) const {
+  for (const Pad& pad : pads_)
+    if (pad.instance == instance) return &pad;
+  return nullptr;
+}
+
+void SdlGamepads::Changed(int64_t nowMs) {
+  auto nameOf = [this](int64_t instance) {
+    const Pad* pad = Find(static_cast<SDL_JoystickID>(instance));
+    return pad != nullptr ? pad->name : std::string();
+  };
+  std::array<std::optional<std::string>, PadPlayers> players;
+  for (int player = 1; player <= PadPlayers; ++player)
+    if (const std::optional<int64_t> instance = places_.PadOf(player))
+      players[static_cast<size_t>(player - 1)] = nameOf(*instance);
+  std::vector<std::string> spares;
+  for (const int64_t instance : places_.Spares()) spares.push_back(nameOf(instance));
+  window_.ShowTitleMessage(PadPlacesText(players, spares), PadTitleMs);
+  window_.ShowPadKeysInTitle(!pads_.empty());
+
+  std::vector<int> fds;
+  bool blind = false;
+  for (const Pad& pad : pads_) {
+    if (pad.wakeFd >= 0) fds.push_back(pad.wakeFd);
+    blind = blind || pad.wakeFd < 0;
+  }
+  window_.WatchDevices(std::move(fds),
+                       blind ? std::optional<int64_t>(LookAtBlindPadsMs * NsPerMs) : std::nullopt);
+  nextLookMs_ = nowMs;
+}

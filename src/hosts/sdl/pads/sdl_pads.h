@@ -1,0 +1,68 @@
+// The SDL host's game pads: SDL's game controllers (with the mappings SDL has built in, and any
+// given in SDL_GAMECONTROLLERCONFIG), opened as they come and closed as they go at any time. Their
+// places are PadPlaces', their strokes PadInput's, into the keyboard's own buffer at the moment
+// their events are handled. The window's title shows the places for a few seconds after a change.
+#pragma once
+
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/pads/pad_keys.h"
+#include "hosts/sdl/pads/pad_places.h"
+#include "hosts/sdl/sdl_window.h"
+#include "pc/keyboard/pc_keyboard.h"
+#include "pc/pads.h"
+
+class SdlGamepads {
+ public:
+  explicit SdlGamepads(SdlWindow& window) : window_(window) {}
+  ~SdlGamepads();
+  SdlGamepads(const SdlGamepads&) = delete;
+  SdlGamepads& operator=(const SdlGamepads&) = delete;
+
+  void SetTargets(const PadTargets& targets);
+  // Takes a controller's event (any other is left alone) at nowMs, pressing its keys into keys.
+  void Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys);
+  // Starts SDL's controllers at the first call (the window is open by then); then looks for pads
+  // come and gone now and then, presses the repeats due and puts the title back in time.
+  void Service(int64_t nowMs, PcKeyboard& keys);
+  std::optional<int64_t> NextRepeatMs() const;
+  // Back and Start held together on a player's pad, in a game.
+  bool BothShiftsHeld() const;
+  // The window lost the keyboard: no direction goes on repeating.
+  void FocusLost();
+
+ private:
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID instance = -1;
+    std::string name;
+    int wakeFd = -1;  // our own reader of its device, to wake the host's waits
+    int stick = 0;    // the left stick's direction
+    PadInput input;
+  };
+
+  void Start();
+  void Add(int deviceIndex, int64_t nowMs);
+  void Remove(SDL_JoystickID instance, int64_t nowMs);
+  void Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcKeyboard& keys);
+  void Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKeyboard& keys);
+  void Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard& keys);
+  Pad* Find(SDL_JoystickID instance);
+  const Pad* Find(SDL_JoystickID instance) const;
+  // The places changed: the title shows them, and the waits watch the pads there are.
+  void Changed(int64_t nowMs);
+
+  SdlWindow& window_;
+  bool started_ = false;
+  bool running_ = false;
+  std::vector<Pad> pads_;
+  PadPlaces places_;
+  PadTargets targets_;
+  int64_t nextLookMs_ = 0;
+};

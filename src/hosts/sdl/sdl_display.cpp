@@ -1,0 +1,365 @@
+#include "hosts/sdl/sdl_display.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <dirent.h>
+#endif
+#if defined(__unix__)
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "hosts/sdl/quiet_stderr.h"
+#include "hosts/sdl/software_gl.h"
+#include "hosts/sdl/window_area.h"
+#include "hosts/sdl/window_title.h"
+
+namespace {
+
+constexpr int MinimumWidth = 320;
+constexpr int MinimumHeight = 240;
+
+// The four channel positions of a 32-bit surface with 8-bit channels; false for other formats.
+bool LayoutOf(const SDL_PixelFormat* format, PixelLayout& layout) {
+  if (format->BytesPerPixel != 4) return false;
+  auto byteAligned = [](uint32_t mask, int shift) {
+    return (shift % 8) == 0 && (mask >> shift) == 0xFF;
+  };
+  if (!byteAligned(format->Rmask, format->Rshift) || !byteAligned(format->Gmask, format->Gshift) ||
+      !byteAligned(format->Bmask, format->Bshift))
+    return false;
+  layout.redShift = format->Rshift;
+  layout.greenShift = format->Gshift;
+  layout.blueShift = format->Bshift;
+  layout.alphaShift = 48 - format->Rshift - format->Gshift - format->Bshift;  // the byte left over
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool ProbeGl() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return false;
+  bool hardware = false;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetStringFunction = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetStringFunction>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString != nullptr) {
+      hardware = !IsSoftwareGlRenderer(reinterpret_cast<const char*>(getString(GL_RENDERER)));
+    }
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return hardware;
+}
+
+#if defined(__linux__)
+// A GPU that OpenGL could use shows itself as a DRM render node (or NVIDIA's control device);
+// without one, any GL there is would be a software rasteriser, so nothing needs loading to know.
+bool GpuDevicePresent() {
+  if (access("/dev/nvidiactl", F_OK) == 0) return true;
+  DIR* dri = opendir("/dev/dri");
+  if (dri == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dri)) {
+    if (std::strncmp(entry->d_name, "renderD", 7) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dri);
+  return found;
+}
+#else
+bool GpuDevicePresent() {
+  return true;
+}
+#endif
+
+#if defined(__unix__)
+constexpr int ProbeTimeoutMs = 5000;  // a driver that hangs counts as none
+#endif
+
+}  // namespace
+
+GpuProbe::~GpuProbe() {
+  if (started_ && !answered_) Hardware();  // no child left behind
+}
+
+void GpuProbe::Start() {
+  if (started_) return;
+  started_ = true;
+  if (!GpuDevicePresent()) {
+    answered_ = true;
+    return;
+  }
+#if defined(__unix__)
+  // The probe runs in a child process: a software rasteriser, once loaded, stays in memory
+  // (some 60 MB) even when the window framebuffer is used in the end. The child answers through
+  // a pipe, so the parent meanwhile starts its own video subsystem.
+  int ends[2];
+  if (pipe(ends) != 0) {
+    answered_ = true;
+    return;
+  }
+  // Whatever the child's libraries do at exit must not write the parent's buffered output again.
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    const QuietStderr quiet;
+    const char answer = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeGl() ? 'y' : 'n';
+    ssize_t written = write(ends[1], &answer, 1);
+    _exit(written == 1 ? 0 : 1);
+  }
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    answered_ = true;
+    return;
+  }
+  child_ = child;
+  answer_ = ends[0];
+#endif
+}
+
+bool GpuProbe::Hardware() {
+  Start();
+  if (answered_) return hardware_;
+  answered_ = true;
+#if defined(__unix__)
+  pollfd ready{answer_, POLLIN, 0};
+  char answer = 'n';
+  int polled = 0;
+  do {
+    polled = poll(&ready, 1, ProbeTimeoutMs);
+  } while (polled < 0 && errno == EINTR);
+  if (polled <= 0 || read(answer_, &answer, 1) != 1) answer = 'n';
+  close(answer_);
+  if (answer != 'y') kill(child_, SIGKILL);
+  waitpid(child_, nullptr, 0);
+  hardware_ = answer == 'y';
+#else
+  hardware_ = ProbeGl();
+#endif
+  return hardware_;
+}
+
+SdlDisplay::SdlDisplay() : scaler_(std::make_unique<SharpScaler>()) {}
+
+SdlDisplay::~SdlDisplay() {
+  Close();
+}
+
+bool SdlDisplay::Open(const Settings& settings, bool accelerated, std::string& error) {
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const int scale = settings.scale > 0 ? settings.scale : DefaultWindowScale(usable.w, usable.h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(WindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             640 * scale, 480 * scale, flags);
+  if (window_ == nullptr) {
+    error = std::string("cannot create the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
+
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    frameIntervalNs_ = 1000000000 / mode.refresh_rate;
+
+  // Without a renderer (chosen, or none to be had) the window's framebuffer is drawn on the CPU.
+  if (!accelerated || !OpenRenderer()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  frame_.assign(static_cast<size_t>(MaxFrameWidth) * MaxFrameHeight, 0);
+  cleared_ = false;
+  return true;
+}
+
+bool SdlDisplay::OpenRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) return false;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  targetTextures_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  maxTextureSize_ = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                             info.max_texture_height > 0 ? info.max_texture_height : 4096);
+  frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, MaxFrameWidth, MaxFrameHeight);
+  if (frameTexture_ == nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+  layout_ = {16, 8, 0, 24};
+  return true;
+}
+
+void SdlDisplay::ResetTextures() {
+  if (renderer_ == nullptr) return;
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  scaledTexture_ = nullptr;
+  scaledWidth_ = scaledHeight_ = 0;
+  cleared_ = false;
+}
+
+void SdlDisplay::Close() {
+  if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+  if (frameTexture_ != nullptr) SDL_DestroyTexture(frameTexture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  scaledTexture_ = frameTexture_ = nullptr;
+  renderer_ = nullptr;
+  staging_ = nullptr;
+  window_ = nullptr;
+  lastSurface_ = nullptr;
+}
+
+void SdlDisplay::SetTitle(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+uint32_t SdlDisplay::WindowId() const {
+  return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+}
+
+void SdlDisplay::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  cleared_ = false;
+}
+
+void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
+  if (window_ == nullptr) return;
+  if (renderer_ == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    PixelLayout layout;
+    if (!LayoutOf(surface->format, layout)) layout = {16, 8, 0, 24};  // through the staging surface
+    const bool some = shown_.ChangedScanlines(video, changedRows_);
+    // A screen written again as it was (the game redraws marks that stay the same) costs nothing.
+    const bool sameSurface = surface == lastSurface_ && surface->w == lastSurfaceWidth_ &&
+                             surface->h == lastSurfaceHeight_;
+    if (some && cleared_ && sameSurface &&
+        std::find(changedRows_.begin(), changedRows_.end(), 1) == changedRows_.end())
+      return;
+    const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
+    shownTimeMs_ = timeMs;
+    PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
+    return;
+  }
+  const FrameSize size = PresentScreen(video, frame_.data(), layout_, timeMs);
+  shownTimeMs_ = timeMs;
+  PresentWithRenderer(size.width, size.height);
+}
+
+void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uint8_t* changedRows) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface != lastSurface_ || surface->w != lastSurfaceWidth_ ||
+      surface->h != lastSurfaceHeight_) {
+    lastSurface_ = surface;
+    lastSurfaceWidth_ = surface->w;
+    lastSurfaceHeight_ = surface->h;
+    cleared_ = false;
+  }
+  PixelLayout layout;
+  SDL_Surface* target = surface;
+  if (!LayoutOf(surface->format, layout)) {
+    if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_ != nullptr) SDL_FreeSurface(staging_);
+      staging_ =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (staging_ == nullptr) {
+        shown_.Forget();
+        return;
+      }
+    }
+    target = staging_;
+    cleared_ = false;
+  }
+  const AreaRect area = FourThreeArea(target->w, target->h);
+  const bool whole = !cleared_ || target != surface;
+  if (!cleared_) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    cleared_ = true;
+  }
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    shown_.Forget();
+    return;
+  }
+  const size_t pitch = static_cast<size_t>(target->pitch) / 4;
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(area.y) * pitch +
+                     static_cast<size_t>(area.x);
+  scaler_->ScaleChanged(frame_.data(), frameWidth, frameHeight, pixels, static_cast<int>(pitch),
+                        area.w, area.h, whole ? nullptr : changedRows, bands_);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+  if (whole || changedRows == nullptr) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  // Only the bands redone go to the desktop.
+  rects_.clear();
+  for (const RowBand& band : bands_)
+    rects_.push_back({area.x, area.y + band.first, area.w, band.count});
+  if (!rects_.empty())
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {
+  const SDL_Rect frameRect{0, 0, frameWidth, frameHeight};
+  SDL_UpdateTexture(frameTexture_, &frameRect, frame_.data(), frameWidth * 4);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  const AreaRect area = FourThreeArea(outputWidth, outputHeight);
+  const SDL_Rect areaRect{area.x, area.y, area.w, area.h};
+
+  // Nearest-neighbour to a whole multiple at least as large as the area, then smooth down to it:
+  // sharp pixels whose edges are shared out, not doubled.
+  int multiple = std::max(
+      {1, (area.w + frameWidth - 1) / frameWidth, (area.h + frameHeight - 1) / frameHeight});
+  while (multiple > 1 &&
+         (frameWidth * multiple > maxTextureSize_ || frameHeight * multiple > maxTextureSize_))
+    --multiple;
+  SDL_Texture* shown = frameTexture_;
+  const SDL_Rect* shownRect = &frameRect;
+  if (targetTextures_ && multiple > 1) {
+    const int w = frameWidth * multiple;
+    const int h = frameHeight * multiple;
+    if (scaledTexture_ == nullptr || w != scaledWidth_ || h != scaledHeight_) {
+      if (scaledTexture_ != nullptr) SDL_DestroyTexture(scaledTexture_);
+      scaledTexture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      scaledWidth_ = w;
+      scaledHeight_ = h;
+      if (scaledTexture_ != nullptr) SDL_SetTextureScaleMode(scaledTexture_, SDL_ScaleModeLinear);
+    }
+    if (scaledTexture_ != nullptr && SDL_SetRenderTarget(renderer_, scaledTexture_) == 0) {
+      SDL_RenderCopy(renderer_, frameTexture_, &frameRect, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      shown = scaledTexture_;
+      shownRect = nullptr;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, shown, shownRect, &areaRect);
+  SDL_RenderPresent(renderer_);
+}

@@ -1,0 +1,345 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "hosts/common/disk_table_file.h"
+#include "hosts/realtime/event_keyboard.h"
+#include "hosts/realtime/local_clock.h"
+#include "hosts/realtime/pass_pacing.h"
+#include "hosts/realtime/steady_clock.h"
+#include "hosts/sdl/mem_available.h"
+#include "hosts/sdl/pads/sdl_pads.h"
+#include "hosts/sdl/sdl_key_mapping.h"
+#include "hosts/sdl/sdl_speaker.h"
+#include "hosts/sdl/sdl_window.h"
+#include "hosts/sdl/window_title.h"
+#include "pc/pads.h"
+#include "pc/process.h"
+#include "pc/speaker/bell.h"
+#include "pc/video/video.h"
+#include "replay/replay_pace.h"
+#include "replay/replay_stage.h"
+
+namespace {
+
+constexpr int64_t NsPerMs = PassPacing::NsPerMs;
+
+class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
+ public:
+  explicit SdlHost(const Settings& settings)
+      : settings_(settings),
+        pacing_(clock_),
+        window_(*this),
+        speaker_(settings.volume),
+        replayPace_(clock_.NowNs()) {}
+
+  ~SdlHost() override { Shutdown(); }
+
+  bool KeyWaiting() override {
+    Start();
+    const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs());
+    if (wait > 0) WaitForEvents(wait);
+    Service();
+    const bool waiting = keyboard_.Keys().Waiting();
+    pacing_.PollFound(waiting);
+    return waiting;
+  }
+
+  uint8_t ReadKey() override {
+    Start();
+    pacing_.KeyRead();
+    for (;;) {
+      Service();
+      if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
+      WaitForEvents(pacing_.IdleWaitNs(Video, NextRepeatMs()));
+    }
+  }
+
+  bool BothShiftsHeld() override {
+    if (!started_) {
+      if (!IsGraphicsMode()) return false;
+      Start();
+    }
+    Service();
+    // Straight from the key state: the modifier state can go stale while both are held.
+    return BothShiftKeysDown(SDL_GetKeyboardState(nullptr)) || pads_.BothShiftsHeld();
+  }
+
+  bool InsertToggle() override {
+    StartInGraphics();
+    return keyboard_.Keys().InsertOn();
+  }
+
+  TimeOfDay GetTimeOfDay() override {
+    StartInGraphics();
+    if (pacing_.BusyClockRead()) IdleAMoment();
+    return localClock_.TimeOfDayNow(!settings_.fineClock);
+  }
+
+  Date GetDate() override {
+    StartInGraphics();
+    return localClock_.Today();
+  }
+
+  void ToneOn(int hz) override {
+    StartInGraphics();
+    speaker_.Open();
+    speaker_.Change(hz);
+  }
+
+  void ToneOff() override {
+    StartInGraphics();
+    speaker_.Change(0);
+  }
+
+  void Bell() override {
+    StartInGraphics();
+    speaker_.Open();
+    speaker_.Change(BellHz);
+    const int64_t end = clock_.NowNs() + BellMs * NsPerMs;
+    for (int64_t now = clock_.NowNs(); now < end; now = clock_.NowNs()) {
+      const int64_t leftMs = (end - now + NsPerMs - 1) / NsPerMs;
+      if (started_) {
+        Service();
+        WaitForEvents(std::min<int64_t>(leftMs, 10) * NsPerMs);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(leftMs));
+      }
+    }
+    speaker_.Change(0);
+  }
+
+  void SetPadTargets(const PadTargets& targets) override { pads_.SetTargets(targets); }
+
+  int64_t FreeMemory() override {
+    StartInGraphics();
+    return MemAvailable();
+  }
+
+  ReplayStage* Stage() override { return this; }
+
+  void Shutdown() override {
+    speaker_.Close();
+    window_.Close();
+    if ((started_ || speaker_.Tried()) && !quit_) SDL_Quit();
+    quit_ = true;
+  }
+
+ private:
+  int64_t RunMs() override { return pacing_.NowMs(); }
+  int TickMs() const override { return 0; }
+  // About two clock ticks of the PC: a replay's pace is kept to this between the clock reads.
+  int64_t QuietDriftMs() const override { return 100; }
+
+  void BeginReplay() override {
+    replaying_ = true;
+    replayPace_ = ReplayPace(clock_.NowNs());
+  }
+
+  // The call as the host would have made it, less the keyboard, then a wait until the recorded
+  // time has come at the replay's pace.
+  void Reached(Call call, bool keyFound, int64_t runMs) override {
+    if (call == Call::KeyPoll || call == Call::KeyRead) {
+      Start();
+    } else {
+      StartInGraphics();
+    }
+    if (call == Call::KeyPoll) {
+      // Fast replays skip the pace of the polling loop; the recorded times still hold them.
+      const int64_t wait = pacing_.PollWaitNs(Video, std::nullopt);
+      if (wait > 0 && !replayPace_.FasterThanRecorded()) WaitForEvents(wait);
+      pacing_.PollFound(keyFound);
+    }
+    if (call == Call::KeyRead) pacing_.KeyRead();
+    if (started_) Service();
+    WaitForReplayTime(runMs);
+  }
+
+  void WaitForReplayTime(int64_t runMs) {
+    for (;;) {
+      const std::optional<int64_t> wait = replayPace_.NsUntil(runMs, clock_.NowNs());
+      if (wait && *wait <= 0) return;
+      const int64_t ns =
+          std::min(wait.value_or(PassPacing::LongestIdleWaitNs), PassPacing::LongestIdleWaitNs);
+      if (started_) {
+        WaitForEvents(ns);
+        Service();
+      } else {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+      }
+    }
+  }
+
+  void ShowReplayState() {
+    window_.SetTitleStatus(ReplayStatus(replayPace_.Paused(), replayPace_.PaceText()));
+  }
+
+  void HandleReplayKey(const SDL_Keysym& key) {
+    const int64_t now = clock_.NowNs();
+    switch (ReplayControlOf(key)) {
+      case ReplayControl::Pause:
+        replayPace_.TogglePause(now);
+        break;
+      case ReplayControl::Faster:
+        replayPace_.Faster(now);
+        break;
+      case ReplayControl::Slower:
+        replayPace_.Slower(now);
+        break;
+      case ReplayControl::End:
+        EndProgram(0);
+      case ReplayControl::None:
+        return;
+    }
+    ShowReplayState();
+  }
+
+  void StartInGraphics() {
+    if (!started_ && IsGraphicsMode()) Start();
+  }
+
+  // The window opens when the program first needs the screen.
+  void Start() {
+    if (started_) return;
+    started_ = true;
+    std::string error;
+    if (!window_.Open(settings_, error)) Fail(error);
+    pacing_.SetFrameIntervalNs(window_.FrameIntervalNs());
+    speaker_.Open();
+    pacing_.RedrawNeeded();
+    if (replaying_) ShowReplayState();
+  }
+
+  [[noreturn]] static void Fail(const std::string& reason) {
+    std::fprintf(stderr, "duvo: no window (%s); DUVO_BACKEND=headless runs without a display\n",
+                 reason.c_str());
+    EndProgram(1);
+  }
+
+  // A busy wait on the clock: let a millisecond pass and keep the window alive meanwhile.
+  void IdleAMoment() {
+    if (started_) {
+      Service();
+      WaitForEvents(NsPerMs);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  // Events, typematic repeats and a frame if one is due.
+  void Service() {
+    if (pacing_.PumpDue()) window_.FetchEvents();
+    pads_.Service(pacing_.NowMs(), keyboard_.Keys());
+    window_.TakeEvents();
+    speaker_.Rest(clock_.NowNs());
+    keyboard_.Repeat(pacing_.NowMs());
+    uint32_t timeMs = 0;
+    if (pacing_.PresentNow(Video, timeMs)) window_.Present(Video, timeMs);
+  }
+
+  // The keyboard's repeat or a pad's, whichever comes first.
+  std::optional<int64_t> NextRepeatMs() const {
+    const std::optional<int64_t> key = keyboard_.NextRepeatMs();
+    const std::optional<int64_t> pad = pads_.NextRepeatMs();
+    if (key && pad) return std::min(*key, *pad);
+    return key ? key : pad;
+  }
+
+  void WaitForEvents(int64_t timeoutNs) {
+    window_.WaitForEvents(timeoutNs);
+    pacing_.Pumped();
+  }
+
+  void Handle(const SDL_Event& event) override {
+    switch (event.type) {
+      case SDL_QUIT:
+        EndProgram(0);
+      case SDL_WINDOWEVENT:
+        HandleWindow(event.window);
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+      case SDL_KEYUP:
+        if (!replaying_) keyboard_.KeyUp(KeyIdOf(event.key.keysym));
+        break;
+      case SDL_TEXTINPUT:
+        if (!replaying_) keyboard_.Text(event.text.text);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        window_.ResetTextures();
+        pacing_.RedrawNeeded();
+        break;
+      default:
+        pads_.Handle(event, pacing_.NowMs(), keyboard_.Keys());
+        break;
+    }
+  }
+
+  void HandleWindow(const SDL_WindowEvent& window) {
+    switch (window.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        EndProgram(0);
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window_.Invalidate();
+        pacing_.RedrawNeeded();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        keyboard_.FocusLost();
+        pads_.FocusLost();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    if (replaying_ && key.repeat != 0) return;
+    if (key.repeat != 0) {
+      keyboard_.DesktopRepeat();
+      return;
+    }
+    if (TogglesFullscreen(key.keysym)) {
+      keyboard_.TakenByHost();
+      window_.ToggleFullscreen();
+      pacing_.RedrawNeeded();
+      return;
+    }
+    if (TakesScreenshot(key.keysym)) {
+      keyboard_.TakenByHost();
+      window_.Screenshot(Video);
+      return;
+    }
+    if (replaying_) return HandleReplayKey(key.keysym);
+    keyboard_.KeyDown(StrokeOf(key.keysym), KeyIdOf(key.keysym), pacing_.NowMs());
+  }
+
+  Settings settings_;
+  SteadyClock clock_;
+  PassPacing pacing_;
+  SdlWindow window_;
+  SdlSpeaker speaker_;
+  DesktopKeyboard keyboard_;
+  LocalClock localClock_;
+  SdlGamepads pads_{window_};
+  bool started_ = false;
+  bool quit_ = false;
+  bool replaying_ = false;  // a replay answers the game; the keyboard controls the replay
+  ReplayPace replayPace_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost(const Settings& settings) {
+  return std::make_unique<SdlHost>(settings);
+}

@@ -1,0 +1,137 @@
+#include "hosts/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "hosts/common/png/screenshot_file.h"
+#include "hosts/sdl/quiet_stderr.h"
+
+namespace {
+constexpr int64_t NsPerMs = 1000000;
+}  // namespace
+
+bool SdlWindow::Open(const Settings& settings, std::string& error) {
+  GpuProbe probe;
+  if (settings.render == RenderPath::Auto) probe.Start();
+  int status = 0;
+  {
+    const QuietStderr quiet;
+    status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (status != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const bool accelerated = settings.render == RenderPath::Accelerated ||
+                           (settings.render == RenderPath::Auto && probe.Hardware());
+  // Without any display SDL falls back on its drivers that show nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    error = "no display found: DISPLAY and WAYLAND_DISPLAY lead nowhere";
+    return false;
+  }
+  if (!display_.Open(settings, accelerated, error)) return false;
+  SDL_StartTextInput();
+  SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
+  desktop_.Attach(display_.Window());
+  shownTitle_.clear();
+  RefreshTitle();
+  pumpOwed_ = true;
+  return true;
+}
+
+void SdlWindow::Present(const VideoState& video, uint32_t timeMs) {
+  display_.Present(video, timeMs);
+  pumpOwed_ = true;
+}
+
+void SdlWindow::ToggleFullscreen() {
+  display_.ToggleFullscreen();
+  pumpOwed_ = true;
+}
+
+void SdlWindow::ResetTextures() {
+  display_.ResetTextures();
+  pumpOwed_ = true;
+}
+
+void SdlWindow::SetTitleStatus(std::string status) {
+  title_.SetStatus(std::move(status));
+  RefreshTitle();
+}
+
+void SdlWindow::ShowTitleMessage(std::string message, int64_t forMs) {
+  title_.ShowMessage(std::move(message), static_cast<int64_t>(SDL_GetTicks64()), forMs);
+  RefreshTitle();
+}
+
+void SdlWindow::ShowPadKeysInTitle(bool shown) {
+  title_.ShowPadKeys(shown);
+  RefreshTitle();
+}
+
+void SdlWindow::RefreshTitle() {
+  std::string text = title_.Text(static_cast<int64_t>(SDL_GetTicks64()));
+  if (text == shownTitle_) return;
+  display_.SetTitle(text);
+  shownTitle_ = std::move(text);
+  pumpOwed_ = true;
+}
+
+void SdlWindow::Screenshot(const VideoState& video) {
+  const SavedScreenshot shot = SaveScreenshotNow(video, display_.ShownTimeMs());
+  if (!shot.error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", shot.error.c_str());
+    return;
+  }
+  ShowTitleMessage("Bildschirmfoto " + shot.name);
+}
+
+void SdlWindow::WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs) {
+  desktop_.WatchDevices(std::move(fds));
+  longestWaitNs_ = longestWaitNs;
+}
+
+void SdlWindow::FetchEvents() {
+  // A look at the connection is cheaper than fetching from it when nothing came.
+  if (pumpOwed_ || !desktop_.CanWait() || desktop_.Wait(0, false)) Pump();
+}
+
+void SdlWindow::Pump() {
+  SDL_PumpEvents();
+  pumpOwed_ = false;
+}
+
+bool SdlWindow::TakeEvents() {
+  // Every pass of the host comes here: a message in the title goes when its time is up.
+  RefreshTitle();
+  SDL_Event event;
+  bool any = false;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    handler_.Handle(event);
+    any = true;
+  }
+  if (any) flushOwed_ = true;
+  return any;
+}
+
+void SdlWindow::WaitForEvents(int64_t timeoutNs) {
+  if (longestWaitNs_) timeoutNs = std::min(timeoutNs, *longestWaitNs_);
+  if (!desktop_.CanWait()) {
+    SDL_Event event;
+    const int64_t ms = std::max<int64_t>((timeoutNs + NsPerMs - 1) / NsPerMs, 1);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) handler_.Handle(event);
+    return;
+  }
+  // What SDL read from the desktop while talking to it may wait in its queue already.
+  if (pumpOwed_) {
+    Pump();
+    if (TakeEvents()) return;
+  }
+  if (desktop_.Wait(timeoutNs, flushOwed_)) Pump();
+  flushOwed_ = false;
+  TakeEvents();
+}

@@ -1,0 +1,77 @@
+// The window and the desktop's events: SDL's video, the display that shows the screen, and the
+// desktop's connection, waited on directly where there is one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/common/settings.h"
+#include "hosts/sdl/sdl_display.h"
+#include "hosts/sdl/window_title.h"
+#include "hosts/sdl/x11_wait.h"
+#include "pc/video/video.h"
+
+union SDL_Event;
+
+// Whoever takes the events that the window fetches.
+class SdlEventHandler {
+ public:
+  virtual ~SdlEventHandler() = default;
+  virtual void Handle(const SDL_Event& event) = 0;
+};
+
+class SdlWindow {
+ public:
+  explicit SdlWindow(SdlEventHandler& handler) : handler_(handler) {}
+
+  // Starts SDL's video and opens the window; on failure error names the reason.
+  bool Open(const Settings& settings, std::string& error);
+  void Close() { display_.Close(); }
+  int64_t FrameIntervalNs() const { return display_.FrameIntervalNs(); }
+
+  void Present(const VideoState& video, uint32_t timeMs);
+  void ToggleFullscreen();
+  // The window's contents are lost or its size changed.
+  void Invalidate() { display_.Invalidate(); }
+  void ResetTextures();
+  // A few words after the game's name in the title; none for the name alone.
+
+  // Devices that SDL reads besides the desktop (game pads): a wait ends when one of fds has
+  // something to read. With longestWaitNs no wait lasts longer, for devices that have no
+  // descriptor to wait on and must be looked at now and then.
+  void WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs);
+
+  // The title's lasting status (empty for none), and a message that stands in it for a while.
+  void SetTitleStatus(std::string status);
+  void ShowTitleMessage(std::string message, int64_t forMs = TitleMessageMs);
+  void ShowPadKeysInTitle(bool shown);
+  // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
+  // the current directory, named in the title; a failure is one line on standard error, and the
+  // game goes on.
+  void Screenshot(const VideoState& video);
+
+  // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
+  void FetchEvents();
+  // Handles what SDL has fetched already; false when there was nothing.
+  bool TakeEvents();
+  // Waits up to timeoutNs for an event and handles what came.
+  void WaitForEvents(int64_t timeoutNs);
+
+ private:
+  void Pump();
+  // The title as it reads now, if that is not what the window has.
+  void RefreshTitle();
+
+  SdlEventHandler& handler_;
+  SdlDisplay display_;
+  DesktopEvents desktop_;
+  std::optional<int64_t> longestWaitNs_;
+  // SDL has talked to the desktop since it last fetched events.
+  bool pumpOwed_ = false;
+  // SDL may have answered the events last handled with requests it has not sent yet.
+  bool flushOwed_ = false;
+  WindowTitle title_;
+  std::string shownTitle_;
+};

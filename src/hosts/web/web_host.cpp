@@ -1,0 +1,212 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "hosts/common/disk_table_file.h"
+#include "hosts/realtime/event_keyboard.h"
+#include "hosts/realtime/local_clock.h"
+#include "hosts/realtime/pass_pacing.h"
+#include "hosts/realtime/steady_clock.h"
+#include "hosts/web/web_browser.h"
+#include "hosts/web/web_key_mapping.h"
+#include "hosts/web/web_speaker.h"
+#include "pc/dos/console_echo.h"
+#include "pc/speaker/bell.h"
+#include "pc/speaker/square_wave.h"
+#include "pc/video/cp437.h"
+#include "pc/video/present.h"
+#include "pc/video/video.h"
+
+namespace {
+
+constexpr int64_t NsPerMs = PassPacing::NsPerMs;
+// The game may compute for a while between its polls; the page's events and frames must still
+// get their turn this often.
+constexpr int64_t LongestRunNs = 16 * NsPerMs;
+constexpr int64_t MaxFreeMemory = 2147483647;
+
+class WebHost : public DiskHost {
+ public:
+  explicit WebHost(const Settings& settings) : settings_(settings), pacing_(clock_) {
+    pacing_.SetFrameIntervalNs(1000000000 / 60);
+    duvo_web_start();
+    lastTurnNs_ = clock_.NowNs();
+  }
+
+  bool KeyWaiting() override {
+    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs());
+    if (wait > 0) {
+      WaitForEvents(wait);
+    } else if (clock_.NowNs() - lastTurnNs_ >= LongestRunNs) {
+      WaitForEvents(0);
+    }
+    Service();
+    const bool waiting = keyboard_.Keys().Waiting();
+    pacing_.PollFound(waiting);
+    return waiting;
+  }
+
+  uint8_t ReadKey() override {
+    pacing_.KeyRead();
+    for (;;) {
+      Service();
+      if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
+      WaitForEvents(pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs()));
+    }
+  }
+
+  bool BothShiftsHeld() override {
+    Service();
+    return leftShift_ && rightShift_;
+  }
+
+  bool InsertToggle() override { return keyboard_.Keys().InsertOn(); }
+
+  TimeOfDay GetTimeOfDay() override {
+    if (pacing_.BusyClockRead()) {
+      // A busy wait on the clock: let a millisecond pass and give the page its turn meanwhile.
+      Service();
+      WaitForEvents(NsPerMs);
+    }
+    return localClock_.TimeOfDayNow(!settings_.fineClock);
+  }
+
+  Date GetDate() override { return localClock_.Today(); }
+
+  void ToneOn(int hz) override { speaker_.Change(hz); }
+  void ToneOff() override { speaker_.Change(0); }
+
+  void Bell() override {
+    speaker_.Change(BellHz);
+    const int64_t end = clock_.NowNs() + BellMs * NsPerMs;
+    for (int64_t now = clock_.NowNs(); now < end; now = clock_.NowNs()) {
+      Service();
+      WaitForEvents(std::min<int64_t>(end - now, 10 * NsPerMs));
+    }
+    speaker_.Change(0);
+  }
+
+  int64_t FreeMemory() override {
+    const auto room = static_cast<int64_t>(emscripten_get_heap_max() - emscripten_get_heap_size());
+    return std::clamp<int64_t>(room, 0, MaxFreeMemory);
+  }
+
+  void FilesChanged() override { duvo_web_sync_files(); }
+
+  // The page keeps showing the last screen (the farewell) after the program has ended.
+  void Shutdown() override {
+    if (shutDown_) return;
+    shutDown_ = true;
+    speaker_.Change(0);
+    Present(static_cast<uint32_t>(pacing_.NowMs()), true);
+    duvo_web_sync_files();
+  }
+
+ private:
+  // Key events, typematic repeats and a frame if one is due. A hidden page draws nothing: its
+  // frame is drawn when it is shown again.
+  void Service() {
+    TakeEvents();
+    keyboard_.Repeat(pacing_.NowMs());
+    if (duvo_web_hidden() != 0) return;
+    uint32_t timeMs = 0;
+    if (pacing_.PresentNow(Video, timeMs)) Present(timeMs, false);
+  }
+
+  void Present(uint32_t timeMs, bool atOnce) {
+    const FrameSize size = PresentScreen(Video, frame_, PixelLayout{}, timeMs);
+    duvo_web_present(frame_, size.width, size.height, atOnce ? 1 : 0);
+  }
+
+  void WaitForEvents(int64_t timeoutNs) {
+    const int wasHidden = duvo_web_hidden();
+    duvo_web_wait(static_cast<int>((timeoutNs + NsPerMs - 1) / NsPerMs));
+    lastTurnNs_ = clock_.NowNs();
+    pacing_.Pumped();
+    // The page came back into view: its canvas wants the current screen.
+    if (wasHidden != 0 && duvo_web_hidden() == 0) pacing_.RedrawNeeded();
+  }
+
+  void TakeEvents() {
+    char code[32];
+    char key[32];
+    int flags = 0;
+    for (;;) {
+      const int type = duvo_web_next_event(code, sizeof code, key, sizeof key, &flags);
+      if (type == 0) return;
+      if (type == 3) {
+        leftShift_ = rightShift_ = false;
+        keyboard_.FocusLost();
+        continue;
+      }
+      WebKeyEvent event;
+      event.code = code;
+      event.key = key;
+      event.shift = (flags & WebShift) != 0;
+      event.ctrl = (flags & WebCtrl) != 0;
+      event.alt = (flags & WebAlt) != 0;
+      event.altGraph = (flags & WebAltGraph) != 0;
+      event.meta = (flags & WebMeta) != 0;
+      const bool down = type == 1;
+      if (event.code == "ShiftLeft") leftShift_ = down;
+      if (event.code == "ShiftRight") rightShift_ = down;
+      if (!down) {
+        keyboard_.KeyUp(KeyIdOf(event));
+      } else if ((flags & WebRepeat) != 0) {
+        // The PC's typematic repeats the key at its own pace instead.
+        keyboard_.DesktopRepeat();
+        keyboard_.Text("");
+      } else {
+        keyboard_.KeyDown(StrokeOf(event), KeyIdOf(event), pacing_.NowMs());
+        keyboard_.Text(TextOf(event).c_str());
+      }
+    }
+  }
+
+  // One number per physical key, to match a key's release with its press.
+  static int64_t KeyIdOf(const WebKeyEvent& event) {
+    const std::string& name = event.code.empty() ? event.key : event.code;
+    return static_cast<int64_t>(std::hash<std::string_view>{}(name)&0x7FFFFFFF);
+  }
+
+  Settings settings_;
+  SteadyClock clock_;
+  PassPacing pacing_;
+  DesktopKeyboard keyboard_;
+  WebSpeaker speaker_;
+  LocalClock localClock_;
+  uint32_t frame_[MaxFrameWidth * MaxFrameHeight] = {};
+  int64_t lastTurnNs_ = 0;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace
+
+// The text cells of the screen as 25 lines of Unicode, whatever mode is shown: what a test reads
+// of the high-score table.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duvo_web_screen_text() {
+  static std::string text;
+  text.clear();
+  for (int row = 0; row < TextRows; ++row) {
+    for (int column = 0; column < TextColumns; ++column) {
+      const uint8_t ch = Video.text[(row * TextColumns + column) * 2];
+      AppendUtf8(text, (ch == 0 || ch == 255) ? U' ' : Cp437ToUnicode(ch));
+    }
+    text += '\n';
+  }
+  return text.c_str();
+}
+
+std::unique_ptr<Host> MakeWebHost(const Settings& settings) {
+  SetEchoSink(
+      [](std::string_view text) { duvo_web_echo(text.data(), static_cast<int>(text.size())); },
+      false);
+  return std::make_unique<WebHost>(settings);
+}

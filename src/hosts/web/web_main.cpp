@@ -1,0 +1,27 @@
+// Entry point of the browser build: the page's address gives the arguments (?h for /h), the
+// rest is as on the desktop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "hosts/common/settings.h"
+#include "hosts/web/web_host.h"
+#include "pc/dos/random.h"
+#include "pc/process.h"
+#include "pc/video/video.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
+  if (!read.error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", read.error.c_str());
+    return 2;
+  }
+  const Settings& settings = read.settings;
+  SetFixedSeed(settings.seed);
+  Video.vgaPresent = settings.vga;
+  SetHost(MakeWebHost(settings).release());  // lives until the program ends
+  SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  RunProgram();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pc/host.h"
+
+TimeOfDay GetTimeOfDay();
+Date GetDate();
+
+// The PC's clock advances in timer ticks of 65536 / 1193182 seconds; DOS turns the tick count
+// into hundredths. Both hosts report the time of day through this unless a fine clock is chosen.
+TimeOfDay TimeOfDayFromMilliseconds(int64_t msSinceMidnight, bool pcTicks);
+
+// Days since 1970-01-01 of a date, and back (proleptic Gregorian calendar): the virtual clocks of
+// the headless host and the tests count days with these.
+int64_t DaysFromCivil(int year, int month, int day);
+Date CivilFromDays(int64_t days);

@@ -1,0 +1,69 @@
+// The seam between the game and the machine it runs on. A host (the SDL window, the headless
+// script runner, a test fixture) implements these services; the game calls them through the
+// small headers beside this one and never asks which host it runs on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pc/dos/table_file.h"
+
+class ReplayStage;
+
+struct PadTargets;
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct Date {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Keyboard. Keys arrive in the PC's form: a character, or 0 followed by the scan code.
+  virtual bool KeyWaiting() = 0;
+  virtual uint8_t ReadKey() = 0;  // waits for a key
+  virtual bool BothShiftsHeld() = 0;
+  virtual bool InsertToggle() = 0;
+
+  // Clock, local time.
+  virtual TimeOfDay GetTimeOfDay() = 0;
+  virtual Date GetDate() = 0;
+
+  // PC speaker. The host timestamps each request so that on-and-off at once still clicks.
+  virtual void ToneOn(int hz) = 0;
+  virtual void ToneOff() = 0;
+  virtual void Bell() = 0;  // the short beep of character 7; returns when it is over
+
+  // Process.
+  virtual int64_t FreeMemory() = 0;  // bytes in the largest block still available
+  virtual void Shutdown() = 0;       // the program is about to end: write files, close devices
+  // The game's table file: on the machine's own file system for most hosts (DiskHost), from its
+  // recording for a replay.
+  virtual std::string ResolveTableFile(const std::string& name) = 0;
+  virtual TableFileRead ReadTableFile(const std::string& path) = 0;
+  virtual std::unique_ptr<TableFileLock> LockTableFile(const std::string& path) = 0;
+  virtual std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement) = 0;
+  // The host's part in recordings and replays; nullptr for a host that has none.
+  virtual ReplayStage* Stage() { return nullptr; }
+  // A file of the game was replaced. Where files live in the machine's own directory there is
+  // nothing to do; a browser copies them to its lasting storage.
+  virtual void FilesChanged() {}
+
+  // What game pads deliver from now on (pc/pads.h); a host without pads has nothing to do.
+  virtual void SetPadTargets(const PadTargets& targets) { (void)targets; }
+};
+
+void SetHost(Host* host);
+Host& CurrentHost();

@@ -1,0 +1,195 @@
+// The displayed screen as host pixels. A frame has to be cheap enough to redo on every change,
+// so both modes work from tables: a plane byte spreads to eight colour-index bits at once, and a
+// glyph row byte selects between foreground and background through ready-made masks.
+#include "pc/video/present.h"
+
+#include <array>
+#include <cstring>
+
+#include "pc/video/fonts.h"
+
+namespace {
+
+constexpr int TextWidth = TextColumns * 9;
+constexpr int TextHeight = TextRows * TextCellHeight;
+constexpr int ShownBytesPerPlane = BytesPerScanline * GraphicsHeight;
+
+// Nibble j of entry v is bit (7 - j) of v: the pixels of a plane byte from left to right. The
+// four planes' entries, shifted by their plane number and OR-ed, give eight colour indices of
+// which each byte holds two neighbouring pixels.
+constexpr std::array<uint32_t, 256> MakeSpread() {
+  std::array<uint32_t, 256> table{};
+  for (int v = 0; v < 256; ++v) {
+    for (int j = 0; j < 8; ++j) {
+      table[v] |= static_cast<uint32_t>((v >> (7 - j)) & 1) << (4 * j);
+    }
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> Spread = MakeSpread();
+
+// Two neighbouring pixels from the byte (left index | right index << 4).
+struct PixelPair {
+  uint32_t left;
+  uint32_t right;
+};
+
+// Entry v, pixel j: all ones where glyph row v lights pixel j.
+struct PixelMasks {
+  uint32_t m[8];
+};
+constexpr std::array<PixelMasks, 256> MakeGlyphMasks() {
+  std::array<PixelMasks, 256> table{};
+  for (int v = 0; v < 256; ++v) {
+    for (int j = 0; j < 8; ++j) table[v].m[j] = ((v >> (7 - j)) & 1) != 0 ? 0xFFFFFFFFu : 0u;
+  }
+  return table;
+}
+constexpr std::array<PixelMasks, 256> GlyphMasks = MakeGlyphMasks();
+
+uint32_t Pack(int r, int g, int b, const PixelLayout& layout) {
+  return static_cast<uint32_t>(r) << layout.redShift |
+         static_cast<uint32_t>(g) << layout.greenShift |
+         static_cast<uint32_t>(b) << layout.blueShift | 255u << layout.alphaShift;
+}
+
+// What colour index i shows: on a VGA the palette register picks a colour register, on an EGA
+// the register's six bits are the colour itself (low red, green, blue, high red, green, blue).
+uint32_t IndexColour(const VideoState& video, int index, const PixelLayout& layout) {
+  const int value = video.paletteRegisters[index] & 63;
+  if (video.vgaPresent) {
+    const auto& reg = video.colourRegisters[value];
+    return Pack(reg[0] * 255 / 63, reg[1] * 255 / 63, reg[2] * 255 / 63, layout);
+  }
+  auto level = [value](int highBit, int lowBit) {
+    return 170 * ((value >> highBit) & 1) + 85 * ((value >> lowBit) & 1);
+  };
+  return Pack(level(2, 5), level(1, 4), level(0, 3), layout);
+}
+
+struct Phases {
+  bool cursorOn;
+  bool charactersShown;
+};
+
+// The CRT controller counts frames of a 70 Hz display: the cursor toggles every 16, blinking
+// characters every 32.
+uint64_t FrameCount(uint32_t timeMs) {
+  return static_cast<uint64_t>(timeMs) * 70 / 1000;
+}
+
+Phases PhasesAt(uint32_t timeMs) {
+  const uint64_t frame = FrameCount(timeMs);
+  return {((frame / 16) & 1) == 0, ((frame / 32) & 1) == 0};
+}
+
+bool CursorShown(const VideoState& video) {
+  return video.cursorStart < CursorHiddenStart && video.cursorStart <= video.cursorEnd &&
+         video.cursorStart < TextCellHeight;
+}
+
+void PresentGraphics(const VideoState& video, uint32_t* out, const PixelLayout& layout) {
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = IndexColour(video, i, layout);
+  PixelPair pairs[256];
+  for (int v = 0; v < 256; ++v) pairs[v] = {colours[v & 15], colours[v >> 4]};
+  const int start = video.displayedPage != 0 ? PageOffset : 0;
+  const uint8_t* p0 = video.planes[0].data() + start;
+  const uint8_t* p1 = video.planes[1].data() + start;
+  const uint8_t* p2 = video.planes[2].data() + start;
+  const uint8_t* p3 = video.planes[3].data() + start;
+  for (int o = 0; o < ShownBytesPerPlane; ++o) {
+    const uint32_t indices =
+        Spread[p0[o]] | Spread[p1[o]] << 1 | Spread[p2[o]] << 2 | Spread[p3[o]] << 3;
+    for (int m = 0; m < 4; ++m) std::memcpy(out + 2 * m, &pairs[(indices >> (8 * m)) & 255], 8);
+    out += 8;
+  }
+}
+
+// What a blinking character shows in its off phase.
+constexpr uint8_t BlankGlyph[TextCellHeight] = {};
+
+// The line-drawing characters repeat their eighth column in the ninth, so that frames join.
+bool RepeatsEighthColumn(uint8_t character) {
+  return character >= 0xC0 && character <= 0xDF;
+}
+
+void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layout,
+                 uint32_t timeMs) {
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = IndexColour(video, i, layout);
+  const Phases phases = PhasesAt(timeMs);
+  const bool cursor = CursorShown(video) && phases.cursorOn;
+  const int cursorFirst = video.cursorStart;
+  const int cursorLast = video.cursorEnd < TextCellHeight ? video.cursorEnd : TextCellHeight - 1;
+
+  struct Cell {
+    const uint8_t* glyph;
+    uint32_t fg;
+    uint32_t bg;
+    bool ninth;
+  };
+  Cell cells[TextColumns];
+
+  for (int row = 0; row < TextRows; ++row) {
+    for (int column = 0; column < TextColumns; ++column) {
+      const int at = (row * TextColumns + column) * 2;
+      const uint8_t character = video.text[at];
+      const uint8_t attribute = video.text[at + 1];
+      Cell& cell = cells[column];
+      cell.fg = colours[attribute & 15];
+      cell.bg = colours[video.blink ? (attribute >> 4) & 7 : attribute >> 4];
+      const bool hidden = video.blink && (attribute & 0x80) != 0 && !phases.charactersShown;
+      cell.glyph = hidden ? BlankGlyph : Font8x16[character];
+      cell.ninth = RepeatsEighthColumn(character);
+    }
+    for (int line = 0; line < TextCellHeight; ++line) {
+      uint32_t* pixel = out + (row * TextCellHeight + line) * TextWidth;
+      for (int column = 0; column < TextColumns; ++column, pixel += 9) {
+        const Cell& cell = cells[column];
+        const uint8_t bits = cell.glyph[line];
+        const uint32_t diff = cell.fg ^ cell.bg;
+        const PixelMasks& masks = GlyphMasks[bits];
+        for (int j = 0; j < 8; ++j) pixel[j] = cell.bg ^ (diff & masks.m[j]);
+        pixel[8] = cell.ninth && (bits & 1) != 0 ? cell.fg : cell.bg;
+      }
+    }
+  }
+
+  if (cursor && video.cursorRow < TextRows && video.cursorColumn < TextColumns) {
+    const uint8_t attribute =
+        video.text[(video.cursorRow * TextColumns + video.cursorColumn) * 2 + 1];
+    const uint32_t fg = colours[attribute & 15];
+    for (int line = cursorFirst; line <= cursorLast; ++line) {
+      uint32_t* pixel =
+          out + (video.cursorRow * TextCellHeight + line) * TextWidth + video.cursorColumn * 9;
+      for (int j = 0; j < 9; ++j) pixel[j] = fg;
+    }
+  }
+}
+
+}  // namespace
+
+FrameSize PresentScreen(const VideoState& video, uint32_t* out, const PixelLayout& layout,
+                        uint32_t timeMs) {
+  if (video.mode == GraphicsMode) {
+    PresentGraphics(video, out, layout);
+    return {GraphicsWidth, GraphicsHeight};
+  }
+  PresentText(video, out, layout, timeMs);
+  return {TextWidth, TextHeight};
+}
+
+bool ScreenBlinks(const VideoState& video) {
+  if (video.mode == GraphicsMode) return false;
+  if (CursorShown(video)) return true;
+  if (!video.blink) return false;
+  for (int i = 1; i < TextColumns * TextRows * 2; i += 2) {
+    if ((video.text[i] & 0x80) != 0) return true;
+  }
+  return false;
+}
+
+uint32_t BlinkPhase(uint32_t timeMs) {
+  return static_cast<uint32_t>(FrameCount(timeMs) / 16);
+}

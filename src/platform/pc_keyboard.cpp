@@ -1,6 +1,0 @@
-#include "platform/pc_keyboard.h"
-
-bool PcKeyboard::PressInsert(const PcKey& key) {
-  insert_ = !insert_;
-  return Press(key);
-}

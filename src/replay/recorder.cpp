@@ -1,0 +1,214 @@
+#include "replay/recorder.h"
+
+#include <cstdio>
+
+#include "pc/clock/clock.h"
+#include "pc/process.h"
+
+namespace {
+
+using Kind = RecordedEntry::Kind;
+
+class Recorder : public Host {
+ public:
+  Recorder(std::unique_ptr<Host> inner, ReplayStage& stage, std::unique_ptr<RecordingWriter> file,
+           std::string path)
+      : inner_(std::move(inner)),
+        stage_(stage),
+        file_(std::move(file)),
+        path_(std::move(path)),
+        lastMs_(stage.RunMs()) {}
+
+  bool KeyWaiting() override {
+    Begin(Call::KeyPoll);
+    const bool found = inner_->KeyWaiting();
+    if (found) {
+      Answer(RecordedEntry{Kind::KeyFound});
+    } else {
+      Quiet(true);
+    }
+    return found;
+  }
+
+  uint8_t ReadKey() override {
+    Begin(Call::KeyRead);
+    const uint8_t key = inner_->ReadKey();
+    Answer(RecordedEntry{Kind::Key, key});
+    return key;
+  }
+
+  bool BothShiftsHeld() override {
+    Begin(Call::Shifts);
+    const bool held = inner_->BothShiftsHeld();
+    Flag(Kind::Shifts, held, last_.shifts);
+    return held;
+  }
+
+  bool InsertToggle() override {
+    Begin(Call::Insert);
+    const bool on = inner_->InsertToggle();
+    Flag(Kind::Insert, on, last_.insert);
+    return on;
+  }
+
+  TimeOfDay GetTimeOfDay() override {
+    Begin(Call::Clock);
+    const TimeOfDay t = inner_->GetTimeOfDay();
+    const int64_t hundredths =
+        ((int64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+    Value(Kind::Clock, hundredths, last_.clock, true);
+    return t;
+  }
+
+  Date GetDate() override {
+    Begin(Call::Date);
+    const Date d = inner_->GetDate();
+    Value(Kind::Date, DaysFromCivil(d.year, d.month, d.day), last_.date, false);
+    return d;
+  }
+
+  int64_t FreeMemory() override {
+    Begin(Call::Memory);
+    const int64_t bytes = inner_->FreeMemory();
+    Value(Kind::Memory, bytes, last_.memory, false);
+    return bytes;
+  }
+
+  std::string ResolveTableFile(const std::string& name) override {
+    Begin(Call::Resolve);
+    RecordedEntry e{Kind::Resolve};
+    e.text = inner_->ResolveTableFile(name);
+    Answer(e);
+    return e.text;
+  }
+
+  TableFileRead ReadTableFile(const std::string& path) override {
+    Begin(Call::Read);
+    RecordedEntry e{Kind::Read};
+    e.text = path;
+    e.read = inner_->ReadTableFile(path);
+    Answer(e);
+    return e.read;
+  }
+
+  std::unique_ptr<TableFileLock> LockTableFile(const std::string& path) override {
+    Begin(Call::Lock);
+    std::unique_ptr<TableFileLock> lock = inner_->LockTableFile(path);
+    RecordedEntry e{Kind::Lock, lock->Error()};
+    e.text = path;
+    Answer(e);
+    return lock;
+  }
+
+  std::optional<SaveFailure> ReplaceTableFile(const Replacement& r) override {
+    Begin(Call::Replace);
+    RecordedEntry e{Kind::Replace};
+    e.save = {r.path, r.bytes.size(), SavedBytesHash(r.bytes), r.mode, r.keepOld, std::nullopt};
+    e.save.failure = inner_->ReplaceTableFile(r);
+    Answer(e);
+    return e.save.failure;
+  }
+
+  void ToneOn(int hz) override { inner_->ToneOn(hz); }
+  void ToneOff() override { inner_->ToneOff(); }
+  void Bell() override { inner_->Bell(); }
+  void FilesChanged() override { inner_->FilesChanged(); }
+  // What the pads deliver: keys, which are recorded as they are read.
+  void SetPadTargets(const PadTargets& targets) override { inner_->SetPadTargets(targets); }
+
+  // The run ends here, in the middle of a call when the host ended it (the script was used up,
+  // the window was closed): a replay ends at the same call.
+  void Shutdown() override {
+    if (file_) {
+      RecordedEntry e{Kind::End, ProgramEndStatus()};
+      e.endCall = inCall_;
+      Timed(false, false);
+      Write(e);
+      std::string error;
+      if (!file_->Close(error)) {
+        std::fprintf(stderr, "duvo: writing the recording %s failed: %s\n", path_.c_str(),
+                     error.c_str());
+        NoteFailure(OutputFailedExitCode);
+      }
+      file_.reset();
+    }
+    inner_->Shutdown();
+  }
+
+ private:
+  void Begin(Call call) { inCall_ = call; }
+
+  void Quiet(bool ticks) {
+    inCall_.reset();
+    Timed(true, ticks);
+    ++quiet_;
+  }
+
+  void Answer(const RecordedEntry& e, bool ticks = false) {
+    inCall_.reset();
+    Timed(false, ticks);
+    Write(e);
+  }
+
+  void Flag(Kind kind, bool value, bool& last) {
+    if (value == last) return Quiet(false);
+    last = value;
+    Answer(RecordedEntry{kind, value ? 1 : 0});
+  }
+
+  void Value(Kind kind, int64_t value, std::optional<int64_t>& last, bool ticks) {
+    if (last == value) return Quiet(ticks);
+    last = value;
+    Answer(RecordedEntry{kind, value}, ticks);
+  }
+
+  // The time of the call that has just been answered: what the ticks of the calls give, unless
+  // the host's clock says otherwise; then a time entry comes before the call's own.
+  void Timed(bool quiet, bool ticks) {
+    const int64_t expected = lastMs_ + (ticks ? stage_.TickMs() : 0);
+    const int64_t off = stage_.RunMs() - expected;
+    lastMs_ = expected;
+    if (off == 0 || (quiet && off > 0 && off < stage_.QuietDriftMs())) return;
+    FlushQuiet();
+    lastMs_ += off;
+    Write(RecordedEntry{Kind::Time, off});
+  }
+
+  void FlushQuiet() {
+    if (quiet_ == 0) return;
+    const int64_t n = quiet_;
+    quiet_ = 0;
+    Write(RecordedEntry{Kind::Quiet, n});
+  }
+
+  void Write(const RecordedEntry& e) {
+    if (!file_) return;
+    if (e.kind != Kind::Quiet && e.kind != Kind::Time) FlushQuiet();
+    file_->Write(EntryText(e, clockWritten_));
+    if (e.kind == Kind::Clock) clockWritten_ = e.value;
+  }
+
+  std::unique_ptr<Host> inner_;
+  ReplayStage& stage_;
+  std::unique_ptr<RecordingWriter> file_;
+  std::string path_;
+  int64_t lastMs_;
+  int64_t quiet_ = 0;
+  int64_t clockWritten_ = 0;
+  LastAnswers last_;
+  std::optional<Call> inCall_;  // the call handed on to the real host that has not come back
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeRecorder(std::unique_ptr<Host> inner, ReplayStage& stage,
+                                   const RecordingHeader& header, const std::string& path,
+                                   std::string& error) {
+  auto file = std::make_unique<RecordingWriter>();
+  if (!file->Open(path, error)) {
+    error = "duvo: cannot write the recording " + path + ": " + error;
+    return nullptr;
+  }
+  file->Write(HeaderText(header));
+  return std::make_unique<Recorder>(std::move(inner), stage, std::move(file), path);
+}

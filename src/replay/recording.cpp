@@ -1,0 +1,579 @@
+#include "replay/recording.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "pc/clock/clock.h"
+
+namespace {
+
+constexpr std::string_view Magic = "DUVO-REPLAY";
+constexpr int64_t HundredthsPerDay = 24 * 60 * 60 * 100;
+
+struct Named {
+  RecordedEntry::Kind kind;
+  const char* word;
+};
+constexpr std::array<Named, 14> EntryWords = {{
+    {RecordedEntry::Kind::Quiet, "quiet"},
+    {RecordedEntry::Kind::Time, "time"},
+    {RecordedEntry::Kind::KeyFound, "found"},
+    {RecordedEntry::Kind::Key, "key"},
+    {RecordedEntry::Kind::Clock, "clock"},
+    {RecordedEntry::Kind::Date, "date"},
+    {RecordedEntry::Kind::Shifts, "shifts"},
+    {RecordedEntry::Kind::Insert, "insert"},
+    {RecordedEntry::Kind::Memory, "memory"},
+    {RecordedEntry::Kind::Resolve, "resolve"},
+    {RecordedEntry::Kind::Read, "read"},
+    {RecordedEntry::Kind::Lock, "lock"},
+    {RecordedEntry::Kind::Replace, "save"},
+    {RecordedEntry::Kind::End, "end"},
+}};
+
+struct CallName {
+  Call call;
+  const char* word;
+  const char* description;
+};
+constexpr std::array<CallName, 11> CallNames = {{
+    {Call::KeyPoll, "poll", "a poll for a key"},
+    {Call::KeyRead, "key", "a key read"},
+    {Call::Clock, "clock", "a clock read"},
+    {Call::Date, "date", "a date read"},
+    {Call::Shifts, "shifts", "a look at the Shift keys"},
+    {Call::Insert, "insert", "a look at the Insert state"},
+    {Call::Memory, "memory", "the free memory"},
+    {Call::Resolve, "resolve", "the table file's path"},
+    {Call::Read, "read", "a read of the table file"},
+    {Call::Lock, "lock", "the table file's lock"},
+    {Call::Replace, "save", "a save of the table file"},
+}};
+
+constexpr std::array<const char*, 4> StateWords = {"missing", "read", "unreadable", "notregular"};
+constexpr std::array<const char*, 8> StepWords = {"creating", "writing", "flushing", "naming",
+                                                  "closing",  "keeping", "renaming", "replacing"};
+
+constexpr char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Strings go into one field each: the empty one is "-", and anything that is not a printable
+// character other than '%' (and a leading '-') is written as %XX.
+std::string Escaped(const std::string& s) {
+  if (s.empty()) return "-";
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c <= ' ' || c >= 0x7F || c == '%' || (i == 0 && c == '-')) {
+      constexpr char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string Base64(const std::string& bytes) {
+  if (bytes.empty()) return "-";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (i + 1 < bytes.size())
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += Base64Digits[(v >> 18) & 63];
+    out += Base64Digits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? Base64Digits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? Base64Digits[v & 63] : '=';
+  }
+  return out;
+}
+
+std::string Mode(const std::optional<uint32_t>& mode) {
+  if (!mode) return "-";
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%o", *mode);
+  return buffer;
+}
+
+const char* CallWord(Call call) {
+  for (const CallName& n : CallNames)
+    if (n.call == call) return n.word;
+  return "?";
+}
+
+std::string DateText(int64_t days) {
+  const Date d = CivilFromDays(days);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buffer;
+}
+
+}  // namespace
+
+const char* CallDescription(Call call) {
+  for (const CallName& n : CallNames)
+    if (n.call == call) return n.description;
+  return "?";
+}
+
+std::optional<Call> CallOf(RecordedEntry::Kind kind) {
+  using K = RecordedEntry::Kind;
+  switch (kind) {
+    case K::KeyFound:
+      return Call::KeyPoll;
+    case K::Key:
+      return Call::KeyRead;
+    case K::Clock:
+      return Call::Clock;
+    case K::Date:
+      return Call::Date;
+    case K::Shifts:
+      return Call::Shifts;
+    case K::Insert:
+      return Call::Insert;
+    case K::Memory:
+      return Call::Memory;
+    case K::Resolve:
+      return Call::Resolve;
+    case K::Read:
+      return Call::Read;
+    case K::Lock:
+      return Call::Lock;
+    case K::Replace:
+      return Call::Replace;
+    case K::Quiet:
+    case K::Time:
+    case K::End:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string HeaderText(const RecordingHeader& h) {
+  std::string out = std::string(Magic) + " " + std::to_string(RecordingFormatVersion) + "\n";
+  out += "build " + Escaped(h.build) + "\n";
+  out += "commit " + Escaped(h.commit) + "\n";
+  out += "host " + Escaped(h.host) + "\n";
+  out += "tick " + std::to_string(h.tickMs) + "\n";
+  out += std::string("vga ") + (h.vga ? "1" : "0") + "\n";
+  out += "seed " + (h.seed ? std::to_string(*h.seed) : std::string("-")) + "\n";
+  for (const std::string& a : h.arguments) out += "arg " + Escaped(a) + "\n";
+  out += "begin\n";
+  return out;
+}
+
+std::string EntryText(const RecordedEntry& e, int64_t clockBefore) {
+  using K = RecordedEntry::Kind;
+  std::string out;
+  for (const Named& n : EntryWords)
+    if (n.kind == e.kind) out = n.word;
+  const std::string value = std::to_string(e.value);
+  switch (e.kind) {
+    case K::Quiet:
+    case K::Time:
+    case K::Key:
+    case K::Shifts:
+    case K::Insert:
+    case K::Memory:
+      out += " " + value;
+      break;
+    case K::KeyFound:
+      break;
+    case K::Clock:
+      out += " " + std::to_string(e.value - clockBefore);
+      break;
+    case K::Date:
+      out += " " + DateText(e.value);
+      break;
+    case K::Resolve:
+      out += " " + Escaped(e.text);
+      break;
+    case K::Read:
+      out += " " + Escaped(e.text) + " " + StateWords[static_cast<size_t>(e.read.state)] + " " +
+             Mode(e.read.mode) + " " + std::to_string(e.read.error) + " " +
+             (e.read.directory ? "1" : "0") + " " + (e.read.cut ? "1" : "0") + " " +
+             Base64(e.read.bytes);
+      break;
+    case K::Lock:
+      out += " " + Escaped(e.text) + " " + value;
+      break;
+    case K::Replace: {
+      const SaveRecord& s = e.save;
+      char hash[24];
+      std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(s.hash));
+      out += " " + Escaped(s.path) + " " + std::to_string(s.size) + " " + hash + " " +
+             Mode(s.mode) + " " + (s.keepOld ? "1" : "0");
+      if (!s.failure) {
+        out += " ok";
+      } else {
+        const SaveFailure& f = *s.failure;
+        out += std::string(" failed ") + StepWords[static_cast<size_t>(f.step)] + " " +
+               std::to_string(f.error) + " " + (f.unnamed ? "1" : "0") + " " + Escaped(f.file);
+      }
+      break;
+    }
+    case K::End:
+      out += std::string(" ") + (e.endCall ? CallWord(*e.endCall) : "-") + " " + value;
+      break;
+  }
+  return out + "\n";
+}
+
+uint64_t SavedBytesHash(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+namespace {
+
+// One line of the text, split at single spaces; every fault names the line.
+class LineParser {
+ public:
+  LineParser(std::string_view line, size_t number) : number_(number) {
+    size_t start = 0;
+    for (;;) {
+      const size_t space = line.find(' ', start);
+      fields_.push_back(line.substr(start, space - start));
+      if (space == std::string_view::npos) break;
+      start = space + 1;
+    }
+  }
+
+  size_t Count() const { return fields_.size(); }
+  std::string_view Word() const { return fields_[0]; }
+  const std::string& Error() const { return error_; }
+  bool Failed() const { return !error_.empty(); }
+
+  bool Expect(size_t count) {
+    if (fields_.size() != count)
+      return Fail("'" + std::string(Word()) + "' takes " + std::to_string(count - 1) + " field" +
+                  (count == 2 ? "" : "s"));
+    return true;
+  }
+
+  int64_t Int(size_t i, int64_t low, int64_t high) {
+    int64_t v = 0;
+    const std::string_view f = Field(i);
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+    if (Failed()) return 0;
+    if (ec != std::errc() || end != f.data() + f.size() || f.empty() ||
+        (f[0] == '-' && f.size() == 1))
+      return Fail("'" + std::string(f) + "' is not a whole number"), 0;
+    if (v < low || v > high)
+      return Fail(std::string(f) + " is out of range (" + std::to_string(low) + " to " +
+                  std::to_string(high) + ")"),
+             0;
+    return v;
+  }
+
+  bool Flag(size_t i) { return Int(i, 0, 1) == 1; }
+
+  std::optional<uint32_t> Mode(size_t i) {
+    const std::string_view f = Field(i);
+    if (f == "-") return std::nullopt;
+    uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v, 8);
+    if (ec != std::errc() || end != f.data() + f.size() || f.empty() || v > 07777)
+      Fail("'" + std::string(f) + "' is not a file mode");
+    return v;
+  }
+
+  std::string Text(size_t i) {
+    const std::string_view f = Field(i);
+    if (f == "-") return "";
+    std::string out;
+    for (size_t k = 0; k < f.size(); ++k) {
+      if (f[k] != '%') {
+        out += f[k];
+        continue;
+      }
+      const int hi = k + 2 < f.size() ? HexDigit(f[k + 1]) : -1;
+      const int lo = k + 2 < f.size() ? HexDigit(f[k + 2]) : -1;
+      if (hi < 0 || lo < 0) return Fail("bad %-escape in '" + std::string(f) + "'"), "";
+      out += static_cast<char>(hi * 16 + lo);
+      k += 2;
+    }
+    return out;
+  }
+
+  std::string Bytes(size_t i) {
+    const std::string_view f = Field(i);
+    if (f == "-") return "";
+    if (f.size() % 4 != 0) return Fail("base64 of a length not divisible by 4"), "";
+    std::string out;
+    for (size_t k = 0; k < f.size(); k += 4) {
+      int pad = 0;
+      if (k + 4 == f.size() && f[k + 3] == '=') pad = f[k + 2] == '=' ? 2 : 1;
+      uint32_t v = 0;
+      for (size_t j = 0; j < 4 - static_cast<size_t>(pad); ++j) {
+        const char* d = f[k + j] == '\0' ? nullptr : std::strchr(Base64Digits, f[k + j]);
+        if (d == nullptr) return Fail("bad base64"), "";
+        v = v << 6 | static_cast<uint32_t>(d - Base64Digits);
+      }
+      v <<= 6 * pad;
+      out += static_cast<char>((v >> 16) & 0xFF);
+      if (pad < 2) out += static_cast<char>((v >> 8) & 0xFF);
+      if (pad < 1) out += static_cast<char>(v & 0xFF);
+    }
+    return out;
+  }
+
+  template <typename T, size_t N>
+  size_t Choice(size_t i, const std::array<T, N>& words) {
+    const std::string_view f = Field(i);
+    for (size_t k = 0; k < N; ++k)
+      if (f == words[k]) return k;
+    Fail("'" + std::string(f) + "' is not a known value");
+    return 0;
+  }
+
+  bool Fail(const std::string& why) {
+    if (error_.empty()) error_ = "line " + std::to_string(number_) + ": " + why;
+    return false;
+  }
+
+ private:
+  std::string_view Field(size_t i) {
+    if (i >= fields_.size()) {
+      Fail("too few fields");
+      return "-";
+    }
+    if (fields_[i].empty()) {
+      Fail("an empty field");
+      return "-";
+    }
+    return fields_[i];
+  }
+
+  static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  std::vector<std::string_view> fields_;
+  size_t number_;
+  std::string error_;
+};
+
+std::optional<Call> CallFromWord(std::string_view w) {
+  for (const CallName& n : CallNames)
+    if (w == n.word) return n.call;
+  return std::nullopt;
+}
+
+// A date as the recorder writes it, YYYY-MM-DD, to days since 1970-01-01.
+bool ParseDate(std::string_view s, int64_t& days) {
+  int y = 0, m = 0, d = 0;
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  const auto num = [&s](size_t at, size_t len, int& v) {
+    const auto [end, ec] = std::from_chars(s.data() + at, s.data() + at + len, v);
+    return ec == std::errc() && end == s.data() + at + len;
+  };
+  if (!num(0, 4, y) || !num(5, 2, m) || !num(8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
+    return false;
+  days = DaysFromCivil(y, m, d);
+  const Date back = CivilFromDays(days);
+  return back.year == y && back.month == m && back.day == d;
+}
+
+bool ParseHeaderLine(LineParser& p, RecordingHeader& h, bool& begun) {
+  const std::string_view w = p.Word();
+  if (w == "build" && p.Expect(2)) {
+    h.build = p.Text(1);
+  } else if (w == "commit" && p.Expect(2)) {
+    h.commit = p.Text(1);
+  } else if (w == "host" && p.Expect(2)) {
+    h.host = p.Text(1);
+  } else if (w == "tick" && p.Expect(2)) {
+    h.tickMs = static_cast<int>(p.Int(1, 0, 1000));
+  } else if (w == "vga" && p.Expect(2)) {
+    h.vga = p.Flag(1);
+  } else if (w == "seed" && p.Expect(2)) {
+    if (p.Text(1).empty()) {
+      h.seed.reset();
+    } else {
+      h.seed = static_cast<uint32_t>(p.Int(1, 0, UINT32_MAX));
+    }
+  } else if (w == "arg" && p.Expect(2)) {
+    h.arguments.push_back(p.Text(1));
+  } else if (w == "begin" && p.Expect(1)) {
+    begun = true;
+  } else if (!p.Failed()) {
+    p.Fail("'" + std::string(w) + "' is not a header line");
+  }
+  return !p.Failed();
+}
+
+bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
+  using K = RecordedEntry::Kind;
+  size_t kind = EntryWords.size();
+  for (size_t k = 0; k < EntryWords.size(); ++k)
+    if (p.Word() == EntryWords[k].word) kind = k;
+  if (kind == EntryWords.size()) return p.Fail("'" + std::string(p.Word()) + "' is not an entry");
+  e.kind = EntryWords[kind].kind;
+  switch (e.kind) {
+    case K::Quiet:
+      if (p.Expect(2)) e.value = p.Int(1, 1, INT64_MAX);
+      break;
+    case K::Time:
+      if (p.Expect(2)) e.value = p.Int(1, -HundredthsPerDay * 10, HundredthsPerDay * 10);
+      break;
+    case K::KeyFound:
+      p.Expect(1);
+      break;
+    case K::Key:
+      if (p.Expect(2)) e.value = p.Int(1, 0, 255);
+      break;
+    case K::Clock:
+      if (p.Expect(2)) e.value = clock + p.Int(1, -HundredthsPerDay, HundredthsPerDay);
+      if (!p.Failed() && (e.value < 0 || e.value >= HundredthsPerDay))
+        p.Fail("the clock leaves the day");
+      clock = e.value;
+      break;
+    case K::Date:
+      if (p.Expect(2) && !ParseDate(p.Text(1), e.value))
+        p.Fail("'" + p.Text(1) + "' is not a date YYYY-MM-DD");
+      break;
+    case K::Shifts:
+    case K::Insert:
+      if (p.Expect(2)) e.value = p.Flag(1);
+      break;
+    case K::Memory:
+      if (p.Expect(2)) e.value = p.Int(1, 0, INT64_MAX);
+      break;
+    case K::Resolve:
+      if (p.Expect(2)) e.text = p.Text(1);
+      break;
+    case K::Read:
+      if (!p.Expect(8)) break;
+      e.text = p.Text(1);
+      e.read.state = static_cast<TableFileState>(p.Choice(2, StateWords));
+      if (const auto mode = p.Mode(3)) e.read.mode = static_cast<mode_t>(*mode);
+      e.read.error = static_cast<int>(p.Int(4, 0, 4095));
+      e.read.directory = p.Flag(5);
+      e.read.cut = p.Flag(6);
+      e.read.bytes = p.Bytes(7);
+      if (e.read.bytes.size() > MaxTableFileBytes) p.Fail("more bytes than a read gives");
+      break;
+    case K::Lock:
+      if (!p.Expect(3)) break;
+      e.text = p.Text(1);
+      e.value = p.Int(2, 0, 4095);
+      break;
+    case K::Replace: {
+      if (p.Count() != 7 && p.Count() != 11) return p.Fail("'save' takes 6 or 10 fields");
+      SaveRecord& s = e.save;
+      s.path = p.Text(1);
+      s.size = static_cast<size_t>(p.Int(2, 0, INT32_MAX));
+      // the hash: 16 hexadecimal digits
+      {
+        const std::string h = p.Text(3);
+        uint64_t v = 0;
+        const auto [end, ec] = std::from_chars(h.data(), h.data() + h.size(), v, 16);
+        if (h.size() != 16 || ec != std::errc() || end != h.data() + h.size())
+          p.Fail("'" + h + "' is not a hash of 16 hexadecimal digits");
+        s.hash = v;
+      }
+      s.mode = p.Mode(4);
+      s.keepOld = p.Flag(5);
+      const std::string result = p.Text(6);
+      if (result == "ok" && p.Count() == 7) break;
+      if (result != "failed" || p.Count() != 11)
+        return p.Fail("a save ends in 'ok' or 'failed ...'");
+      SaveFailure f;
+      f.step = static_cast<SaveStep>(p.Choice(7, StepWords));
+      f.error = static_cast<int>(p.Int(8, NotRegularError, 4095));
+      f.unnamed = p.Flag(9);
+      f.file = p.Text(10);
+      s.failure = f;
+      break;
+    }
+    case K::End:
+      if (!p.Expect(3)) break;
+      if (p.Text(1).empty()) {
+        e.endCall.reset();
+      } else if (!(e.endCall = CallFromWord(p.Text(1)))) {
+        p.Fail("'" + p.Text(1) + "' is not a call");
+      }
+      e.value = p.Int(2, 0, 255);
+      break;
+  }
+  return !p.Failed();
+}
+
+// Why a first line is not this format's: another version of it, or another kind of file.
+std::string FirstLineFault(std::string_view line) {
+  if (line.substr(0, Magic.size()) != Magic) return "not a DUVO recording";
+  const std::string_view rest = line.substr(Magic.size());
+  if (rest.empty() || rest[0] != ' ') return "line 1: the format's version is missing";
+  return "line 1: format " + std::string(rest.substr(1)) + " is not the one this program reads (" +
+         std::to_string(RecordingFormatVersion) + ")";
+}
+
+}  // namespace
+
+std::optional<Recording> ParseRecording(const std::string& text, std::string& error) {
+  Recording rec;
+  bool begun = false;
+  bool ended = false;
+  int64_t clock = 0;
+  size_t number = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t newline = text.find('\n', start);
+    ++number;
+    if (newline == std::string::npos) {
+      error =
+          "line " + std::to_string(number) + ": the last line has no end (the file is cut short)";
+      return std::nullopt;
+    }
+    const std::string_view line(text.data() + start, newline - start);
+    start = newline + 1;
+    LineParser p(line, number);
+    if (number == 1) {
+      if (line != std::string(Magic) + " " + std::to_string(RecordingFormatVersion)) {
+        error = FirstLineFault(line);
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (ended) {
+      error = "line " + std::to_string(number) + ": lines after the end";
+      return std::nullopt;
+    }
+    if (!begun) {
+      if (!ParseHeaderLine(p, rec.header, begun)) {
+        error = p.Error();
+        return std::nullopt;
+      }
+      continue;
+    }
+    RecordedEntry e;
+    if (!ParseEntryLine(p, e, clock)) {
+      error = p.Error();
+      return std::nullopt;
+    }
+    ended = e.kind == RecordedEntry::Kind::End;
+    rec.entries.push_back(std::move(e));
+  }
+  if (number == 0) {
+    error = "the file is empty";
+    return std::nullopt;
+  }
+  if (!ended) {
+    error = "line " + std::to_string(number) + ": the recording breaks off before its end";
+    return std::nullopt;
+  }
+  return rec;
+}

@@ -1,0 +1,111 @@
+// A recording of a run: every answer the platform gave the game, in the order the game asked,
+// as text lines (gzip-compressed on disk; REPLAYS.md describes the format). Only changes are
+// written: a call that got the same answer as the call of its kind before it is "quiet" and is
+// counted, not written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/dos/table_file.h"
+#include "pc/host.h"
+
+inline constexpr int RecordingFormatVersion = 1;
+
+// The questions the game asks of the platform.
+enum class Call : uint8_t {
+  KeyPoll,
+  KeyRead,
+  Clock,
+  Date,
+  Shifts,
+  Insert,
+  Memory,
+  Resolve,
+  Read,
+  Lock,
+  Replace,
+};
+
+// "a poll for a key", for the messages of a replay that departs from its recording.
+const char* CallDescription(Call call);
+
+struct RecordingHeader {
+  std::string build;   // the program and its version: a recording plays only on the same
+  std::string commit;  // the source it was built from, for the messages
+  std::string host;    // "sdl" or "headless"
+  // How far the run's time moves on with each poll that finds no key and each clock read (ms).
+  int tickMs = 0;
+  bool vga = true;
+  std::optional<uint32_t> seed;  // a fixed seed; none seeds from the clock
+  std::vector<std::string> arguments;
+};
+
+// What a save of the table file wrote and how it went.
+struct SaveRecord {
+  std::string path;
+  size_t size = 0;
+  uint64_t hash = 0;  // of the bytes written
+  std::optional<uint32_t> mode;
+  bool keepOld = false;
+  std::optional<SaveFailure> failure;
+};
+
+struct RecordedEntry {
+  enum class Kind : uint8_t {
+    Quiet,     // value quiet calls
+    Time,      // the run's time is value ms beyond what the ticks of its calls give
+    KeyFound,  // a poll found a key
+    Key,       // a key read gave value
+    Clock,     // a clock read gave value hundredths since midnight
+    Date,      // a date read gave value days since 1970-01-01
+    Shifts,    // value 0 or 1
+    Insert,    // value 0 or 1
+    Memory,    // the free memory was value bytes
+    Resolve,   // the table file's path is text
+    Read,      // a read of the file text gave read
+    Lock,      // the lock on text: value is the error, 0 when it was taken
+    Replace,   // a save: save
+    End,       // the host ended the run with status value, during a call of endCall if any
+  };
+  RecordedEntry() = default;
+  explicit RecordedEntry(Kind k, int64_t v = 0) : kind(k), value(v) {}
+
+  Kind kind = Kind::Quiet;
+  int64_t value = 0;
+  std::string text;
+  TableFileRead read;
+  SaveRecord save;
+  std::optional<Call> endCall;
+};
+
+// The answers of the calls before, one of each kind, against which a call is quiet: the clock in
+// hundredths since midnight and the date in days, none before the first.
+struct LastAnswers {
+  std::optional<int64_t> clock;
+  std::optional<int64_t> date;
+  bool shifts = false;
+  bool insert = false;
+  std::optional<int64_t> memory;
+};
+
+// The call an entry answers; none for the entries that answer nothing (quiet calls, times, end).
+std::optional<Call> CallOf(RecordedEntry::Kind kind);
+
+struct Recording {
+  RecordingHeader header;
+  std::vector<RecordedEntry> entries;
+};
+
+// The text of the header and of one entry, as lines ending in '\n'. clockBefore is the answer of
+// the previous clock entry (0 before the first): clocks are written as differences, which
+// compress well.
+std::string HeaderText(const RecordingHeader& header);
+std::string EntryText(const RecordedEntry& entry, int64_t clockBefore);
+
+// Reads a recording's whole text; on a fault error says what and where ("line 12: ...").
+std::optional<Recording> ParseRecording(const std::string& text, std::string& error);
+
+uint64_t SavedBytesHash(const std::string& bytes);  // 64-bit FNV-1a

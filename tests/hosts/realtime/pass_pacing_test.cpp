@@ -1,0 +1,138 @@
+#include "hosts/realtime/pass_pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int64_t Ms = PassPacing::NsPerMs;
+
+class FakeClock : public PaceClock {
+ public:
+  int64_t ns = 1000000 * Ms;  // a steady clock starts anywhere
+  int64_t NowNs() const override { return ns; }
+};
+
+class PassPacingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    video->mode = GraphicsMode;  // no blinking to wait for
+    pacing.SetFrameIntervalNs(16 * Ms);
+    uint32_t timeMs = 0;
+    ASSERT_TRUE(pacing.PresentNow(*video, timeMs));  // the first frame is always due
+    pacing.PollFound(true);                          // a key was just taken: the loop is not idle
+  }
+  // A poll that finds no key now, and what the next one waits gapMs later.
+  int64_t WaitAfterEmptyPoll(int64_t gapMs) {
+    pacing.PollFound(false);
+    clock.ns += gapMs * Ms;
+    return pacing.PollWaitNs(*video, std::nullopt);
+  }
+
+  FakeClock clock;
+  PassPacing pacing{clock};
+  std::unique_ptr<VideoState> video = std::make_unique<VideoState>();
+};
+
+TEST_F(PassPacingTest, APollingLoopGetsOnePassInFiveMilliseconds) {
+  EXPECT_EQ(WaitAfterEmptyPoll(0), 5 * Ms);
+  EXPECT_EQ(WaitAfterEmptyPoll(2), 3 * Ms);
+  EXPECT_EQ(WaitAfterEmptyPoll(5), 0);  // a pass that took its time already
+  EXPECT_EQ(WaitAfterEmptyPoll(40), 0);
+}
+
+TEST_F(PassPacingTest, APollThatFoundAKeyEndsThePace) {
+  pacing.PollFound(false);
+  pacing.PollFound(true);
+  EXPECT_EQ(pacing.PollWaitNs(*video, std::nullopt), 0);
+  pacing.PollFound(false);
+  pacing.KeyRead();
+  EXPECT_EQ(pacing.PollWaitNs(*video, std::nullopt), 0);
+}
+
+TEST_F(PassPacingTest, AStillLoopSleepsLongerAndAChangeOfTheScreenWakesIt) {
+  // Passes of 4 ms: each waits the 1 ms left of its pace until 250 ms passed without a key or a
+  // change of the screen.
+  for (int pass = 1; pass * 4 < 250; ++pass) {
+    ASSERT_EQ(WaitAfterEmptyPoll(4), 1 * Ms) << pass;
+  }
+  EXPECT_EQ(WaitAfterEmptyPoll(4), PassPacing::IdlePollWaitNs);
+  EXPECT_EQ(WaitAfterEmptyPoll(4), PassPacing::IdlePollWaitNs);
+  // The screen changed: the pace again, and no wait at all while the frame is due.
+  ++video->changes;
+  EXPECT_EQ(WaitAfterEmptyPoll(4), PassPacing::ShortestWaitNs);
+  uint32_t timeMs = 0;
+  EXPECT_TRUE(pacing.PresentNow(*video, timeMs));
+  EXPECT_EQ(WaitAfterEmptyPoll(4), 1 * Ms) << "no longer idle";
+}
+
+TEST_F(PassPacingTest, TheWaitEndsWhenARepeatIsDue) {
+  const int64_t nowMs = pacing.NowMs();
+  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), PassPacing::LongestIdleWaitNs);
+  EXPECT_EQ(pacing.IdleWaitNs(*video, nowMs + 7), 7 * Ms);
+  // A repeat overdue is delivered at once; the floor keeps the wait from spinning.
+  EXPECT_EQ(pacing.IdleWaitNs(*video, nowMs - 3), PassPacing::ShortestWaitNs);
+}
+
+TEST_F(PassPacingTest, TheWaitEndsWhenTheTextBlinks) {
+  video->mode = TextMode;
+  video->blink = true;
+  clock.ns += 100 * Ms;
+  pacing.RedrawNeeded();
+  uint32_t timeMs = 0;
+  ASSERT_TRUE(pacing.PresentNow(*video, timeMs));
+  EXPECT_EQ(timeMs, 100u);
+  // The phase changes every 16 frames of 70 Hz: the first time after 228.57 ms, then 457.14.
+  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 50 * Ms);
+  clock.ns += 100 * Ms;
+  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 29 * Ms);
+}
+
+TEST_F(PassPacingTest, AFrameAtMostOncePerRefreshAndOnlyWhenSomethingChanged) {
+  uint32_t timeMs = 0;
+  clock.ns += 100 * Ms;
+  EXPECT_FALSE(pacing.PresentNow(*video, timeMs)) << "nothing changed";
+  ++video->changes;
+  EXPECT_TRUE(pacing.FrameDue(*video));
+  EXPECT_TRUE(pacing.PresentNow(*video, timeMs));
+  EXPECT_EQ(timeMs, 100u);
+  ++video->changes;
+  clock.ns += 15 * Ms;
+  EXPECT_FALSE(pacing.PresentNow(*video, timeMs)) << "within the refresh";
+  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 1 * Ms) << "waits for the deferred frame";
+  clock.ns += 1 * Ms;
+  EXPECT_TRUE(pacing.PresentNow(*video, timeMs));
+  clock.ns += 100 * Ms;
+  pacing.RedrawNeeded();
+  EXPECT_TRUE(pacing.PresentNow(*video, timeMs)) << "a window to draw again";
+}
+
+TEST_F(PassPacingTest, ClockReadsInARowAreABusyWait) {
+  for (int read = 1; read <= PassPacing::BusyClockReads; ++read) {
+    ASSERT_FALSE(pacing.BusyClockRead()) << read;
+  }
+  EXPECT_TRUE(pacing.BusyClockRead());
+  pacing.PollWaitNs(*video, std::nullopt);
+  EXPECT_FALSE(pacing.BusyClockRead()) << "a poll between the reads";
+  for (int read = 1; read <= PassPacing::BusyClockReads; ++read) pacing.BusyClockRead();
+  pacing.KeyRead();
+  EXPECT_FALSE(pacing.BusyClockRead()) << "a read of a key between the reads";
+}
+
+TEST_F(PassPacingTest, EventsAreFetchedAtMostEveryTwoMilliseconds) {
+  EXPECT_TRUE(pacing.PumpDue());
+  EXPECT_FALSE(pacing.PumpDue());
+  clock.ns += 2 * Ms - 1;
+  EXPECT_FALSE(pacing.PumpDue());
+  clock.ns += 1;
+  EXPECT_TRUE(pacing.PumpDue());
+  clock.ns += 1 * Ms;
+  pacing.Pumped();
+  clock.ns += 1 * Ms;
+  EXPECT_FALSE(pacing.PumpDue()) << "a wait for events fetched them";
+  clock.ns += 1 * Ms;
+  EXPECT_TRUE(pacing.PumpDue());
+}
+
+}  // namespace

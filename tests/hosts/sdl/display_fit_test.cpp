@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "hosts/sdl/sharp_scaler.h"
+#include "hosts/sdl/software_gl.h"
+#include "hosts/sdl/window_area.h"
+
+namespace {
+
+TEST(FourThreeArea, TakesTheLargestCentredAreaOfTheWindow) {
+  struct Case {
+    int windowWidth, windowHeight;
+    AreaRect area;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},     {1280, 960, {0, 0, 1280, 960}},
+      {1280, 800, {107, 0, 1066, 800}}, {1000, 700, {33, 0, 933, 700}},
+      {800, 1000, {0, 200, 800, 600}},  {1920, 1080, {240, 0, 1440, 1080}},
+  };
+  for (const Case& c : cases) {
+    const AreaRect a = FourThreeArea(c.windowWidth, c.windowHeight);
+    EXPECT_EQ(a.x, c.area.x) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(a.y, c.area.y) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(a.w, c.area.w) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(a.h, c.area.h) << c.windowWidth << "x" << c.windowHeight;
+  }
+}
+
+TEST(FourThreeArea, StaysInsideAnyWindow) {
+  for (int w = 1; w < 400; w += 7) {
+    for (int h = 1; h < 400; h += 11) {
+      const AreaRect a = FourThreeArea(w, h);
+      EXPECT_GE(a.x, 0);
+      EXPECT_GE(a.y, 0);
+      EXPECT_LE(a.x + a.w, w) << w << "x" << h;
+      EXPECT_LE(a.y + a.h, h) << w << "x" << h;
+      EXPECT_TRUE(a.w == w || a.h == h) << w << "x" << h;  // it touches two edges
+      EXPECT_LE(std::abs(a.w * 3 - a.h * 4), 4) << w << "x" << h;
+    }
+  }
+}
+
+TEST(DefaultWindowScale, IsTheLargestMultipleThatFits) {
+  EXPECT_EQ(DefaultWindowScale(1280, 800), 1);
+  EXPECT_EQ(DefaultWindowScale(1920, 1040), 2);
+  EXPECT_EQ(DefaultWindowScale(2560, 1400), 2);
+  EXPECT_EQ(DefaultWindowScale(3840, 2120), 4);
+  EXPECT_EQ(DefaultWindowScale(320, 200), 1);  // never less than one
+}
+
+// How much of the target each source pixel gets, in target pixels.
+std::vector<double> Coverage(int source, int target) {
+  std::vector<double> share(static_cast<size_t>(source), 0.0);
+  for (const ScaleTap& tap : AreaScaleTaps(source, target)) {
+    share[static_cast<size_t>(tap.first)] += (256 - tap.weight) / 256.0;
+    if (tap.weight > 0) share[static_cast<size_t>(tap.first + 1)] += tap.weight / 256.0;
+  }
+  return share;
+}
+
+TEST(AreaScaleTaps, EverySourcePixelKeepsItsWidth) {
+  // Plain nearest-neighbour scaling of 350 lines to 480 makes some lines twice as thick as others;
+  // here every line gets the same share of the target, up to the rounding of the weights.
+  const int sizes[][2] = {{350, 480}, {640, 933}, {400, 720}, {720, 1066}, {350, 1080}};
+  for (const auto& size : sizes) {
+    const std::vector<double> share = Coverage(size[0], size[1]);
+    const double expected = static_cast<double>(size[1]) / size[0];
+    for (size_t i = 0; i < share.size(); ++i) {
+      EXPECT_NEAR(share[i], expected, 0.01) << size[0] << " to " << size[1] << ", pixel " << i;
+    }
+  }
+}
+
+TEST(AreaScaleTaps, WholeMultiplesAreNearestNeighbour) {
+  for (int factor = 1; factor <= 4; ++factor) {
+    const std::vector<ScaleTap> taps = AreaScaleTaps(350, 350 * factor);
+    for (size_t x = 0; x < taps.size(); ++x) {
+      EXPECT_EQ(taps[x].first, static_cast<int>(x) / factor) << factor << ": " << x;
+      EXPECT_EQ(taps[x].weight, 0) << factor << ": " << x;
+    }
+  }
+}
+
+TEST(AreaScaleTaps, NeverReachBeyondTheSource) {
+  const int sizes[][2] = {{720, 640}, {720, 300}, {350, 481}, {1, 5}, {5, 1}};
+  for (const auto& size : sizes) {
+    for (const ScaleTap& tap : AreaScaleTaps(size[0], size[1])) {
+      EXPECT_GE(tap.first, 0);
+      EXPECT_LT(tap.first + (tap.weight > 0 ? 1 : 0), size[0]) << size[0] << " to " << size[1];
+    }
+  }
+}
+
+TEST(MixPixels, MixesEachChannelOnItsOwn) {
+  const uint32_t a = 0x10FF2080;
+  const uint32_t b = 0xF0003A00;
+  EXPECT_EQ(MixPixels(a, b, 0), a);
+  EXPECT_EQ(MixPixels(a, b, 256), b);
+  const uint32_t half = MixPixels(a, b, 128);
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int ca = (a >> shift) & 255;
+    const int cb = (b >> shift) & 255;
+    EXPECT_NEAR(static_cast<int>((half >> shift) & 255), (ca + cb) / 2, 1) << shift;
+  }
+}
+
+TEST(SharpScaler, KeepsColoursOutsideTheEdgesOfSourcePixels) {
+  // A 4 x 2 source of distinct colours scaled to 10 x 5: pixels wholly inside one source pixel keep
+  // its colour exactly; only pixels on an edge are mixed.
+  const uint32_t source[] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF,
+                             0xFF000000, 0xFF808080, 0xFF00FFFF, 0xFFFF00FF};
+  std::vector<uint32_t> target(10 * 5, 0);
+  SharpScaler scaler;
+  scaler.Scale(source, 4, 2, target.data(), 10, 10, 5);
+  EXPECT_EQ(target[0], source[0]);
+  EXPECT_EQ(target[9], source[3]);
+  EXPECT_EQ(target[4 * 10 + 0], source[4]);
+  EXPECT_EQ(target[4 * 10 + 9], source[7]);
+  // Column 2 covers source columns 0 and 1 half each (2.5 target pixels per source pixel).
+  const uint32_t edge = target[2];
+  EXPECT_NE(edge, source[0]);
+  EXPECT_NE(edge, source[1]);
+  EXPECT_EQ(edge, MixPixels(source[0], source[1], 128));
+}
+
+TEST(SoftwareGl, RasterisersWithoutAGpuAreRecognised) {
+  EXPECT_TRUE(IsSoftwareGlRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(IsSoftwareGlRenderer("softpipe"));
+  EXPECT_TRUE(IsSoftwareGlRenderer("Mesa X11 swrast"));
+  EXPECT_TRUE(IsSoftwareGlRenderer("Software Rasterizer"));
+  EXPECT_TRUE(IsSoftwareGlRenderer("GDI Generic"));
+  EXPECT_TRUE(IsSoftwareGlRenderer(nullptr));
+  EXPECT_FALSE(IsSoftwareGlRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+  EXPECT_FALSE(IsSoftwareGlRenderer("AMD Radeon RX 6800 (navi21, LLVM 15.0.6, DRM 3.49)"));
+  EXPECT_FALSE(IsSoftwareGlRenderer("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
+}
+
+}  // namespace

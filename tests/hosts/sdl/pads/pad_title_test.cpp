@@ -1,0 +1,60 @@
+#include "hosts/sdl/pads/pad_title.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/case_names.h"
+
+namespace {
+
+struct TitleCase {
+  std::string name;
+  std::array<std::optional<std::string>, PadPlayers> players;
+  std::vector<std::string> spares;
+  std::string text;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PadTitle : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(PadTitle, NamesEachPlayersPadInGerman) {
+  EXPECT_EQ(PadPlacesText(GetParam().players, GetParam().spares), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PadTitle,
+    testing::Values(
+        TitleCase{"BothPlayers",
+                  {"Xbox 360 Controller", "PS4 Controller"},
+                  {},
+                  "Spieler 1: Xbox 360 Controller, Spieler 2: PS4 Controller"},
+        TitleCase{"OnePadOnly",
+                  {"Xbox 360 Controller", std::nullopt},
+                  {},
+                  "Spieler 1: Xbox 360 Controller, Spieler 2: kein Gamepad"},
+        TitleCase{"PlayerOnesPadPulledOut",
+                  {std::nullopt, "PS4 Controller"},
+                  {},
+                  "Spieler 1: kein Gamepad, Spieler 2: PS4 Controller"},
+        TitleCase{"APadWithoutAName",
+                  {"", std::nullopt},
+                  {},
+                  "Spieler 1: Gamepad, Spieler 2: kein Gamepad"},
+        TitleCase{"ASpareWhileBothAreTaken",
+                  {"A", "B"},
+                  {"C"},
+                  "Spieler 1: A, Spieler 2: B, ohne Platz: C"},
+        // With a place free, the spares are told how to take it.
+        TitleCase{"SparesWithAPlaceFree",
+                  {"A", std::nullopt},
+                  {"C", "D"},
+                  "Spieler 1: A, Spieler 2: kein Gamepad, ohne Platz: C, D (Start druecken)"}),
+    CaseName<TitleCase>);
+
+}  // namespace

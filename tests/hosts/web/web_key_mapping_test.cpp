@@ -1,0 +1,72 @@
+#include "hosts/web/web_key_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include "hosts/realtime/event_keyboard.h"
+
+namespace {
+
+WebKeyEvent Key(const char* code, const char* key) {
+  WebKeyEvent event;
+  event.code = code;
+  event.key = key;
+  return event;
+}
+
+// What the PC keyboard holds after one press of the key, its text included.
+std::vector<PcKey> Codes(const WebKeyEvent& event) {
+  DesktopKeyboard keyboard;
+  keyboard.KeyDown(StrokeOf(event), 1, 0);
+  keyboard.Text(TextOf(event).c_str());
+  std::vector<PcKey> codes;
+  while (keyboard.Keys().Waiting()) {
+    const uint8_t first = keyboard.Keys().Read();
+    codes.push_back({first, first == ExtendedKey ? keyboard.Keys().Read() : uint8_t{0}});
+  }
+  return codes;
+}
+
+TEST(WebKeyMapping, PlayerKeysGiveThePcCodes) {
+  EXPECT_EQ(Codes(Key("KeyH", "h")), (std::vector<PcKey>{{'h', 0}}));
+  EXPECT_EQ(Codes(Key("Space", " ")), (std::vector<PcKey>{{' ', 0}}));
+  EXPECT_EQ(Codes(Key("Home", "Home")), (std::vector<PcKey>{{ExtendedKey, ScanHome}}));
+  EXPECT_EQ(Codes(Key("ArrowUp", "ArrowUp")), (std::vector<PcKey>{{ExtendedKey, ScanUp}}));
+  EXPECT_EQ(Codes(Key("PageUp", "PageUp")), (std::vector<PcKey>{{ExtendedKey, ScanPgUp}}));
+  EXPECT_EQ(Codes(Key("Enter", "Enter")), (std::vector<PcKey>{{KeyEnter, 0}}));
+  EXPECT_EQ(Codes(Key("F10", "F10")), (std::vector<PcKey>{{ExtendedKey, ScanF10}}));
+}
+
+TEST(WebKeyMapping, TheLayoutDecidesCharacters) {
+  // A German keyboard: the key right of P gives ü, which the PC has as 0x81.
+  EXPECT_EQ(Codes(Key("BracketLeft", "ü")), (std::vector<PcKey>{{0x81, 0}}));
+  // The key of Y on a German keyboard sits where Z is on an American one.
+  EXPECT_EQ(Codes(Key("KeyY", "z")), (std::vector<PcKey>{{'z', 0}}));
+  WebKeyEvent ctrlZ = Key("KeyY", "z");
+  ctrlZ.ctrl = true;
+  EXPECT_EQ(Codes(ctrlZ), (std::vector<PcKey>{{26, 0}}));
+  // A dead key gives nothing until its character comes.
+  EXPECT_TRUE(Codes(Key("Equal", "Dead")).empty());
+}
+
+TEST(WebKeyMapping, KeypadFollowsNumLockAsTheLayoutReportsIt) {
+  EXPECT_EQ(Codes(Key("Numpad7", "7")), (std::vector<PcKey>{{'7', 0}}));
+  EXPECT_EQ(Codes(Key("Numpad7", "Home")), (std::vector<PcKey>{{ExtendedKey, ScanHome}}));
+  EXPECT_EQ(Codes(Key("NumpadMultiply", "*")), (std::vector<PcKey>{{'*', 0}}));
+  EXPECT_EQ(Codes(Key("NumpadSubtract", "-")), (std::vector<PcKey>{{'-', 0}}));
+}
+
+TEST(WebKeyMapping, AltGrGivesCharactersNotAltCombinations) {
+  WebKeyEvent at = Key("KeyQ", "@");
+  at.ctrl = at.alt = at.altGraph = true;
+  EXPECT_EQ(Codes(at), (std::vector<PcKey>{{'@', 0}}));
+  WebKeyEvent altQ = Key("KeyQ", "q");
+  altQ.alt = true;
+  EXPECT_EQ(Codes(altQ), (std::vector<PcKey>{{ExtendedKey, 16}}));
+}
+
+TEST(WebKeyMapping, ModifiersGiveNothing) {
+  EXPECT_TRUE(Codes(Key("ShiftLeft", "Shift")).empty());
+  EXPECT_TRUE(Codes(Key("ShiftRight", "Shift")).empty());
+}
+
+}  // namespace

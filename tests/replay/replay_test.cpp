@@ -1,0 +1,245 @@
+// A recording gives back every answer in the order the game asked, at the times they came, and a
+// replay asked anything else stops with one line that names the call.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "replay/recorder.h"
+#include "replay/recording_file.h"
+#include "replay/replayer.h"
+#include "support/fake_host.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+// The fake host with canned file answers and its part as a stage: its time is its virtual clock,
+// and what a replay asks of it is noted.
+class StagedHost : public FakeHost, public ReplayStage {
+ public:
+  int tickMs = 1;
+  int64_t quietDriftMs = 0;
+  TableFileRead read;
+  std::optional<SaveFailure> saveFailure;
+  std::vector<int64_t> reached;  // the times a replay reached, call by call
+  std::vector<std::string> saved;
+  bool over = false;
+  int pollsBeforeKeys = 20;  // the keys "ab" come then
+
+  ReplayStage* Stage() override { return this; }
+  bool KeyWaiting() override {
+    if (--pollsBeforeKeys == 0) Type("ab");
+    return FakeHost::KeyWaiting();
+  }
+  int64_t RunMs() override { return ms - StartMs; }
+  int TickMs() const override { return tickMs; }
+  int64_t QuietDriftMs() const override { return quietDriftMs; }
+  void Reached(Call, bool, int64_t runMs) override { reached.push_back(runMs); }
+  void ReplaySaved(const std::string&, const std::string& bytes) override {
+    saved.push_back(bytes);
+  }
+  void ReplayOver(int64_t) override { over = true; }
+
+  std::string ResolveTableFile(const std::string& name) override { return "/scores/" + name; }
+  TableFileRead ReadTableFile(const std::string&) override { return read; }
+  std::unique_ptr<TableFileLock> LockTableFile(const std::string&) override {
+    return std::make_unique<TableFileLock>(EWOULDBLOCK);
+  }
+  std::optional<SaveFailure> ReplaceTableFile(const Replacement&) override { return saveFailure; }
+
+  static constexpr int64_t StartMs = 12 * 3600 * 1000;
+};
+
+// What a game asks, and what it got: every kind of call, quiet ones among them.
+std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
+                              StagedHost* clock = nullptr) {
+  std::vector<std::string> got;
+  auto note = [&](const std::string& answer) {
+    got.push_back(answer);
+    if (times && clock) times->push_back(clock->RunMs());
+  };
+  note(std::to_string(host.FreeMemory()));
+  const Date d = host.GetDate();
+  note(std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day));
+  for (int i = 0; i < 30; ++i) {
+    const TimeOfDay t = host.GetTimeOfDay();
+    note(std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second) +
+         "." + std::to_string(t.hundredths));
+    note(host.KeyWaiting() ? "key" : "none");
+  }
+  note(std::to_string(host.ReadKey()));
+  note(std::to_string(host.ReadKey()));
+  note(host.BothShiftsHeld() ? "held" : "not held");
+  note(host.InsertToggle() ? "on" : "off");
+  note(host.BothShiftsHeld() ? "held" : "not held");
+  const std::string path = host.ResolveTableFile("dhigh.duv");
+  note(path);
+  const TableFileRead r = host.ReadTableFile(path);
+  note(std::to_string(static_cast<int>(r.state)) + " " + r.bytes + " " + std::to_string(r.cut));
+  note(std::to_string(host.LockTableFile(path)->Error()));
+  const auto failure = host.ReplaceTableFile({path, "new table", 0640, true});
+  note(failure ? failure->file + " " + std::to_string(failure->error) : "saved");
+  note(host.KeyWaiting() ? "key" : "none");
+  return got;
+}
+
+struct Recorded {
+  std::vector<std::string> answers;
+  std::vector<int64_t> times;
+  Recording recording;
+};
+
+// Plays against a staged host through a recorder, and reads the recording back.
+Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp) {
+  auto inner = std::make_unique<StagedHost>();
+  StagedHost& staged = *inner;
+  staged.read.state = TableFileState::Read;
+  for (int c = 0; c < 256; ++c) staged.read.bytes += static_cast<char>(c);
+  staged.read.mode = 0600;
+  staged.saveFailure = SaveFailure{SaveStep::Renaming, "a b%c", ENOSPC, false};
+  setUp(staged);
+  const std::string file = (NewScratchDir("recording") / "run.duvrec").string();
+  std::string error;
+  RecordingHeader header{"duvo test", "abc", "fake", staged.tickMs, true, 5, {"/h"}};
+  std::unique_ptr<Host> recorder = MakeRecorder(std::move(inner), staged, header, file, error);
+  EXPECT_TRUE(recorder) << error;
+  Recorded out;
+  out.answers = Play(*recorder, &out.times, &staged);
+  recorder->Shutdown();
+  const std::optional<std::string> text = ReadRecordingFile(file, error);
+  EXPECT_TRUE(text) << error;
+  std::optional<Recording> parsed = ParseRecording(text.value_or(""), error);
+  EXPECT_TRUE(parsed) << error;
+  if (parsed) out.recording = std::move(*parsed);
+  return out;
+}
+
+// Replays into a fresh staged host, which has no keys and other files: every answer must come from
+// the recording.
+std::unique_ptr<Host> ReplayInto(StagedHost& stage, Recording recording) {
+  return MakeReplayer(std::make_unique<FakeHost>(), stage, std::move(recording), "run.duvrec");
+}
+
+TEST(Replay, GivesBackEveryAnswerInOrderAtItsTime) {
+  const Recorded recorded = RecordAPlay([](StagedHost&) {});
+  EXPECT_EQ(recorded.recording.header.arguments, std::vector<std::string>{"/h"});
+  StagedHost stage;
+  std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
+  EXPECT_EQ(Play(*replay), recorded.answers);
+  // One time per answered call, the same as the recorded host's own clock.
+  EXPECT_EQ(stage.reached, recorded.times);
+  EXPECT_EQ(stage.saved, std::vector<std::string>{"new table"});
+}
+
+// A real clock moves on all the time: within quiet calls it may drift a little before the time is
+// noted, so a replay keeps its times to within that drift.
+TEST(Replay, KeepsARealClocksTimesToWithinTheDrift) {
+  const Recorded recorded = RecordAPlay([](StagedHost& h) {
+    h.tickMs = 0;
+    h.quietDriftMs = 10;
+  });
+  // The fake clock ticks 1 ms a call, which a host with tickMs 0 does not claim to: the times come
+  // from the notes alone.
+  StagedHost stage;
+  std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
+  EXPECT_EQ(Play(*replay), recorded.answers);
+  ASSERT_EQ(stage.reached.size(), recorded.times.size());
+  for (size_t i = 0; i < stage.reached.size(); ++i) {
+    EXPECT_LE(stage.reached[i], recorded.times[i]) << "call " << i + 1;
+    EXPECT_LT(recorded.times[i] - stage.reached[i], 10) << "call " << i + 1;
+  }
+}
+
+TEST(Replay, WritesQuietCallsAsCountsAndClocksAsDifferences) {
+  const Recorded recorded = RecordAPlay([](StagedHost&) {});
+  std::string text;
+  int64_t clock = 0;
+  for (const RecordedEntry& e : recorded.recording.entries) {
+    text += EntryText(e, clock);
+    if (e.kind == RecordedEntry::Kind::Clock) clock = e.value;
+  }
+  // Passes of a clock read that shows every hundredth and a poll, 1 ms each: a clock entry each
+  // hundredth, and the calls between them as counts.
+  EXPECT_TRUE(text.starts_with("memory 123456\ndate 2000-01-01\nclock 4320000\nquiet 9\nclock 1\n"))
+      << text;
+  EXPECT_NE(text.find("read /scores/dhigh.duv read 600 0 0 0 AAECAwQF"), std::string::npos);
+  EXPECT_NE(text.find("save /scores/dhigh.duv 9 "), std::string::npos);
+  EXPECT_NE(text.find(" 640 1 failed renaming 28 0 a%20b%25c\n"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind("end")), "end - 0\n");
+}
+
+struct Departure {
+  const char* name;
+  std::function<void(Host&)> play;
+  const char* message;  // a regular expression
+};
+
+void PrintTo(const Departure& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class ReplayDeparture : public testing::TestWithParam<Departure> {};
+
+TEST_P(ReplayDeparture, StopsWithOneLineNamingTheCall) {
+  const Recorded recorded = RecordAPlay([](StagedHost&) {});
+  EXPECT_EXIT(
+      {
+        StagedHost stage;
+        std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
+        GetParam().play(*replay);
+      },
+      testing::ExitedWithCode(ReplayDepartedExitCode), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplayDeparture,
+    testing::Values(
+        Departure{"AnotherKindOfCall",
+                  [](Host& h) {
+                    h.FreeMemory();
+                    h.ReadKey();
+                  },
+                  "^duvo: replay run.duvrec: call 2: the recording has a date read \\(date "
+                  "2000-01-01\\), the game asks for a key read\n$"},
+        Departure{"AKeyReadAmongQuietCalls",
+                  [](Host& h) {
+                    h.FreeMemory();
+                    h.GetDate();
+                    h.GetTimeOfDay();
+                    h.ReadKey();
+                  },
+                  "call 4: the recording has [0-9]+ more calls with the answer of the call "
+                  "before, the game asks for a key read\n$"},
+        Departure{"ASaveOfOtherBytes",
+                  [](Host& h) {
+                    h.FreeMemory();
+                    h.GetDate();
+                    for (int i = 0; i < 30; ++i) h.GetTimeOfDay(), h.KeyWaiting();
+                    h.ReadKey(), h.ReadKey(), h.BothShiftsHeld(), h.InsertToggle();
+                    h.BothShiftsHeld();
+                    const std::string path = h.ResolveTableFile("dhigh.duv");
+                    h.ReadTableFile(path);
+                    h.LockTableFile(path);
+                    h.ReplaceTableFile({path, "other table", 0640, true});
+                  },
+                  "call 71: the recording has a save of the table file \\(save /scores/dhigh.duv "
+                  "9 [0-9a-f]+ 640 1 failed renaming 28 0 a%20b%25c\\), the game asks for a "
+                  "save \\(save /scores/dhigh.duv 11 "},
+        Departure{"AfterTheEnd",
+                  [](Host& h) {
+                    Play(h);
+                    h.KeyWaiting();
+                  },
+                  "the recording has the end of the run \\(status 0\\), the game asks for a "
+                  "poll for a key\n$"},
+        Departure{"TheGameEndsEarly",
+                  [](Host& h) {
+                    h.FreeMemory();
+                    h.Shutdown();
+                  },
+                  "call 1: the recording has a date read \\(date 2000-01-01\\), the game asks for "
+                  "the end of the run \\(status 0\\)\n$"}),
+    [](const testing::TestParamInfo<Departure>& c) { return std::string(c.param.name); });
+
+}  // namespace
