@@ -11,7 +11,7 @@
 #include "graphics/pictures.h"
 #include "hud/effects.h"
 #include "hud/leader.h"
-#include "pc/speaker.h"
+#include "pc/host.h"
 #include "screens/boss_screen.h"
 
 namespace {

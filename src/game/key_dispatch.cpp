@@ -8,9 +8,8 @@
 #include "game/sequence.h"
 #include "graphics/palettes.h"
 #include "graphics/screen.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
-#include "pc/speaker.h"
 
 KeyCode CurrentKey = "  ";
 uint8_t LastChar = 255;

@@ -1,6 +1,7 @@
 #include "game/pad_context.h"
 
 #include "game/key_bindings.h"
+#include "pc/host.h"
 
 std::optional<PcKey> BindingStroke(const KeyCode& binding) {
   if (binding.size() == 1 && static_cast<uint8_t>(binding[0]) != ExtendedKey)

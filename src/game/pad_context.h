@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "game/key_code.h"
-#include "pc/pads.h"
+#include "pc/keyboard/pad_targets.h"
 
 void SetPadContext(PadContext context);
 

@@ -1,6 +1,7 @@
 #include "game/timer_slots.h"
 
 #include "pc/clock/clock.h"
+#include "pc/host.h"
 
 std::array<TimerSlot, TimerSlotCount> TimerSlots;
 

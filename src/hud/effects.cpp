@@ -5,7 +5,7 @@
 #include "game/players.h"
 #include "game/timer_slots.h"
 #include "graphics/screen.h"
-#include "pc/speaker.h"
+#include "pc/host.h"
 
 namespace {
 

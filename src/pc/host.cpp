@@ -3,22 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "pc/clock/clock.h"
 #include "pc/dos/console_echo.h"
-#include "pc/keyboard.h"
-#include "pc/pads.h"
-#include "pc/process.h"
-#include "pc/speaker.h"
 
 namespace {
 Host* TheHost = nullptr;
-std::vector<std::string> Arguments;
-int Failure = 0;  // the most serious failure noted, 0 while nothing has failed
-int EndStatus = 0;
 }  // namespace
 
 void SetHost(Host* host) {
   TheHost = host;
+}
+
+bool HostIsSet() {
+  return TheHost != nullptr;
 }
 
 Host& CurrentHost() {
@@ -61,12 +57,6 @@ void Bell() {
   CurrentHost().Bell();
 }
 
-void SetProgramArguments(std::vector<std::string> arguments) {
-  Arguments = std::move(arguments);
-}
-const std::vector<std::string>& ProgramArguments() {
-  return Arguments;
-}
 int64_t FreeMemory() {
   return CurrentHost().FreeMemory();
 }
@@ -75,27 +65,4 @@ void FilesChanged() {
 }
 void SetPadTargets(const PadTargets& targets) {
   CurrentHost().SetPadTargets(targets);
-}
-
-void NoteFailure(int exitCode) {
-  if (Failure == 0 || exitCode < Failure) Failure = exitCode;
-}
-int NotedFailure() {
-  return Failure;
-}
-void ClearNotedFailure() {
-  Failure = 0;
-}
-
-int ProgramEndStatus() {
-  return EndStatus;
-}
-
-void EndProgram(int exitCode) {
-  EndStatus = exitCode;
-  EchoFlush();
-  std::fflush(stdout);
-  if (TheHost != nullptr) TheHost->Shutdown();
-  std::fflush(nullptr);
-  std::exit(Failure != 0 ? Failure : exitCode);
 }

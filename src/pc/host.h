@@ -8,24 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "pc/clock/clock.h"
 #include "pc/dos/table_file.h"
 
 class ReplayStage;
 
 struct PadTargets;
-
-struct TimeOfDay {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
-};
-
-struct Date {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-};
 
 class Host {
  public:
@@ -66,4 +54,30 @@ class Host {
 };
 
 void SetHost(Host* host);
+bool HostIsSet();
 Host& CurrentHost();
+
+// The calls the game makes, each passed to the current host.
+
+// Keyboard. ReadKey waits; an extended key gives 0 and, at the next read, its scan code.
+bool KeyWaiting();
+uint8_t ReadKey();
+bool BothShiftsHeld();
+bool InsertToggle();
+
+// Clock.
+TimeOfDay GetTimeOfDay();
+Date GetDate();
+
+// Speaker.
+void ToneOn(int hz);
+void ToneOff();
+void Bell();
+
+// Memory and files.
+int64_t FreeMemory();
+// The program has replaced a file of its own (the high-score table): the host keeps it lasting.
+void FilesChanged();
+
+// Game pads: what they deliver from now on (pc/keyboard/pad_targets.h).
+void SetPadTargets(const PadTargets& targets);

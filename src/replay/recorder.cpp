@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "pc/clock/clock.h"
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ class Recorder : public Host {
   // the window was closed): a replay ends at the same call.
   void Shutdown() override {
     if (file_) {
-      RecordedEntry e{Kind::End, ProgramEndStatus()};
+      RecordedEntry e{Kind::End, ExitCode(ProgramEndStatus())};
       e.endCall = inCall_;
       Timed(false, false);
       Write(e);
@@ -128,7 +129,7 @@ class Recorder : public Host {
       if (!file_->Close(error)) {
         std::fprintf(stderr, "duvo: writing the recording %s failed: %s\n", path_.c_str(),
                      error.c_str());
-        NoteFailure(OutputFailedExitCode);
+        NoteFailure(ExitStatus::OutputFailed);
       }
       file_.reset();
     }

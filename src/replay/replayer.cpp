@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "pc/clock/clock.h"
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 
 namespace {
 
@@ -133,7 +134,8 @@ class Replayer : public Host {
       // The game itself ends the run: so must the recording, here.
       const RecordedEntry* end = NextAnswer();
       if (end == nullptr || end->kind != Kind::End || end->endCall)
-        Depart(end, "the end of the run (status " + std::to_string(ProgramEndStatus()) + ")");
+        Depart(end,
+               "the end of the run (status " + std::to_string(ExitCode(ProgramEndStatus())) + ")");
       Over();
     }
     output_->Shutdown();
@@ -151,7 +153,7 @@ class Replayer : public Host {
         quietLeft_ = e->value;
       } else if (e != nullptr && e->kind == Kind::End && e->endCall == call) {
         Over();
-        EndProgram(static_cast<int>(e->value));
+        EndProgram(static_cast<ExitStatus>(e->value));
       } else if (e == nullptr || CallOf(e->kind) != call) {
         Depart(e, CallDescription(call));
       } else {
@@ -222,7 +224,7 @@ class Replayer : public Host {
     }
     output_->Shutdown();
     std::fflush(nullptr);
-    std::exit(ReplayDepartedExitCode);
+    std::exit(ExitCode(ExitStatus::BadInput));
   }
 
   std::unique_ptr<Host> output_;

@@ -12,8 +12,8 @@
 #include "replay/replay_stage.h"
 
 // A replay whose course departs from its recording, or that is asked after its end, stops with
-// this status and one line naming the file, the call, what was recorded and what was asked.
-inline constexpr int ReplayDepartedExitCode = 2;
+// ExitStatus::BadInput and one line naming the file, the call, what was recorded and what was
+// asked.
 
 std::unique_ptr<Host> MakeReplayer(std::unique_ptr<Host> output, ReplayStage& stage,
                                    Recording recording, const std::string& path);

@@ -5,7 +5,7 @@
 #include "game/key_dispatch.h"
 #include "game/players.h"
 #include "pc/clock/clock.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
 #include "text/console.h"
 #include "text/text_writer.h"

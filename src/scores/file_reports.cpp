@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "pc/keyboard.h"
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "scores/high_score_file.h"
 #include "text/console.h"
 
@@ -142,7 +142,7 @@ void ReportKeptFile(const std::string& path, const TableFileRead& read) {
 void StopOnSaveFailure(const SaveFailure& failure, TableFileState before) {
   // Whatever ends the program from here on (a closed window, the end of a script), the table
   // was not saved.
-  NoteFailure(SaveFailedExitCode);
+  NoteFailure(ExitStatus::SaveFailed);
   const StepWords& step = Steps[static_cast<int>(failure.step)];
   std::fprintf(stderr, "duvo: cannot save the high scores in %s: %s %s failed: %s\n",
                HighScoreFileName, step.english, EnglishObject(failure).c_str(),
@@ -159,5 +159,5 @@ void StopOnSaveFailure(const SaveFailure& failure, TableFileState before) {
   WriteLine(LightGrey, "Taste, um das Programm zu beenden . . .");
   DiscardWaitingKeys();
   ReadKey();
-  EndProgram(SaveFailedExitCode);
+  EndProgram(ExitStatus::SaveFailed);
 }

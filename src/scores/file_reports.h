@@ -19,6 +19,6 @@ void ReportUnloadableFile(const std::string& path, const TableFileRead& read);
 // One line on standard error: the unreadable or damaged file found at the save is kept.
 void ReportKeptFile(const std::string& path, const TableFileRead& read);
 
-// Reports the failed save, waits for a key and ends the program with SaveFailedExitCode, also
+// Reports the failed save, waits for a key and ends the program with ExitStatus::SaveFailed, also
 // when something else ends it while it waits. before is what was there when the save began.
 [[noreturn]] void StopOnSaveFailure(const SaveFailure& failure, TableFileState before);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/dos/table_file.h"
-#include "pc/process.h"
+#include "pc/host.h"
 #include "scores/file_reports.h"
 #include "scores/ranking.h"
 

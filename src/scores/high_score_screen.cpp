@@ -6,7 +6,7 @@
 #include "game/pad_context.h"
 #include "game/players.h"
 #include "pc/clock/clock.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
 #include "scores/edit_line.h"
 #include "scores/high_score_file.h"

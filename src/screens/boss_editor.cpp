@@ -4,7 +4,7 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
 #include "pc/video/video.h"
 #include "screens/boss_screen.h"

@@ -5,7 +5,7 @@
 #include "game/key_dispatch.h"
 #include "game/pad_context.h"
 #include "game/players.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/video/video.h"
 #include "screens/boss_editor.h"
 #include "screens/boss_screen_image.h"

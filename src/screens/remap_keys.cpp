@@ -5,7 +5,7 @@
 #include "game/pad_context.h"
 #include "game/players.h"
 #include "graphics/screen.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 
 // DELIBERATE(swapped-labels): labels 5 and 6 read the other way round than the slots' roles;
 // players know them so.

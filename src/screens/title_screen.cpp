@@ -9,10 +9,9 @@
 #include "game/timer_slots.h"
 #include "graphics/pictures.h"
 #include "graphics/screen.h"
-#include "pc/keyboard.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
-#include "pc/process.h"
-#include "pc/speaker.h"
 #include "pc/video/video.h"
 #include "screens/remap_keys.h"
 #include "screens/title_board.h"
@@ -137,5 +136,5 @@ void Farewell() {
     ConsoleWrite("-> Farn-Post 24.2.1992");
     ConsoleWriteLineEnd();
   }
-  EndProgram(0);
+  EndProgram(ExitStatus::Ok);
 }

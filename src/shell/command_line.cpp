@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "shell/help_pages.h"
 #include "text/console.h"
 
@@ -25,7 +26,7 @@ void WriteLine(const std::string& text) {
 [[noreturn]] void RefuseCommandLine(const std::string& complaint) {
   WriteLine(complaint);
   WriteLine("   Aufruf: DUVO [/h]   (/h - Hilfe)");
-  EndProgram(0);
+  EndProgram(ExitStatus::Ok);
 }
 
 }  // namespace

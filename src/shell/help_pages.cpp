@@ -6,7 +6,7 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/video/cp437.h"
 #include "shell/info_lines.h"
 #include "shell/key_pictures.h"

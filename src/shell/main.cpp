@@ -13,8 +13,9 @@
 #include "hosts/common/settings.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "pc/dos/program.h"
 #include "pc/dos/random.h"
-#include "pc/process.h"
+#include "pc/host.h"
 #include "pc/video/video.h"
 #include "replay/run_recording.h"
 #include "shell/program.h"
@@ -38,10 +39,10 @@ int main(int argc, char** argv) {
   const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
   if (!read.error.empty()) {
     std::fprintf(stderr, "duvo: %s\n", read.error.c_str());
-    return 2;
+    return ExitCode(ExitStatus::BadInput);
   }
   const Settings& settings = read.settings;
-  if (settings.userDataDir && !EnterDataDirectory()) return 2;
+  if (settings.userDataDir && !EnterDataDirectory()) return ExitCode(ExitStatus::BadInput);
   RunStart start{settings.seed, settings.vga, std::vector<std::string>(argv + 1, argv + argc)};
   std::unique_ptr<Host> host;
   std::string error;
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
                           settings.backend == Backend::Headless ? "headless" : "sdl", start, error);
   if (!host) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
+    return ExitCode(ExitStatus::BadInput);
   }
   SetFixedSeed(start.seed);
   Video.vgaPresent = start.vga;

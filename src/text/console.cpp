@@ -1,6 +1,6 @@
 #include "text/console.h"
 
-#include "pc/speaker.h"
+#include "pc/host.h"
 #include "pc/video/video.h"
 
 namespace {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "pc/keyboard.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
-#include "pc/speaker.h"
 #include "pc/video/video.h"
 
 TextWriterState TextWriter;

@@ -29,10 +29,10 @@
 #include "hosts/common/settings.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/clock/virtual_clock.h"
+#include "pc/dos/program.h"
 #include "pc/dos/random.h"
 #include "pc/host.h"
-#include "pc/pads.h"
-#include "pc/process.h"
+#include "pc/keyboard/pad_targets.h"
 #include "pc/video/video.h"
 #include "shell/program.h"
 

@@ -143,7 +143,7 @@ class Script {
     });
   }
   void End() {
-    Do("the end", [] { EndProgram(0); });
+    Do("the end", [] { EndProgram(ExitStatus::Ok); });
     host_.EndsTheProgram();
   }
 

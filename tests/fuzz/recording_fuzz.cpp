@@ -31,7 +31,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "pc/clock/clock.h"
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "replay/recording.h"
 #include "replay/recording_file.h"
 #include "replay/replayer.h"
@@ -400,7 +401,7 @@ class ReplayGame {
     while (calls_ < leaveAt && Follow()) ++calls_;
     left_ = true;
     for (int i = 0; i < LongestWandering; ++i) AskAnything();
-    EndProgram(0);
+    EndProgram(ExitStatus::Ok);
   }
 
   bool Left() const { return left_; }
@@ -664,8 +665,8 @@ void CheckReplay(const Recording& recording, Choices& choices) {
   FUZZ_CHECK(game.Left() || game.EndReached() != nullptr,
              "a replay followed to the letter ends before its recording");
   if (!game.Left()) {
-    FUZZ_CHECK(ProgramEndStatus() == game.EndReached()->value,
-               "the replay ends with status " + std::to_string(ProgramEndStatus()) +
+    FUZZ_CHECK(ExitCode(ProgramEndStatus()) == game.EndReached()->value,
+               "the replay ends with status " + std::to_string(ExitCode(ProgramEndStatus())) +
                    " instead of the recorded " + std::to_string(game.EndReached()->value));
     FUZZ_CHECK(stage.overMs == game.EndMs(), "the replay is over at " +
                                                  std::to_string(stage.overMs) + " ms instead of " +

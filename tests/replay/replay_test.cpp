@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos/exit_status.h"
 #include "replay/recorder.h"
 #include "replay/recording_file.h"
 #include "replay/replayer.h"
@@ -189,7 +190,7 @@ TEST_P(ReplayDeparture, StopsWithOneLineNamingTheCall) {
         std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
         GetParam().play(*replay);
       },
-      testing::ExitedWithCode(ReplayDepartedExitCode), GetParam().message);
+      testing::ExitedWithCode(ExitCode(ExitStatus::BadInput)), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "pc/process.h"
+#include "pc/dos/program.h"
 #include "scores_test_support.h"
 
 namespace {
@@ -314,7 +314,7 @@ TEST_F(HighScoreSaveFailure, CreatingInAReadOnlyDirectory) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
         SaveHighScores();
       },
-      ::testing::ExitedWithCode(SaveFailedExitCode),
+      ::testing::ExitedWithCode(ExitCode(ExitStatus::SaveFailed)),
       "duvo: cannot lock dhigh\\.duv\\.lock \\(Permission denied\\); saving the high scores "
       "without it\n"
       "duvo: cannot save the high scores in dhigh\\.duv: creating (the new file beside "
@@ -328,7 +328,7 @@ TEST_F(HighScoreSaveFailure, WritingBeyondTheFileSizeLimit) {
         LimitFileSize(1000);
         SaveHighScores();
       },
-      ::testing::ExitedWithCode(SaveFailedExitCode),
+      ::testing::ExitedWithCode(ExitCode(ExitStatus::SaveFailed)),
       // Where the file system has unnamed files, the new table has no name while it is written.
       "writing (the new file beside dhigh\\.duv|dhigh\\.duv\\.[0-9]+\\.tmp) failed: File too "
       "large");
@@ -339,7 +339,7 @@ TEST_F(HighScoreSaveFailure, ADirectoryInItsPlaceIsNeverReplaced) {
   std::filesystem::remove(HighScoreFileName);
   std::filesystem::create_directory(HighScoreFileName);
   WriteFile(std::string(HighScoreFileName) + "/keep", "k");
-  EXPECT_EXIT(SaveHighScores(), ::testing::ExitedWithCode(SaveFailedExitCode),
+  EXPECT_EXIT(SaveHighScores(), ::testing::ExitedWithCode(ExitCode(ExitStatus::SaveFailed)),
               "duvo: cannot save the high scores in dhigh\\.duv: replacing dhigh\\.duv failed: "
               "Is a directory\n");
   EXPECT_EQ(SortedFilesInDir(), (std::vector<std::string>{HighScoreFileName, LockFileName}));

@@ -235,7 +235,8 @@ TEST_F(KeepingTheFile, TheReportSaysWhatBecameOfTheEarlierFile) {
     }
     EXPECT_EQ(Line(0), "Fehler !");
     EXPECT_EQ(Line(3), c.last);
-    EXPECT_EQ(NotedFailure(), SaveFailedExitCode) << "whatever ends the program now ends it with 1";
+    EXPECT_EQ(NotedFailure(), ExitStatus::SaveFailed)
+        << "whatever ends the program now ends it with 1";
     EXPECT_EQ(fs::exists(HighScoreFileName), c.file);
     if (c.file) {
       EXPECT_EQ(ReadFile(HighScoreFileName), "alt");

@@ -1,7 +1,7 @@
 #include "scores/high_score_screen.h"
 
 #include "game/players.h"
-#include "pc/pads.h"
+#include "pc/keyboard/pad_targets.h"
 #include "scores/ranking.h"
 #include "scores_test_support.h"
 

@@ -14,8 +14,9 @@
 
 #include "../support/fake_host.h"
 #include "pc/dos/console_echo.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
-#include "pc/process.h"
 #include "pc/video/cp437.h"
 #include "pc/video/video.h"
 #include "scores/high_score_file.h"

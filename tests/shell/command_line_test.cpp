@@ -10,7 +10,8 @@
 
 #include "../support/fake_host.h"
 #include "pc/dos/console_echo.h"
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "pc/video/cp437.h"
 #include "pc/video/video.h"
 #include "text/console.h"

@@ -13,7 +13,7 @@
 #include "hosts/common/disk_table_file.h"
 #include "pc/clock/virtual_clock.h"
 #include "pc/host.h"
-#include "pc/pads.h"
+#include "pc/keyboard/pad_targets.h"
 
 struct ToneEvent {
   int64_t ms;

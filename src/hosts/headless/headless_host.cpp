@@ -16,8 +16,9 @@
 #include "hosts/headless/script_file.h"
 #include "hosts/headless/wav_file.h"
 #include "pc/clock/virtual_clock.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
 #include "pc/keyboard/pc_keyboard.h"
-#include "pc/process.h"
 #include "pc/speaker/bell.h"
 #include "pc/speaker/square_wave.h"
 #include "replay/replay_stage.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr int SampleRate = 44100;
-constexpr int ExitScriptEnded = 3;
-constexpr int BadScriptExitCode = 2;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
 class HeadlessHost : public DiskHost, private ReplayStage {
@@ -153,7 +152,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   // lost some of its output must not end as if all was well.
   static void OutputFailed(const std::string& why) {
     std::fprintf(stderr, "duvo: %s\n", why.c_str());
-    NoteFailure(OutputFailedExitCode);
+    NoteFailure(ExitStatus::OutputFailed);
   }
 
   // Each poll, key read or clock read runs the next command; a wait holds the script until its
@@ -175,7 +174,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
                    "duvo: script line %d: a replay takes its keys from the recording; its script "
                    "may only wait and dump\n",
                    cmd.lineNumber);
-      EndProgram(BadScriptExitCode);
+      EndProgram(ExitStatus::BadInput);
     }
     switch (cmd.kind) {
       case ScriptCommand::Kind::Keys:
@@ -192,7 +191,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
         Dump(cmd.name);
         break;
       case ScriptCommand::Kind::Quit:
-        EndProgram(ExitScriptEnded);
+        EndProgram(ExitStatus::ScriptEnded);
       case ScriptCommand::Kind::Wait:
         break;
     }
@@ -225,7 +224,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
         scriptEnded_ = true;
         if (!error.empty()) {
           std::fprintf(stderr, "%s\n", error.c_str());
-          EndProgram(BadScriptExitCode);
+          EndProgram(ExitStatus::BadInput);
         }
       }
     }
@@ -249,7 +248,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   void EndIfScriptUsedUp() {
     if (NextCommand()) return;
     Dump("final");
-    EndProgram(ExitScriptEnded);
+    EndProgram(ExitStatus::ScriptEnded);
   }
 
   std::unique_ptr<ScriptFile> script_;

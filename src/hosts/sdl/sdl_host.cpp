@@ -18,8 +18,9 @@
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
 #include "hosts/sdl/window_title.h"
-#include "pc/pads.h"
-#include "pc/process.h"
+#include "pc/dos/program.h"
+#include "pc/host.h"
+#include "pc/keyboard/pad_targets.h"
 #include "pc/speaker/bell.h"
 #include "pc/video/video.h"
 #include "replay/replay_pace.h"
@@ -192,7 +193,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
         replayPace_.Slower(now);
         break;
       case ReplayControl::End:
-        EndProgram(0);
+        EndProgram(ExitStatus::Ok);
       case ReplayControl::None:
         return;
     }
@@ -218,7 +219,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   [[noreturn]] static void Fail(const std::string& reason) {
     std::fprintf(stderr, "duvo: no window (%s); DUVO_BACKEND=headless runs without a display\n",
                  reason.c_str());
-    EndProgram(1);
+    EndProgram(ExitStatus::NoDisplay);
   }
 
   // A busy wait on the clock: let a millisecond pass and keep the window alive meanwhile.
@@ -258,7 +259,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   void Handle(const SDL_Event& event) override {
     switch (event.type) {
       case SDL_QUIT:
-        EndProgram(0);
+        EndProgram(ExitStatus::Ok);
       case SDL_WINDOWEVENT:
         HandleWindow(event.window);
         break;
@@ -285,7 +286,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   void HandleWindow(const SDL_WindowEvent& window) {
     switch (window.event) {
       case SDL_WINDOWEVENT_CLOSE:
-        EndProgram(0);
+        EndProgram(ExitStatus::Ok);
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_RESTORED:

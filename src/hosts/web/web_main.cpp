@@ -7,8 +7,9 @@
 
 #include "hosts/common/settings.h"
 #include "hosts/web/web_host.h"
+#include "pc/dos/program.h"
 #include "pc/dos/random.h"
-#include "pc/process.h"
+#include "pc/host.h"
 #include "pc/video/video.h"
 #include "shell/program.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
   if (!read.error.empty()) {
     std::fprintf(stderr, "duvo: %s\n", read.error.c_str());
-    return 2;
+    return ExitCode(ExitStatus::BadInput);
   }
   const Settings& settings = read.settings;
   SetFixedSeed(settings.seed);

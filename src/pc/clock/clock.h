@@ -1,11 +1,21 @@
+// The PC's time of day and date, and the arithmetic of its clock: the timer's ticks, the
+// hundredths DOS made of them, and the calendar the virtual clocks count days with.
 #pragma once
 
 #include <cstdint>
 
-#include "pc/host.h"
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
 
-TimeOfDay GetTimeOfDay();
-Date GetDate();
+struct Date {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+};
 
 // The PC's clock advances in timer ticks of 65536 / 1193182 seconds; DOS turns the tick count
 // into hundredths. Both hosts report the time of day through this unless a fine clock is chosen.

@@ -1,6 +1,7 @@
 #include "pc/dos/random.h"
 
 #include "pc/clock/clock.h"
+#include "pc/host.h"
 
 namespace {
 // A linear congruential generator of the kind the PC compilers of the time used: small, fast and

@@ -13,9 +13,9 @@
 
 #include "e2e/png_image.h"
 #include "hosts/sdl/sdl_host.h"
+#include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
-#include "pc/process.h"
 #include "pc/video/screen_picture.h"
 #include "pc/video/video.h"
 #include "support/scratch_dir.h"
@@ -163,7 +163,7 @@ TEST_F(SdlHostScreenshot, AShotThatCannotBeWrittenIsOneLineOnStandardErrorAndThe
       std::regex(
           R"(duvo: cannot write screenshot duvo-\d{8}-\d{6}\.png: No such file or directory\n)")))
       << err;
-  EXPECT_EQ(NotedFailure(), 0) << "a screenshot is not the game's output";
+  EXPECT_EQ(NotedFailure(), ExitStatus::Ok) << "a screenshot is not the game's output";
   EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())),
             "DUVO - Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto");
   Key(SDL_KEYDOWN, SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE);

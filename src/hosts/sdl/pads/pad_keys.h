@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "pc/keyboard/pad_targets.h"
 #include "pc/keyboard/pc_keyboard.h"
 #include "pc/keyboard/pc_keys.h"
 #include "pc/keyboard/typematic.h"
-#include "pc/pads.h"
 
 // The controls a pad has in SDL's standard layout (the face buttons named as on an Xbox pad), and
 // the left stick's two sideways directions.

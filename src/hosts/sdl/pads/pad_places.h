@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/pads.h"
+#include "pc/keyboard/pad_targets.h"
 
 // What tells a pad from others across unplugging: its kind (SDL's GUID, the same for two pads of
 // one model) and its serial number, where the pad tells one.

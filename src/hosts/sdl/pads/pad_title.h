@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/pads.h"
+#include "pc/keyboard/pad_targets.h"
 
 inline constexpr int64_t PadTitleMs = 4000;
 

@@ -15,8 +15,9 @@
 #include "hosts/sdl/pads/pad_keys.h"
 #include "hosts/sdl/pads/pad_places.h"
 #include "hosts/sdl/sdl_window.h"
+#include "pc/host.h"
+#include "pc/keyboard/pad_targets.h"
 #include "pc/keyboard/pc_keyboard.h"
-#include "pc/pads.h"
 
 class SdlGamepads {
  public:

@@ -1,4 +1,4 @@
-// Game pads, as the game tells the platform what they are for. A pad presses keys of the PC
+// Game pads, as the game tells the host what they are for. A pad presses keys of the PC
 // keyboard: in a game the keys its player has bound, elsewhere the one or two keys that a screen
 // answers to. The game says which whenever its screen or the bindings change; a host that has no
 // pads ignores it.
@@ -30,5 +30,3 @@ struct PadTargets {
   std::array<PadSlotStrokes, PadPlayers> players{};  // player 1, then player 2
   bool operator==(const PadTargets&) const = default;
 };
-
-void SetPadTargets(const PadTargets& targets);

@@ -1,5 +1,0 @@
-#pragma once
-
-void ToneOn(int hz);
-void ToneOff();
-void Bell();
