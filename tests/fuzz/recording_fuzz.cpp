@@ -319,10 +319,12 @@ class OutputHost : public Host {
   TimeOfDay GetTimeOfDay() override { Asked("the clock"); }
   Date GetDate() override { Asked("the date"); }
   int64_t FreeMemory() override { Asked("the free memory"); }
-  std::string ResolveTableFile(const std::string&) override { Asked("the table file's path"); }
-  TableFileRead ReadTableFile(const std::string&) override { Asked("the table file"); }
-  std::unique_ptr<TableFileLock> LockTableFile(const std::string&) override { Asked("a lock"); }
-  std::optional<SaveFailure> ReplaceTableFile(const Replacement&) override { Asked("a save"); }
+  std::string ResolveHighScoreFile(const std::string&) override { Asked("the table file's path"); }
+  HighScoreFileRead ReadHighScoreFile(const std::string&) override { Asked("the table file"); }
+  std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string&) override {
+    Asked("a lock");
+  }
+  std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement&) override { Asked("a save"); }
   void ToneOn(int) override {}
   void ToneOff() override {}
   void Bell() override {}
@@ -457,12 +459,12 @@ class ReplayGame {
         memory_ = e.value;
         break;
       case Kind::Resolve:
-        resolved_ = replay_.ResolveTableFile("dhigh.duv");
+        resolved_ = replay_.ResolveHighScoreFile("dhigh.duv");
         Check(resolved_ == e.text, "the table file's path is another");
         Answered(Call::Resolve);
         break;
       case Kind::Read: {
-        const TableFileRead r = replay_.ReadTableFile(e.text);
+        const HighScoreFileRead r = replay_.ReadHighScoreFile(e.text);
         Check(r.state == e.read.state && r.bytes == e.read.bytes && r.cut == e.read.cut &&
                   r.error == e.read.error && r.directory == e.read.directory &&
                   r.mode == e.read.mode,
@@ -471,7 +473,7 @@ class ReplayGame {
         break;
       }
       case Kind::Lock:
-        Check(replay_.LockTableFile(e.text)->Error() == e.value, "the lock is another");
+        Check(replay_.LockHighScoreFile(e.text)->Error() == e.value, "the lock is another");
         Answered(Call::Lock);
         break;
       case Kind::Replace: {
@@ -482,7 +484,7 @@ class ReplayGame {
           return false;
         }
         const int saves = stage_.saves;
-        Check(SameFailure(replay_.ReplaceTableFile({s.path, "", s.mode, s.keepOld}), s.failure),
+        Check(SameFailure(replay_.ReplaceHighScoreFile({s.path, "", s.mode, s.keepOld}), s.failure),
               "a save ends otherwise");
         Check(stage_.saves == saves + 1, "a save is not shown to the stage");
         Answered(Call::Replace);
@@ -491,7 +493,7 @@ class ReplayGame {
       case Kind::End:
         endReached_ = &e;
         if (e.endCall) Ask(*e.endCall);
-        EndProgram(static_cast<int>(e.value));
+        EndProgram(static_cast<ExitStatus>(e.value));
     }
     return true;
   }
@@ -551,7 +553,7 @@ class ReplayGame {
 
   void AskAnything() {
     const size_t pick = choices_.Below(13);
-    if (pick == 11) EndProgram(static_cast<int>(choices_.Below(4)));
+    if (pick == 11) EndProgram(static_cast<ExitStatus>(choices_.Below(4)));
     if (pick == 12) {
       replay_.ToneOn(440);
       replay_.ToneOff();
@@ -560,7 +562,7 @@ class ReplayGame {
     Ask(static_cast<Call>(pick));
   }
 
-  // A call as a game might ask it: the table file by the path the replay gave, or by another.
+  // A call as a game might ask it: the high-score file by the path the replay gave, or by another.
   void Ask(Call call) {
     const std::string path = choices_.Below(4) == 0 ? "elsewhere" : resolved_;
     switch (call) {
@@ -586,16 +588,16 @@ class ReplayGame {
         replay_.FreeMemory();
         break;
       case Call::Resolve:
-        resolved_ = replay_.ResolveTableFile("dhigh.duv");
+        resolved_ = replay_.ResolveHighScoreFile("dhigh.duv");
         break;
       case Call::Read:
-        replay_.ReadTableFile(path);
+        replay_.ReadHighScoreFile(path);
         break;
       case Call::Lock:
-        replay_.LockTableFile(path);
+        replay_.LockHighScoreFile(path);
         break;
       case Call::Replace:
-        replay_.ReplaceTableFile(
+        replay_.ReplaceHighScoreFile(
             {path, std::string(choices_.Below(3), 'x'), std::nullopt, choices_.Below(2) == 0});
         break;
     }
