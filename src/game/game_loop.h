@@ -1,3 +1,5 @@
+// The game itself: the loop that gives both players their turn, pass by pass, from the first
+// piece to the two game-over banners.
 #pragma once
 
 // One game of both players, until both are out and their banners stand, or the Exit key.

@@ -1,3 +1,5 @@
+// Which program made a recording: its name, version and source, written at the head of every
+// recording and checked before a replay.
 #pragma once
 
 #include <string>

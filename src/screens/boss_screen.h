@@ -1,3 +1,4 @@
+// The boss screen: a harmless-looking editor that hides the game while both Shift keys are held.
 #pragma once
 
 #include <array>

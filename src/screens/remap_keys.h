@@ -1,3 +1,5 @@
+// The key remapping screen that "T" opens on the title: a new key for each of the 17 bindings,
+// and the names it gives the keys.
 #pragma once
 
 #include <array>

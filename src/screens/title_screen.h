@@ -1,3 +1,4 @@
+// The title screen: its tiling animation of falling pieces, its keys, and the farewell.
 #pragma once
 
 // The title: returns when a game is to start, with the game screen shown and its labels written;

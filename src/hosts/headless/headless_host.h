@@ -1,3 +1,5 @@
+// The headless host (DUVO_BACKEND=headless): the program run from a script on a virtual clock,
+// with no window and no sound device, so that the same script always gives the same run.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The script's `dump` command: the displayed screen as files that a test compares byte for byte.
 #pragma once
 
 #include <string>

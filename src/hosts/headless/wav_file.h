@@ -1,3 +1,5 @@
+// The speaker's output as a WAV file (DUVO_WAV), so that the game's sounds can be tested like its
+// pictures.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The SDL host, the default: the game in a desktop window with its keyboard, pads, sound and
+// local clock.
 #pragma once
 
 #include <memory>

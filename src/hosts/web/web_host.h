@@ -1,3 +1,4 @@
+// The browser host: the game on a web page, built with emscripten.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The run's random numbers, which choose the pieces: a generator of the kind the PC's compilers
+// gave, seeded from the clock, or from a fixed seed (DUVO_SEED) that makes a run repeatable.
 #pragma once
 
 #include <cstdint>
