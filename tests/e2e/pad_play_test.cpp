@@ -11,7 +11,7 @@
 
 #include "e2e/pad_play.h"
 #include "game/key_bindings.h"
-#include "hosts/sdl/window_title.h"
+#include "hosts/sdl/title_texts.h"
 #include "support/scratch_dir.h"
 #include "support/table_files.h"
 

@@ -2,7 +2,7 @@
 
 #include "pc/keyboard/typed_text.h"
 
-void DesktopKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs) {
+void EventKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs) {
   textOwner_ = TextOwner::SpecialKey;
   const bool insertKey = stroke.kind == KeyKind::Insert;
   // The Insert key does not repeat: the BIOS ignored its make codes while it was held.
@@ -25,12 +25,12 @@ void DesktopKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t no
   }
 }
 
-void DesktopKeyboard::TakenByHost() {
+void EventKeyboard::TakenByHost() {
   textOwner_ = TextOwner::SpecialKey;
   typematic_.Stop();
 }
 
-void DesktopKeyboard::KeyUp(int64_t keyId) {
+void EventKeyboard::KeyUp(int64_t keyId) {
   typematic_.Release(keyId);
   textOwner_ = TextOwner::None;
 }
@@ -38,7 +38,7 @@ void DesktopKeyboard::KeyUp(int64_t keyId) {
 // A key handled as a special key (keypad operators, Alt and Ctrl combinations, repeats) must not
 // arrive a second time through its text. Text that no key press announced (an input method, a key
 // the desktop maps on the fly) is taken as it comes.
-void DesktopKeyboard::Text(const char* utf8) {
+void EventKeyboard::Text(const char* utf8) {
   const TextOwner owner = textOwner_;
   textOwner_ = TextOwner::None;
   if (owner == TextOwner::SpecialKey) return;
@@ -49,7 +49,7 @@ void DesktopKeyboard::Text(const char* utf8) {
   }
 }
 
-void DesktopKeyboard::Repeat(int64_t nowMs) {
+void EventKeyboard::Repeat(int64_t nowMs) {
   for (int due = typematic_.TakeDue(nowMs); due > 0; --due) {
     for (const PcKey& key : typematic_.Codes()) keys_.Press(key);
   }

@@ -1,6 +1,7 @@
-// The PC keyboard fed from a desktop's key and text events: the window turns its key events into
-// KeyStrokes and hands their text on, and this part decides which codes reach the buffer, keeps
-// the typematic repeat and drops the text of keys that gave their codes already.
+// The PC keyboard fed from key and text events, the window's and the web page's alike: the host
+// turns its key events into KeyStrokes and hands their text on, and this part decides which codes
+// reach the buffer, keeps the typematic repeat and drops the text of keys that gave their codes
+// already.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "pc/keyboard/pc_keyboard.h"
 #include "pc/keyboard/typematic.h"
 
-class DesktopKeyboard {
+class EventKeyboard {
  public:
   // A key went down at nowMs; keyId tells it from the other keys when it comes up again.
   void KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs);

@@ -34,12 +34,12 @@ class SdlDisplay {
 
   void Present(const VideoState& video, uint32_t timeMs);
   void ToggleFullscreen();
-  // The game's name in the title, followed by the note if there is one.
   // The window's contents are lost or its size changed: the next present redraws everything.
   void Invalidate() { cleared_ = false; }
   // The renderer lost its textures.
   void ResetTextures();
 
+  // The title as a whole; the window opens with the game's name alone.
   void SetTitle(const std::string& title);
   // The time that the frame shown was drawn for: its cursor and blink phase.
   uint32_t ShownTimeMs() const { return shownTimeMs_; }
@@ -78,25 +78,4 @@ class SdlDisplay {
   PixelLayout layout_;
   int64_t frameIntervalNs_ = 1000000000 / 60;
   uint32_t shownTimeMs_ = 0;
-};
-
-// Whether a GL context runs on a real GPU (not llvmpipe, softpipe or another software
-// rasteriser). Start it before the video subsystem starts; the answer may come later.
-class GpuProbe {
- public:
-  GpuProbe() = default;
-  ~GpuProbe();
-  GpuProbe(const GpuProbe&) = delete;
-  GpuProbe& operator=(const GpuProbe&) = delete;
-
-  void Start();
-  // Waits for the answer, if it is not in yet.
-  bool Hardware();
-
- private:
-  bool started_ = false;
-  bool answered_ = false;
-  bool hardware_ = false;
-  int child_ = -1;
-  int answer_ = -1;
 };

@@ -14,10 +14,10 @@
 #include "hosts/realtime/steady_clock.h"
 #include "hosts/sdl/mem_available.h"
 #include "hosts/sdl/pads/sdl_pads.h"
+#include "hosts/sdl/replay_status.h"
 #include "hosts/sdl/sdl_key_mapping.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
-#include "hosts/sdl/window_title.h"
 #include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/keyboard/pad_targets.h"
@@ -330,7 +330,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   PassPacing pacing_;
   SdlWindow window_;
   SdlSpeaker speaker_;
-  DesktopKeyboard keyboard_;
+  EventKeyboard keyboard_;
   LocalClock localClock_;
   SdlGamepads pads_{window_};
   bool started_ = false;

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "hosts/common/png/screenshot_file.h"
+#include "hosts/sdl/gpu_probe.h"
 #include "hosts/sdl/quiet_stderr.h"
+#include "hosts/sdl/title_texts.h"
 
 namespace {
 constexpr int64_t NsPerMs = 1000000;
@@ -36,7 +38,7 @@ bool SdlWindow::Open(const Settings& settings, std::string& error) {
   if (!display_.Open(settings, accelerated, error)) return false;
   SDL_StartTextInput();
   SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
-  desktop_.Attach(display_.Window());
+  x11_.Attach(display_.Window());
   shownTitle_.clear();
   RefreshTitle();
   pumpOwed_ = true;
@@ -87,17 +89,17 @@ void SdlWindow::Screenshot(const VideoState& video) {
     std::fprintf(stderr, "duvo: %s\n", shot.error.c_str());
     return;
   }
-  ShowTitleMessage("Bildschirmfoto " + shot.name);
+  ShowTitleMessage(std::string(ScreenshotTaken) + " " + shot.name);
 }
 
 void SdlWindow::WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs) {
-  desktop_.WatchDevices(std::move(fds));
+  x11_.WatchDevices(std::move(fds));
   longestWaitNs_ = longestWaitNs;
 }
 
 void SdlWindow::FetchEvents() {
   // A look at the connection is cheaper than fetching from it when nothing came.
-  if (pumpOwed_ || !desktop_.CanWait() || desktop_.Wait(0, false)) Pump();
+  if (pumpOwed_ || !x11_.CanWait() || x11_.Wait(0, false)) Pump();
 }
 
 void SdlWindow::Pump() {
@@ -120,7 +122,7 @@ bool SdlWindow::TakeEvents() {
 
 void SdlWindow::WaitForEvents(int64_t timeoutNs) {
   if (longestWaitNs_) timeoutNs = std::min(timeoutNs, *longestWaitNs_);
-  if (!desktop_.CanWait()) {
+  if (!x11_.CanWait()) {
     SDL_Event event;
     const int64_t ms = std::max<int64_t>((timeoutNs + NsPerMs - 1) / NsPerMs, 1);
     if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0) handler_.Handle(event);
@@ -131,7 +133,7 @@ void SdlWindow::WaitForEvents(int64_t timeoutNs) {
     Pump();
     if (TakeEvents()) return;
   }
-  if (desktop_.Wait(timeoutNs, flushOwed_)) Pump();
+  if (x11_.Wait(timeoutNs, flushOwed_)) Pump();
   flushOwed_ = false;
   TakeEvents();
 }

@@ -36,7 +36,6 @@ class SdlWindow {
   // The window's contents are lost or its size changed.
   void Invalidate() { display_.Invalidate(); }
   void ResetTextures();
-  // A few words after the game's name in the title; none for the name alone.
 
   // Devices that SDL reads besides the desktop (game pads): a wait ends when one of fds has
   // something to read. With longestWaitNs no wait lasts longer, for devices that have no
@@ -66,7 +65,7 @@ class SdlWindow {
 
   SdlEventHandler& handler_;
   SdlDisplay display_;
-  DesktopEvents desktop_;
+  X11Wait x11_;
   std::optional<int64_t> longestWaitNs_;
   // SDL has talked to the desktop since it last fetched events.
   bool pumpOwed_ = false;

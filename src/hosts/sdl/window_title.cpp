@@ -1,5 +1,7 @@
 #include "hosts/sdl/window_title.h"
 
+#include "hosts/sdl/title_texts.h"
+
 void WindowTitle::ShowMessage(std::string message, int64_t nowMs, int64_t forMs) {
   message_ = std::move(message);
   messageEndMs_ = nowMs + forMs;
@@ -16,9 +18,4 @@ std::string WindowTitle::Text(int64_t nowMs) const {
   for (char& c : text)
     if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';
   return text;
-}
-
-std::string ReplayStatus(bool paused, const std::string& pace) {
-  return paused ? "Wiederholung angehalten (Leertaste: weiter, +/-: Tempo, Esc: Ende)"
-                : "Wiederholung " + pace + " (Leertaste: Pause, +/-: Tempo, Esc: Ende)";
 }

@@ -1,26 +1,14 @@
-// The title of the game's window: its name, a lasting status where there is one (a replay that
-// runs), and the window's own keys, for which a short message (a screenshot taken) stands in
-// while it lasts. The window takes the text as it reads at the moment.
+// The title of the game's window put together: its name, a lasting status where there is one (a
+// replay that runs), and the window's own keys, for which a short message (a screenshot taken)
+// stands in while it lasts. The window takes the text as it reads at the moment.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
-// Every part of the title is written here and nowhere else. ASCII only: the program keeps the C
-// locale, under which SDL's X11 window takes no other title (the desktop keeps showing the old
-// one, and the window's plain name turns into mojibake), so no dash and no umlaut.
-inline constexpr const char* WindowName = "DUVO";
-inline constexpr const char* WindowKeysHelp = "Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto";
-// While a pad is connected: its buttons, the same for both players.
-inline constexpr const char* PadKeysHelp =
-    "Pad: Kreuz/Stick bewegen, oben/B drehen, A fallen, LB/RB Yin-Yang, X Vorschau, Y Hilfslinie";
-inline constexpr const char* TitleSeparator = " - ";
 // How long a message stands in the title: long enough to be read at a glance.
 inline constexpr int64_t TitleMessageMs = 3000;
-
-// The status while a replay runs: where it stands and the keys that control it.
-std::string ReplayStatus(bool paused, const std::string& pace);
 
 class WindowTitle {
  public:
@@ -33,6 +21,7 @@ class WindowTitle {
 
   // "DUVO - status - message" while the message lasts, "DUVO - status - keys" after it (and the
   // pads' buttons after the keys while a pad is there); without a status its part is left out.
+  // Whatever a part holds, the text is ASCII.
   std::string Text(int64_t nowMs) const;
 
  private:

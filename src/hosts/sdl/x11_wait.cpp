@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-void DesktopEvents::Attach(SDL_Window* window) {
+void X11Wait::Attach(SDL_Window* window) {
   fd_ = -1;
 #if defined(__unix__) && defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
@@ -45,7 +45,7 @@ bool Drain(const pollfd& device) {
 }  // namespace
 #endif
 
-bool DesktopEvents::Wait(int64_t timeoutNs, bool flush) {
+bool X11Wait::Wait(int64_t timeoutNs, bool flush) {
 #if defined(__unix__)
   if (fd_ < 0) return true;
   if (flush && flush_ != nullptr) flush_(display_);

@@ -1,4 +1,4 @@
-// Waiting for the desktop's events on its connection itself. SDL's own wait fetches the events
+// Waiting for the desktop's events on its X11 connection itself. SDL's own wait fetches the events
 // twice and asks the connection several times per call, which costs more than the rest of a pass
 // of the game's polling loop; here a pass that finds nothing costs one system call.
 #pragma once
@@ -8,7 +8,7 @@
 
 struct SDL_Window;
 
-class DesktopEvents {
+class X11Wait {
  public:
   // Finds the window's connection; where there is none to wait on (anything but X11), SDL waits.
   void Attach(SDL_Window* window);

@@ -177,7 +177,7 @@ class WebHost : public DiskHost {
   Settings settings_;
   SteadyClock clock_;
   PassPacing pacing_;
-  DesktopKeyboard keyboard_;
+  EventKeyboard keyboard_;
   WebSpeaker speaker_;
   LocalClock localClock_;
   uint32_t frame_[MaxFrameWidth * MaxFrameHeight] = {};

@@ -21,7 +21,12 @@ class VirtualClock {
 
   // Starts again at a local date and time of day; by default the clock starts at midnight of
   // 2000-01-01.
-  void Start(const Date& date, int64_t msSinceMidnight);
+  void Start(const Date& date, int64_t msSinceMidnight) {
+    startDay_ = DaysFromCivil(date.year, date.month, date.day);
+    startMs_ = msSinceMidnight;
+    ms = 0;
+    usPastMs_ = 0;
+  }
   // The time of day in steps of the PC's timer tick (the default), or to the hundredth.
   void SetPcTicks(bool pcTicks) { pcTicks_ = pcTicks; }
 
@@ -29,9 +34,15 @@ class VirtualClock {
   void Tick() { ms += QuantumMs; }
   void Advance(int64_t byMs) { ms += byMs; }
   // For a host whose calls cost less than a millisecond: the microseconds below ms are kept.
-  void AdvanceUs(int64_t us);
+  void AdvanceUs(int64_t us) {
+    const int64_t total = usPastMs_ + us;
+    ms += total / 1000;
+    usPastMs_ = total % 1000;
+  }
   // On to a later time; an earlier one leaves the clock as it is.
-  void AdvanceToUs(int64_t us);
+  void AdvanceToUs(int64_t us) {
+    if (us > NowUs()) AdvanceUs(us - NowUs());
+  }
   int64_t NowUs() const { return ms * 1000 + usPastMs_; }
 
   int64_t MsSinceMidnight() const { return (startMs_ + ms) % MsPerDay; }

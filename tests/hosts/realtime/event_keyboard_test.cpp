@@ -13,22 +13,22 @@ KeyStroke Key(KeyKind kind, int number = 0) {
   return k;
 }
 
-std::vector<uint8_t> Drain(DesktopKeyboard& keyboard) {
+std::vector<uint8_t> Drain(EventKeyboard& keyboard) {
   std::vector<uint8_t> read;
   while (keyboard.Keys().Waiting()) read.push_back(keyboard.Keys().Read());
   return read;
 }
 
-TEST(DesktopKeyboard, ACharacterKeyGivesItsTextOnce) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, ACharacterKeyGivesItsTextOnce) {
+  EventKeyboard keyboard;
   keyboard.KeyDown(Key(KeyKind::Letter, 0), 4, 0);
   EXPECT_FALSE(keyboard.Keys().Waiting()) << "the layout decides: the text brings it";
   keyboard.Text("a");
   EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{'a'}));
 }
 
-TEST(DesktopKeyboard, TheTextOfAKeyThatGaveItsCodesIsDropped) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, TheTextOfAKeyThatGaveItsCodesIsDropped) {
+  EventKeyboard keyboard;
   keyboard.KeyDown(Key(KeyKind::KeypadPlus), 87, 0);
   keyboard.Text("+");
   EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{'+'}));
@@ -45,8 +45,8 @@ TEST(DesktopKeyboard, TheTextOfAKeyThatGaveItsCodesIsDropped) {
   EXPECT_TRUE(Drain(keyboard).empty()) << "Alt+Enter";
 }
 
-TEST(DesktopKeyboard, TextThatNoKeyAnnouncedIsTaken) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, TextThatNoKeyAnnouncedIsTaken) {
+  EventKeyboard keyboard;
   keyboard.KeyDown(Key(KeyKind::Letter, 0), 4, 0);
   keyboard.Text("a");
   keyboard.KeyUp(4);
@@ -54,8 +54,8 @@ TEST(DesktopKeyboard, TextThatNoKeyAnnouncedIsTaken) {
   EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{'a', 132, 148}));
 }
 
-TEST(DesktopKeyboard, AHeldKeyRepeatsWhatItGaveUntilItComesUp) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, AHeldKeyRepeatsWhatItGaveUntilItComesUp) {
+  EventKeyboard keyboard;
   keyboard.KeyDown(Key(KeyKind::Letter, 16), 20, 1000);
   keyboard.Text("q");
   Drain(keyboard);
@@ -70,8 +70,8 @@ TEST(DesktopKeyboard, AHeldKeyRepeatsWhatItGaveUntilItComesUp) {
   EXPECT_TRUE(Drain(keyboard).empty());
 }
 
-TEST(DesktopKeyboard, RepeatsStopWhenTheWindowLosesTheKeyboard) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, RepeatsStopWhenTheWindowLosesTheKeyboard) {
+  EventKeyboard keyboard;
   keyboard.KeyDown(Key(KeyKind::Down), 81, 0);
   Drain(keyboard);
   keyboard.FocusLost();
@@ -80,8 +80,8 @@ TEST(DesktopKeyboard, RepeatsStopWhenTheWindowLosesTheKeyboard) {
   EXPECT_FALSE(keyboard.NextRepeatMs().has_value());
 }
 
-TEST(DesktopKeyboard, TheInsertKeyFlipsTheToggleAndDoesNotRepeat) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, TheInsertKeyFlipsTheToggleAndDoesNotRepeat) {
+  EventKeyboard keyboard;
   keyboard.KeyDown(Key(KeyKind::Insert), 73, 0);
   EXPECT_TRUE(keyboard.Keys().InsertOn());
   keyboard.Repeat(5000);
@@ -97,8 +97,8 @@ TEST(DesktopKeyboard, TheInsertKeyFlipsTheToggleAndDoesNotRepeat) {
   EXPECT_FALSE(keyboard.Keys().InsertOn());
 }
 
-TEST(DesktopKeyboard, KeysBeyondTheFifteenthAreLost) {
-  DesktopKeyboard keyboard;
+TEST(EventKeyboard, KeysBeyondTheFifteenthAreLost) {
+  EventKeyboard keyboard;
   for (int i = 0; i < 20; ++i) keyboard.KeyDown(Key(KeyKind::Escape), 41, i);
   EXPECT_EQ(Drain(keyboard), std::vector<uint8_t>(15, KeyEsc));
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "hosts/sdl/sharp_scaler.h"
-#include "hosts/sdl/software_gl.h"
 #include "hosts/sdl/window_area.h"
 
 namespace {
@@ -125,18 +124,6 @@ TEST(SharpScaler, KeepsColoursOutsideTheEdgesOfSourcePixels) {
   EXPECT_NE(edge, source[0]);
   EXPECT_NE(edge, source[1]);
   EXPECT_EQ(edge, MixPixels(source[0], source[1], 128));
-}
-
-TEST(SoftwareGl, RasterisersWithoutAGpuAreRecognised) {
-  EXPECT_TRUE(IsSoftwareGlRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
-  EXPECT_TRUE(IsSoftwareGlRenderer("softpipe"));
-  EXPECT_TRUE(IsSoftwareGlRenderer("Mesa X11 swrast"));
-  EXPECT_TRUE(IsSoftwareGlRenderer("Software Rasterizer"));
-  EXPECT_TRUE(IsSoftwareGlRenderer("GDI Generic"));
-  EXPECT_TRUE(IsSoftwareGlRenderer(nullptr));
-  EXPECT_FALSE(IsSoftwareGlRenderer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
-  EXPECT_FALSE(IsSoftwareGlRenderer("AMD Radeon RX 6800 (navi21, LLVM 15.0.6, DRM 3.49)"));
-  EXPECT_FALSE(IsSoftwareGlRenderer("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "hosts/sdl/title_texts.h"
+
 namespace {
 
 const std::string Keys = "DUVO - Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto";
@@ -47,10 +49,6 @@ TEST(WindowTitle, ANewerMessageReplacesTheOlderAndLastsItsOwnTime) {
   EXPECT_EQ(title.Text(1500), "DUVO - zwei");
   EXPECT_EQ(title.Text(2000), Keys) << "the first message does not come back";
 }
-
-}  // namespace
-
-namespace {
 
 TEST(WindowTitle, ThePadsButtonsFollowTheKeysWhileAPadIsThere) {
   WindowTitle title;

@@ -15,7 +15,7 @@ WebKeyEvent Key(const char* code, const char* key) {
 
 // What the PC keyboard holds after one press of the key, its text included.
 std::vector<PcKey> Codes(const WebKeyEvent& event) {
-  DesktopKeyboard keyboard;
+  EventKeyboard keyboard;
   keyboard.KeyDown(StrokeOf(event), 1, 0);
   keyboard.Text(TextOf(event).c_str());
   std::vector<PcKey> codes;
