@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   RunStart start{settings.seed, settings.vga, std::vector<std::string>(argv + 1, argv + argc)};
   std::unique_ptr<Host> host;
   std::string error;
-  if (settings.backend == Backend::Headless) {
+  if (settings.host == HostKind::Headless) {
     host = MakeHeadlessHost(settings, error);
     // A headless run is the same run every time: its seed is fixed unless one is given.
     if (!start.seed) start.seed = 1;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   }
   if (host)
     host = RecordOrReplay(std::move(host), settings,
-                          settings.backend == Backend::Headless ? "headless" : "sdl", start, error);
+                          settings.host == HostKind::Headless ? "headless" : "sdl", start, error);
   if (!host) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return ExitCode(ExitStatus::BadInput);

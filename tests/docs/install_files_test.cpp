@@ -17,6 +17,7 @@
 #include <string>
 
 #include "hosts/common/settings.h"
+#include "hosts/common/settings_table.h"
 
 namespace {
 
@@ -107,14 +108,10 @@ TEST(InstallFiles, TheManualPageFormatsWithoutWarnings) {
   }
 }
 
-// The DUVO_* names that the settings reader looks up.
+// The DUVO_* names that the settings reader looks up: the rows of its table.
 std::set<std::string> SettingsRead() {
-  const std::string source = Slurp(fs::path(DUVO_SOURCE_DIR) / "src/hosts/common/settings.cpp");
-  static const std::regex name("get\\(\"(DUVO_[A-Z_]+)\"\\)");
   std::set<std::string> names;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), name);
-       it != std::sregex_iterator(); ++it)
-    names.insert((*it)[1]);
+  for (const SettingRow& row : SettingsTable) names.insert(row.name);
   return names;
 }
 

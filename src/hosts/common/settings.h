@@ -1,4 +1,5 @@
 // The settings of a run: environment variables, so that the command line stays the game's own.
+// settings_table.h lists them; ReadSettings reads them through that table.
 #pragma once
 
 #include <cstdint>
@@ -6,20 +7,14 @@
 #include <optional>
 #include <string>
 
-enum class Backend { Sdl, Headless };
+#include "pc/clock/clock.h"
+
+// The machine the game runs on (DUVO_BACKEND).
+enum class HostKind { Sdl, Headless };
 enum class RenderPath { Auto, Software, Accelerated };
 
-struct StartTime {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  int hour = 12;
-  int minute = 0;
-  int second = 0;
-};
-
 struct Settings {
-  Backend backend = Backend::Sdl;
+  HostKind host = HostKind::Sdl;
   int scale = 0;  // window size as a multiple of 640 x 480; 0 chooses from the display
   bool fullscreen = false;
   int volume = 50;
@@ -34,7 +29,9 @@ struct Settings {
   std::string wavFile;
   std::string recordFile;  // record the run into this file
   std::string replayFile;  // answer the game from this recording
-  StartTime startTime;
+  // Headless: where the virtual clock starts (DUVO_TIME), in the PC clock's own terms.
+  Date startDate;
+  TimeOfDay startTime{12, 0, 0, 0};
 };
 
 struct SettingsResult {

@@ -38,9 +38,8 @@ class HeadlessHost : public DiskHost, private ReplayStage {
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
       : script_(std::move(script)), dumpDir_(settings.dumpDir), wave_(SampleRate, 8000) {
-    const StartTime& t = settings.startTime;
-    clock_.Start({t.year, t.month, t.day},
-                 ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000});
+    const TimeOfDay& t = settings.startTime;
+    clock_.Start(settings.startDate, ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000});
     clock_.SetPcTicks(!settings.fineClock);
     if (!settings.wavFile.empty()) {
       wavPath_ = settings.wavFile;

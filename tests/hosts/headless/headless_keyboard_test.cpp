@@ -27,7 +27,7 @@ class HeadlessKeyboard : public ::testing::Test {
   std::unique_ptr<Host> HostFor(const std::string& script) {
     std::ofstream(script_) << script;
     Settings settings;
-    settings.backend = Backend::Headless;
+    settings.host = HostKind::Headless;
     settings.script = script_.string();
     std::string error;
     std::unique_ptr<Host> host = MakeHeadlessHost(settings, error);
