@@ -1,25 +1,46 @@
 # What `cmake --install` lays out, and the Debian package that `make package` makes of it with
-# CPack: the program, its desktop entry, icons and metainfo, the manual page and the documents.
-# Fonts and pictures are compiled into the program, so it needs nothing else at run time.
+# CPack: the program and the menu's launcher, the desktop entry, icons and metainfo, the manual
+# page, the changelog and the documents. Fonts and pictures are compiled into the program, so it
+# needs nothing else at run time.
 include(GNUInstallDirs)
 
-install(TARGETS duvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Games have a folder of their own beside bin/ (/usr/games, /usr/local/games), as Debian's rules
+# and the FHS ask; GNUInstallDirs names none, so this one is ours, relative to the prefix like
+# the others.
+set(DUVO_INSTALL_GAMESDIR games CACHE PATH "Where the program is installed (games)")
+
+install(TARGETS duvo RUNTIME DESTINATION ${DUVO_INSTALL_GAMESDIR})
+# The desktop entry starts the launcher, which starts the program beside it with its files in
+# the user's data directory.
+install(PROGRAMS data/duvo-menu DESTINATION ${DUVO_INSTALL_GAMESDIR})
 install(FILES data/duvo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/io.github.duvo.Duvo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Manual pages travel compressed, as Debian's rules ask (gzip -9n: no name or time in the header,
-# so that the same page gives the same bytes).
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/duvo.6.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/duvo.6 ${CMAKE_BINARY_DIR}/duvo.6
-  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/duvo.6
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/duvo.6
-  VERBATIM)
-add_custom_target(duvo_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/duvo.6.gz)
-install(FILES ${CMAKE_BINARY_DIR}/duvo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Manual pages and the changelog travel compressed, as Debian's rules ask (gzip -9n: no name or
+# time in the header, so that the same file gives the same bytes).
+function(duvo_gzip source compressed)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${compressed}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/${compressed}
+    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/${compressed}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+duvo_gzip(${CMAKE_SOURCE_DIR}/data/duvo.6 duvo.6)
+# The launcher's page is the game's: a roff include, as Debian's manual pages link one name to
+# another.
+duvo_gzip(${CMAKE_SOURCE_DIR}/data/duvo-menu.6 duvo-menu.6)
+# A native package's changelog is changelog.gz (changelog.Debian.gz is for a packaged upstream).
+duvo_gzip(${CMAKE_SOURCE_DIR}/data/changelog changelog)
+add_custom_target(
+  duvo_compressed ALL DEPENDS ${CMAKE_BINARY_DIR}/duvo.6.gz ${CMAKE_BINARY_DIR}/duvo-menu.6.gz
+                              ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/duvo.6.gz ${CMAKE_BINARY_DIR}/duvo-menu.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-install(FILES README.md data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md data/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The page on recordings, where the tree has one.
 install(FILES REPLAYS.md DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 

@@ -1,7 +1,7 @@
 // The files that an install lays out beside the program: the desktop entry, the AppStream
-// metainfo and the manual page pass their validators where those are installed (CI installs
-// them), and they say what the program does: every setting it reads is documented, the desktop
-// entry's start is one the program accepts, and the versions agree.
+// metainfo, the manual page and the changelog pass their validators where those are installed
+// (CI installs them), and they say what the program does: every setting it reads is documented,
+// the desktop entry's launcher sets one the program accepts, and the versions agree.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,16 +139,32 @@ std::map<std::string, std::string> DesktopKeys() {
   return keys;
 }
 
-TEST(InstallFiles, TheDesktopEntryStartsTheGameInTheDataDirectory) {
-  std::istringstream words(DesktopKeys()["Exec"]);
-  std::string word;
-  ASSERT_TRUE(words >> word);
-  ASSERT_EQ(word, "env");
+// The settings that a shell script assigns at the start of a line (NAME=value).
+std::map<std::string, std::string> SettingsAssigned(const std::string& script) {
+  static const std::regex assignment("(^|\n)(DUVO_[A-Z_]+)=([^\\s;]*)");
   std::map<std::string, std::string> env;
-  while (words >> word && word.find('=') != std::string::npos)
-    env[word.substr(0, word.find('='))] = word.substr(word.find('=') + 1);
-  EXPECT_EQ(word, "duvo") << "the installed program, found on PATH";
-  EXPECT_FALSE(words >> word) << "the game takes no argument from the menu";
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), assignment);
+       it != std::sregex_iterator(); ++it)
+    env[(*it)[2]] = (*it)[3];
+  return env;
+}
+
+// The menu starts our launcher by its name alone: Debian's rules want a command that the
+// package holds (env is not), and the game takes no argument from the menu. The launcher is
+// what sends a menu start's files to the user's data directory.
+TEST(InstallFiles, TheDesktopEntryStartsTheLauncherInTheDataDirectory) {
+  const std::map<std::string, std::string> keys = DesktopKeys();
+  const std::string command = keys.at("Exec");
+  EXPECT_EQ(command.find_first_of(" \t"), std::string::npos) << "no argument, no env: " << command;
+  EXPECT_EQ(keys.at("TryExec"), command);
+  const fs::path launcher = Data / command;
+  ASSERT_TRUE(fs::is_regular_file(launcher)) << launcher;
+  EXPECT_NE(fs::status(launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
+  const std::string script = Slurp(launcher);
+  EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u);
+  EXPECT_EQ(Capture("sh -n " + Quoted(launcher) + " 2>&1").text, "") << "the shell's syntax";
+  const std::map<std::string, std::string> env = SettingsAssigned(script);
+  EXPECT_EQ(env.size(), 1u) << "the menu's start differs from a terminal's in the folder alone";
   const SettingsResult read = ReadSettings([&env](const char* name) -> const char* {
     const auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
@@ -157,9 +173,31 @@ TEST(InstallFiles, TheDesktopEntryStartsTheGameInTheDataDirectory) {
   EXPECT_TRUE(read.settings.userDataDir);
 }
 
+// A native package's changelog, in Debian's form: dpkg-parsechangelog reads it without a word
+// where it is installed (dpkg-dev, which `make package` installs), and its release is this one.
+TEST(InstallFiles, TheChangelogParsesAndNamesThisRelease) {
+  const fs::path changelog = Data / "changelog";
+  std::istringstream lines(Slurp(changelog));
+  std::string first;
+  std::getline(lines, first);
+  EXPECT_EQ(first, "duvo (" DUVO_VERSION ") unstable; urgency=medium");
+  const std::string parser = FindProgram("dpkg-parsechangelog");
+  if (parser.empty()) GTEST_SKIP() << "dpkg-parsechangelog (dpkg-dev) is missing";
+  const Output warnings = Capture(parser + " -l " + Quoted(changelog) + " 2>&1 >/dev/null");
+  EXPECT_EQ(warnings.status, 0) << warnings.text;
+  EXPECT_EQ(warnings.text, "");
+  EXPECT_EQ(Capture(parser + " -l " + Quoted(changelog) + " -S Version").text, DUVO_VERSION "\n");
+  EXPECT_EQ(Capture(parser + " -l " + Quoted(changelog) + " -S Source").text, "duvo\n");
+  // The release's day, as the metainfo gives it.
+  const Output date =
+      Capture("LC_ALL=C date -u -d \"$(" + parser + " -l " + Quoted(changelog) + " -S Date)\" +%F");
+  EXPECT_EQ(date.status, 0);
+  EXPECT_NE(Slurp(Metainfo).find("date=\"" + date.text.substr(0, 10) + "\""), std::string::npos)
+      << date.text;
+}
+
 TEST(InstallFiles, TheNamesAndVersionsAgree) {
   const std::map<std::string, std::string> keys = DesktopKeys();
-  EXPECT_EQ(keys.at("TryExec"), "duvo");
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string dir = std::to_string(size) + "x" + std::to_string(size);
     EXPECT_TRUE(fs::exists(Data / "icons/hicolor" / dir / "apps" / (keys.at("Icon") + ".png")))

@@ -65,12 +65,15 @@ int InstalledProgram::installStatus_ = -1;
 
 TEST_F(InstalledProgram, HoldsTheProgramAndWhatADesktopNeedsAndNothingElse) {
   std::set<std::string> expected = {
-      "bin/duvo",
+      "games/duvo",
+      "games/duvo-menu",
       "share/applications/duvo.desktop",
       "share/metainfo/io.github.duvo.Duvo.metainfo.xml",
       "share/man/man6/duvo.6.gz",
+      "share/man/man6/duvo-menu.6.gz",
       "share/doc/duvo/README.md",
       "share/doc/duvo/copyright",
+      "share/doc/duvo/changelog.gz",
   };
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
     expected.insert("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
@@ -82,16 +85,42 @@ TEST_F(InstalledProgram, HoldsTheProgramAndWhatADesktopNeedsAndNothingElse) {
             Slurp(fs::path(DUVO_SOURCE_DIR) / "data/duvo.desktop"));
 }
 
-TEST_F(InstalledProgram, TheManualPageIsCompressedWithoutNameOrTime) {
-  const fs::path page = *prefix_ / "share/man/man6/duvo.6.gz";
-  const std::string bytes = Slurp(page);
-  ASSERT_GE(bytes.size(), 10u);
-  EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << "gzip";
-  EXPECT_EQ(bytes[3], '\0') << "no file name in the header";
-  EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "no time in the header";
-  const fs::path unpacked = ScratchDir() / "duvo.6";
-  ASSERT_EQ(Shell("gzip -dc '" + page.string() + "' >'" + unpacked.string() + "'"), 0);
-  EXPECT_EQ(Slurp(unpacked), Slurp(fs::path(DUVO_SOURCE_DIR) / "data/duvo.6"));
+// Manual pages and the changelog are gzipped as Debian's rules ask, each the same bytes at every
+// build.
+TEST_F(InstalledProgram, TheCompressedFilesHaveNoNameOrTime) {
+  const struct {
+    const char* installed;
+    const char* source;
+  } files[] = {
+      {"share/man/man6/duvo.6.gz", "data/duvo.6"},
+      {"share/man/man6/duvo-menu.6.gz", "data/duvo-menu.6"},
+      {"share/doc/duvo/changelog.gz", "data/changelog"},
+  };
+  for (const auto& file : files) {
+    const fs::path packed = *prefix_ / file.installed;
+    const std::string bytes = Slurp(packed);
+    ASSERT_GE(bytes.size(), 10u) << file.installed;
+    EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << file.installed << ": gzip";
+    EXPECT_EQ(bytes[3], '\0') << file.installed << ": no file name in the header";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << file.installed << ": no time";
+    const fs::path unpacked = ScratchDir() / fs::path(file.source).filename();
+    ASSERT_EQ(Shell("gzip -dc '" + packed.string() + "' >'" + unpacked.string() + "'"), 0);
+    EXPECT_EQ(Slurp(unpacked), Slurp(fs::path(DUVO_SOURCE_DIR) / file.source)) << file.installed;
+  }
+}
+
+// `man duvo-menu` shows the game's page, as man-db follows the launcher's include.
+TEST_F(InstalledProgram, TheLaunchersManualPageIsTheGames) {
+  if (Shell("command -v man >/dev/null") != 0) GTEST_SKIP() << "man (man-db) is missing";
+  const fs::path dir = ScratchDir();
+  const std::string man = "LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -M '" +
+                          (*prefix_ / "share/man").string() + "' 6 ";
+  ASSERT_EQ(Shell(man + "duvo >'" + (dir / "duvo.txt").string() + "' 2>&1"), 0)
+      << Slurp(dir / "duvo.txt");
+  ASSERT_EQ(Shell(man + "duvo-menu >'" + (dir / "menu.txt").string() + "' 2>&1"), 0)
+      << Slurp(dir / "menu.txt");
+  EXPECT_NE(Slurp(dir / "duvo.txt").find("DUVO_DIR"), std::string::npos);
+  EXPECT_EQ(Slurp(dir / "menu.txt"), Slurp(dir / "duvo.txt"));
 }
 
 TEST_F(InstalledProgram, RunsFromElsewhereAsTheBuiltOneDoes) {
@@ -101,7 +130,7 @@ TEST_F(InstalledProgram, RunsFromElsewhereAsTheBuiltOneDoes) {
       "key Enter\nkey Space\nwait 100\ndump game\n";
   const fs::path installed = ScratchDir() / "installed";
   const fs::path built = ScratchDir() / "built";
-  EXPECT_EQ(RunIn(installed, (*prefix_ / "bin/duvo").string(), script, "/h"), 3)
+  EXPECT_EQ(RunIn(installed, (*prefix_ / "games/duvo").string(), script, "/h"), 3)
       << Slurp(installed / "stderr");
   EXPECT_EQ(RunIn(built, DUVO_BINARY, script, "/h"), 3) << Slurp(built / "stderr");
   for (const char* dump : {"help.txt", "help.png", "title.png", "game.png", "final.png"}) {
@@ -110,6 +139,38 @@ TEST_F(InstalledProgram, RunsFromElsewhereAsTheBuiltOneDoes) {
     EXPECT_EQ(mine, Slurp(built / "dump" / dump)) << dump;
   }
   EXPECT_EQ(Slurp(installed / "stdout"), Slurp(built / "stdout"));
+}
+
+// The menu's launcher starts the installed program beside it (not one on PATH, which holds neither
+// here) with its files in the user's data directory; the program started from a terminal keeps
+// them in the current one. A relative DUVO_DUMP shows the folder the program works in.
+TEST_F(InstalledProgram, TheMenusLauncherKeepsTheFilesInTheDataDirectory) {
+  const struct {
+    const char* program;
+    const char* dumps;  // where the dumps land, under the scratch folder
+  } cases[] = {
+      {"games/duvo-menu", "data/duvo/dump"},
+      {"games/duvo", "cwd/dump"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const fs::path dir = ScratchDir() / fs::path(c.program).filename();
+    fs::create_directories(dir / "cwd");
+    { std::ofstream(dir / "script") << "wait 10\ndump help\nquit\n"; }
+    const int status = Shell(
+        "cd '" + (dir / "cwd").string() + "' && env -i PATH=/usr/bin:/bin HOME='" + dir.string() +
+        "' XDG_DATA_HOME='" + (dir / "data").string() + "' DUVO_BACKEND=headless DUVO_SCRIPT='" +
+        (dir / "script").string() + "' DUVO_DUMP=dump '" + (*prefix_ / c.program).string() +
+        "' >'" + (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'");
+    EXPECT_EQ(status, 3) << Slurp(dir / "stderr");
+    EXPECT_FALSE(Slurp(dir / c.dumps / "help.png").empty());
+    // Nothing else in the scratch folder but what the test made.
+    std::set<std::string> made = FilesUnder(dir);
+    if (fs::is_directory(dir / c.dumps))
+      for (const std::string& file : FilesUnder(dir / c.dumps))
+        made.erase((fs::path(c.dumps) / file).string());
+    EXPECT_EQ(made, (std::set<std::string>{"script", "stdout", "stderr"}));
+  }
 }
 
 }  // namespace
