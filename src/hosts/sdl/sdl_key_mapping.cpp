@@ -1,139 +1,136 @@
 #include "hosts/sdl/sdl_key_mapping.h"
 
-#include <optional>
+#include <cstdint>
 
 namespace {
 
-// Keys of the keypad that are cursor keys without Num Lock.
-std::optional<KeyKind> KeypadCursorKind(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_KP_7:
-      return KeyKind::Home;
-    case SDL_SCANCODE_KP_8:
-      return KeyKind::Up;
-    case SDL_SCANCODE_KP_9:
-      return KeyKind::PageUp;
-    case SDL_SCANCODE_KP_4:
-      return KeyKind::Left;
-    case SDL_SCANCODE_KP_5:
-      return KeyKind::Centre;
-    case SDL_SCANCODE_KP_6:
-      return KeyKind::Right;
-    case SDL_SCANCODE_KP_1:
-      return KeyKind::End;
-    case SDL_SCANCODE_KP_2:
-      return KeyKind::Down;
-    case SDL_SCANCODE_KP_3:
-      return KeyKind::PageDown;
-    case SDL_SCANCODE_KP_0:
-      return KeyKind::Insert;
-    case SDL_SCANCODE_KP_PERIOD:
-      return KeyKind::Delete;
-    default:
-      return std::nullopt;
-  }
+// How a row knows its key: by its place on the keyboard (SDL's scan code), by what the layout made
+// of it (SDL's key code), or by its place where the layout made it a letter of another script.
+enum class By : uint8_t { Place, Code, PlaceOfOtherScript };
+
+// One key, or a run of keys numbered along it (F1 to F12, A to Z, 0 to 9).
+struct SdlKey {
+  By by;
+  int32_t first;
+  int32_t last;
+  KeyKind kind;
+  int number;    // the first key's; it counts up along the run
+  bool numLock;  // a keypad digit: with Num Lock it is text, whatever its kind without
+};
+
+constexpr SdlKey Place(SDL_Scancode scancode, KeyKind kind) {
+  return {By::Place, scancode, scancode, kind, 0, false};
+}
+constexpr SdlKey KeypadDigit(SDL_Scancode scancode, KeyKind kind) {
+  return {By::Place, scancode, scancode, kind, 0, true};
+}
+constexpr SdlKey Code(SDL_Keycode sym, KeyKind kind) {
+  return {By::Code, sym, sym, kind, 0, false};
+}
+constexpr SdlKey Run(SDL_Keycode first, SDL_Keycode last, KeyKind kind, int number) {
+  return {By::Code, first, last, kind, number, false};
 }
 
-// The keypad's operators and Enter, which are the same with and without Num Lock.
-std::optional<KeyKind> KeypadOperatorKind(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_KP_ENTER:
-      return KeyKind::KeypadEnter;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return KeyKind::KeypadStar;
-    case SDL_SCANCODE_KP_MINUS:
-      return KeyKind::KeypadMinus;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return KeyKind::KeypadSlash;
-    case SDL_SCANCODE_KP_PLUS:
-      return KeyKind::KeypadPlus;
-    default:
-      return std::nullopt;
-  }
+// In the order they are asked: the first row that holds the key decides. The keypad comes first
+// and by place, since a desktop that follows Num Lock in the key code makes keypad 8 an Up key.
+constexpr SdlKey SdlKeys[] = {
+    // The keypad's operators and Enter, the same with and without Num Lock.
+    Place(SDL_SCANCODE_KP_ENTER, KeyKind::KeypadEnter),
+    Place(SDL_SCANCODE_KP_MULTIPLY, KeyKind::KeypadStar),
+    Place(SDL_SCANCODE_KP_MINUS, KeyKind::KeypadMinus),
+    Place(SDL_SCANCODE_KP_DIVIDE, KeyKind::KeypadSlash),
+    Place(SDL_SCANCODE_KP_PLUS, KeyKind::KeypadPlus),
+    // The keypad without Num Lock is the cursor block.
+    KeypadDigit(SDL_SCANCODE_KP_7, KeyKind::Home),
+    KeypadDigit(SDL_SCANCODE_KP_8, KeyKind::Up),
+    KeypadDigit(SDL_SCANCODE_KP_9, KeyKind::PageUp),
+    KeypadDigit(SDL_SCANCODE_KP_4, KeyKind::Left),
+    KeypadDigit(SDL_SCANCODE_KP_5, KeyKind::Centre),
+    KeypadDigit(SDL_SCANCODE_KP_6, KeyKind::Right),
+    KeypadDigit(SDL_SCANCODE_KP_1, KeyKind::End),
+    KeypadDigit(SDL_SCANCODE_KP_2, KeyKind::Down),
+    KeypadDigit(SDL_SCANCODE_KP_3, KeyKind::PageDown),
+    KeypadDigit(SDL_SCANCODE_KP_0, KeyKind::Insert),
+    KeypadDigit(SDL_SCANCODE_KP_PERIOD, KeyKind::Delete),
+    // Letters and digits by what the layout puts on the key, as the PC's layout driver did.
+    Run(SDLK_F1, SDLK_F12, KeyKind::Function, 1),
+    Run(SDLK_a, SDLK_z, KeyKind::Letter, 0),
+    Run(SDLK_0, SDLK_9, KeyKind::Digit, 0),
+    // The keys that have a kind of their own whatever the layout.
+    Code(SDLK_RETURN, KeyKind::Enter),
+    Code(SDLK_RETURN2, KeyKind::Enter),
+    Code(SDLK_ESCAPE, KeyKind::Escape),
+    Code(SDLK_TAB, KeyKind::Tab),
+    Code(SDLK_BACKSPACE, KeyKind::Backspace),
+    Code(SDLK_HOME, KeyKind::Home),
+    Code(SDLK_UP, KeyKind::Up),
+    Code(SDLK_PAGEUP, KeyKind::PageUp),
+    Code(SDLK_LEFT, KeyKind::Left),
+    Code(SDLK_RIGHT, KeyKind::Right),
+    Code(SDLK_END, KeyKind::End),
+    Code(SDLK_DOWN, KeyKind::Down),
+    Code(SDLK_PAGEDOWN, KeyKind::PageDown),
+    Code(SDLK_INSERT, KeyKind::Insert),
+    Code(SDLK_DELETE, KeyKind::Delete),
+    Code(SDLK_MINUS, KeyKind::Minus),
+    Code(SDLK_EQUALS, KeyKind::Equals),
+    Code(SDLK_LSHIFT, KeyKind::Modifier),
+    Code(SDLK_RSHIFT, KeyKind::Modifier),
+    Code(SDLK_LCTRL, KeyKind::Modifier),
+    Code(SDLK_RCTRL, KeyKind::Modifier),
+    Code(SDLK_LALT, KeyKind::Modifier),
+    Code(SDLK_RALT, KeyKind::Modifier),
+    Code(SDLK_LGUI, KeyKind::Modifier),
+    Code(SDLK_RGUI, KeyKind::Modifier),
+    Code(SDLK_MODE, KeyKind::Modifier),
+    Code(SDLK_CAPSLOCK, KeyKind::Modifier),
+    Code(SDLK_NUMLOCKCLEAR, KeyKind::Modifier),
+    Code(SDLK_SCROLLLOCK, KeyKind::Modifier),
+    // A layout without Latin letters still has the letter keys for Ctrl and Alt.
+    {By::PlaceOfOtherScript, SDL_SCANCODE_A, SDL_SCANCODE_Z, KeyKind::Letter, 0, false},
+};
+
+bool InRun(int32_t value, const SdlKey& row) {
+  return value >= row.first && value <= row.last;
 }
 
-// The keys that have a kind of their own whatever the layout.
-KeyKind NamedKind(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-      return KeyKind::Enter;
-    case SDLK_ESCAPE:
-      return KeyKind::Escape;
-    case SDLK_TAB:
-      return KeyKind::Tab;
-    case SDLK_BACKSPACE:
-      return KeyKind::Backspace;
-    case SDLK_HOME:
-      return KeyKind::Home;
-    case SDLK_UP:
-      return KeyKind::Up;
-    case SDLK_PAGEUP:
-      return KeyKind::PageUp;
-    case SDLK_LEFT:
-      return KeyKind::Left;
-    case SDLK_RIGHT:
-      return KeyKind::Right;
-    case SDLK_END:
-      return KeyKind::End;
-    case SDLK_DOWN:
-      return KeyKind::Down;
-    case SDLK_PAGEDOWN:
-      return KeyKind::PageDown;
-    case SDLK_INSERT:
-      return KeyKind::Insert;
-    case SDLK_DELETE:
-      return KeyKind::Delete;
-    case SDLK_MINUS:
-      return KeyKind::Minus;
-    case SDLK_EQUALS:
-      return KeyKind::Equals;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK:
-      return KeyKind::Modifier;
-    default:
-      return KeyKind::Other;
+bool Holds(const SdlKey& row, const SDL_Keysym& key) {
+  switch (row.by) {
+    case By::Place:
+      return InRun(key.scancode, row);
+    case By::Code:
+      return InRun(key.sym, row);
+    case By::PlaceOfOtherScript:
+      return key.sym >= 128 && InRun(key.scancode, row);
   }
-}
-
-// A key of a numbered run (F1 to F12, A to Z, 0 to 9): its kind, with number its place in the run.
-bool InRun(int value, int first, int last, int& number) {
-  if (value < first || value > last) return false;
-  number = value - first;
-  return true;
+  return false;
 }
 
 KeyKind KindOf(const SDL_Keysym& key, bool numLock, int& number) {
   number = 0;
-  if (const std::optional<KeyKind> op = KeypadOperatorKind(key.scancode)) return *op;
-  if (const std::optional<KeyKind> cursor = KeypadCursorKind(key.scancode)) {
+  for (const SdlKey& row : SdlKeys) {
+    if (!Holds(row, key)) continue;
     // With Num Lock the keypad's digits are text.
-    return numLock ? KeyKind::Other : *cursor;
+    if (row.numLock && numLock) return KeyKind::Other;
+    const int32_t value = row.by == By::Code ? key.sym : key.scancode;
+    number = row.number + static_cast<int>(value - row.first);
+    return row.kind;
   }
-  const int sym = static_cast<int>(key.sym);
-  if (InRun(sym, SDLK_F1, SDLK_F12, number)) {
-    ++number;
-    return KeyKind::Function;
-  }
-  if (InRun(sym, SDLK_a, SDLK_z, number)) return KeyKind::Letter;
-  if (InRun(sym, SDLK_0, SDLK_9, number)) return KeyKind::Digit;
-  const KeyKind named = NamedKind(key.sym);
-  if (named != KeyKind::Other) return named;
-  // A layout without Latin letters still has the letter keys for Ctrl and Alt.
-  if (sym >= 128 && InRun(key.scancode, SDL_SCANCODE_A, SDL_SCANCODE_Z, number))
-    return KeyKind::Letter;
   return KeyKind::Other;
 }
+
+struct ReplayKey {
+  SDL_Keycode sym;
+  ReplayControl control;
+};
+// By the character the layout gives: + and - also on the keypad, and = for + where it shares the
+// key.
+constexpr ReplayKey ReplayKeys[] = {
+    {SDLK_SPACE, ReplayControl::Pause},    {SDLK_PLUS, ReplayControl::Faster},
+    {SDLK_KP_PLUS, ReplayControl::Faster}, {SDLK_EQUALS, ReplayControl::Faster},
+    {SDLK_MINUS, ReplayControl::Slower},   {SDLK_KP_MINUS, ReplayControl::Slower},
+    {SDLK_ESCAPE, ReplayControl::End},
+};
 
 }  // namespace
 
@@ -169,19 +166,7 @@ bool BothShiftKeysDown(const Uint8* keyState) {
 }
 
 ReplayControl ReplayControlOf(const SDL_Keysym& key) {
-  switch (key.sym) {
-    case SDLK_SPACE:
-      return ReplayControl::Pause;
-    case SDLK_PLUS:
-    case SDLK_KP_PLUS:
-    case SDLK_EQUALS:
-      return ReplayControl::Faster;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-      return ReplayControl::Slower;
-    case SDLK_ESCAPE:
-      return ReplayControl::End;
-    default:
-      return ReplayControl::None;
-  }
+  for (const ReplayKey& entry : ReplayKeys)
+    if (entry.sym == key.sym) return entry.control;
+  return ReplayControl::None;
 }

@@ -39,34 +39,5 @@ struct PcKey {
   bool operator==(const PcKey&) const = default;
 };
 
-// Characters that keys give with Ctrl.
-inline constexpr uint8_t KeyCtrlEnter = 10;
-inline constexpr uint8_t KeyCtrl6 = 30;
-inline constexpr uint8_t KeyCtrlMinus = 31;
-inline constexpr uint8_t KeyCtrlBackspace = 127;
-
-// Scan codes of the extended keys that Shift, Ctrl and Alt make, and of F11 and F12.
-inline constexpr uint8_t ScanCtrl2 = 3;
-inline constexpr uint8_t ScanShiftTab = 15;
-inline constexpr uint8_t ScanShiftF1 = 84;
-inline constexpr uint8_t ScanCtrlF1 = 94;
-inline constexpr uint8_t ScanAltF1 = 104;
-inline constexpr uint8_t ScanCtrlLeft = 115;
-inline constexpr uint8_t ScanCtrlRight = 116;
-inline constexpr uint8_t ScanCtrlEnd = 117;
-inline constexpr uint8_t ScanCtrlPgDn = 118;
-inline constexpr uint8_t ScanCtrlHome = 119;
-inline constexpr uint8_t ScanAlt1 = 120;  // Alt with 1 to 9, then 0: the main row in order
-inline constexpr uint8_t ScanAlt0 = 129;
-inline constexpr uint8_t ScanAltMinus = 130;
-inline constexpr uint8_t ScanAltEquals = 131;
-inline constexpr uint8_t ScanCtrlPgUp = 132;
-inline constexpr uint8_t ScanF11 = 133;
-inline constexpr uint8_t ScanF12 = 134;
-inline constexpr uint8_t ScanShiftF11 = 135;
-inline constexpr uint8_t ScanCtrlF11 = 137;
-inline constexpr uint8_t ScanAltF11 = 139;
-inline constexpr uint8_t ScanCtrlUp = 141;
-inline constexpr uint8_t ScanCtrlDown = 145;
+// Ctrl+Ins. What every key gives with Shift, Ctrl and Alt is the table in pc/keyboard/key_table.h.
 inline constexpr uint8_t ScanCtrlIns = 146;
-inline constexpr uint8_t ScanCtrlDel = 147;

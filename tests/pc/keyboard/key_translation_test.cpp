@@ -30,7 +30,7 @@ struct CodeCase {
   int scan;  // 0 with a character other than 0: a plain character
 };
 
-TEST(PcKeyboard, SpecialKeysGiveThePcCodes) {
+TEST(KeyTranslation, SpecialKeysGiveThePcCodes) {
   const CodeCase cases[] = {
       {"Enter", Key(KeyKind::Enter), 13, 0},
       {"keypad Enter", Key(KeyKind::KeypadEnter), 13, 0},
@@ -77,7 +77,7 @@ TEST(PcKeyboard, SpecialKeysGiveThePcCodes) {
   }
 }
 
-TEST(PcKeyboard, FunctionKeysCountUpFromTheirShiftBase) {
+TEST(KeyTranslation, FunctionKeysCountUpFromTheirShiftBase) {
   struct Base {
     const char* name;
     KeyStroke (*shift)(KeyStroke);
@@ -96,7 +96,7 @@ TEST(PcKeyboard, FunctionKeysCountUpFromTheirShiftBase) {
   }
 }
 
-TEST(PcKeyboard, AltWithALetterGivesTheScanCodeOfItsKey) {
+TEST(KeyTranslation, AltWithALetterGivesTheScanCodeOfItsKey) {
   // The letter keys' scan codes run along the three rows of the PC keyboard.
   const struct {
     const char* letters;
@@ -114,7 +114,7 @@ TEST(PcKeyboard, AltWithALetterGivesTheScanCodeOfItsKey) {
   EXPECT_EQ(seen, 26);
 }
 
-TEST(PcKeyboard, CharacterKeysLeaveTheirCharactersToTheText) {
+TEST(KeyTranslation, CharacterKeysLeaveTheirCharactersToTheText) {
   // The layout decides these characters: the key event must not deliver them a second time.
   const KeyStroke strokes[] = {Key(KeyKind::Letter, 7), Shift(Key(KeyKind::Letter, 7)),
                                Key(KeyKind::Digit, 4),  Shift(Key(KeyKind::Digit, 4)),
@@ -126,7 +126,7 @@ TEST(PcKeyboard, CharacterKeysLeaveTheirCharactersToTheText) {
   }
 }
 
-TEST(PcKeyboard, KeysThatGaveNothingSwallowTheirText) {
+TEST(KeyTranslation, KeysThatGaveNothingSwallowTheirText) {
   // Alt with a punctuation key, a modifier, keypad 5 without Num Lock: the PC gave no code, so
   // whatever text the desktop makes of them must not reach the game either.
   const KeyStroke strokes[] = {Alt(Key(KeyKind::Other)), Key(KeyKind::Modifier),
