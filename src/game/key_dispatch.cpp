@@ -16,12 +16,9 @@ uint8_t LastChar = 255;
 
 namespace {
 
-constexpr int SlotsPerPlayer = 7;
 constexpr int SoundSlot = 14;
 constexpr int PaletteSlot = 15;
 constexpr int ClickTone = 2000;
-
-enum PlayerSlot { LeftSlot, RotateSlot, RightSlot, DropSlot, YinYangSlot, PreviewSlot, GuideSlot };
 
 void TogglePreview(int player) {
   PlayerState& p = Player(player);
@@ -34,23 +31,23 @@ void TogglePreview(int player) {
 void PlayerKeys(int player) {
   PlayerState& p = Player(player);
   if (p.GameOver) return;
-  const int first = SlotsPerPlayer * (player - 1);
   bool matches[SlotsPerPlayer];
   bool any = false;
   for (int s = 0; s < SlotsPerPlayer; ++s) {
-    matches[s] = CurrentKey == KeyBindings[first + s];
+    matches[s] = CurrentKey == KeyBindings[BindingSlot(player, static_cast<PlayerSlot>(s))];
     any = any || matches[s];
   }
   if (!any) return;
+  const auto matched = [&](PlayerSlot slot) { return matches[static_cast<int>(slot)]; };
   HidePiece(player);
-  if (matches[LeftSlot]) MoveLeft(player);
-  if (matches[RotateSlot]) Rotate(player);
-  if (matches[RightSlot]) MoveRight(player);
-  if (matches[DropSlot]) Drop(player);
-  if (matches[YinYangSlot]) RequestYinYang(player);
-  if (matches[PreviewSlot]) TogglePreview(player);
+  if (matched(PlayerSlot::Left)) MoveLeft(player);
+  if (matched(PlayerSlot::Rotate)) Rotate(player);
+  if (matched(PlayerSlot::Right)) MoveRight(player);
+  if (matched(PlayerSlot::Drop)) Drop(player);
+  if (matched(PlayerSlot::YinYang)) RequestYinYang(player);
+  if (matched(PlayerSlot::Preview)) TogglePreview(player);
   // Erased with the old switch above and drawn with the new one below.
-  if (matches[GuideSlot]) p.GuideOn = !p.GuideOn;
+  if (matched(PlayerSlot::Guide)) p.GuideOn = !p.GuideOn;
   ShowPiece(player);
 }
 

@@ -14,9 +14,9 @@ std::optional<PcKey> BindingStroke(const KeyCode& binding) {
 void SetPadContext(PadContext context) {
   PadTargets targets;
   targets.context = context;
-  for (int player = 1; player <= PadPlayers; ++player)
-    for (int slot = 0; slot < PadSlotCount; ++slot)
-      targets.players[static_cast<size_t>(player - 1)][static_cast<size_t>(slot)] =
-          BindingStroke(KeyBindings[static_cast<size_t>(PadSlotCount * (player - 1) + slot)]);
+  for (int player = 1; player <= PlayerCount; ++player)
+    for (int slot = 0; slot < SlotsPerPlayer; ++slot)
+      targets.players[static_cast<size_t>(player - 1)][static_cast<size_t>(slot)] = BindingStroke(
+          KeyBindings[static_cast<size_t>(BindingSlot(player, static_cast<PlayerSlot>(slot)))]);
   SetPadTargets(targets);
 }

@@ -1,5 +1,5 @@
-// Tells the game pads what they are for on the screen that begins: each player's seven bindings
-// as the strokes they stand for, and the screen's context (pc/pads.h). Called where a
+// Tells the pads what they are for on the screen that begins: each player's seven bindings as
+// the strokes they stand for, and the screen's context (pc/keyboard/pad_targets.h). Called where a
 // screen begins, so that a remapping made on the title is in force when the next game starts.
 #pragma once
 

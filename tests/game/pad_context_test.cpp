@@ -49,10 +49,10 @@ TEST_F(PadContextTest, GivesEachPlayersSevenBindingsAsTheyAreNow) {
   SetPadContext(PadContext::Title);
   const PadTargets& pads = host().pads;
   EXPECT_EQ(pads.context, PadContext::Title);
-  const PadSlotStrokes player1 = {PcKey{'Q', 0}, PcKey{'J', 0}, PcKey{'K', 0}, PcKey{' ', 0},
-                                  PcKey{9, 0},   PcKey{'1', 0}, PcKey{'2', 0}};
-  const PadSlotStrokes player2 = {PcKey{0, 71},  PcKey{0, 72},  PcKey{0, 73}, PcKey{0, 81},
-                                  PcKey{'/', 0}, PcKey{'*', 0}, PcKey{'-', 0}};
+  const SlotStrokes player1 = {PcKey{'Q', 0}, PcKey{'J', 0}, PcKey{'K', 0}, PcKey{' ', 0},
+                               PcKey{9, 0},   PcKey{'1', 0}, PcKey{'2', 0}};
+  const SlotStrokes player2 = {PcKey{0, 71},  PcKey{0, 72},  PcKey{0, 73}, PcKey{0, 81},
+                               PcKey{'/', 0}, PcKey{'*', 0}, PcKey{'-', 0}};
   EXPECT_EQ(pads.players[0], player1);
   EXPECT_EQ(pads.players[1], player2);
 }

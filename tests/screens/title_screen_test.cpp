@@ -324,10 +324,10 @@ TEST_F(TitleTest, PadsServeTheTitleRestForTheRemappingAndTakeTheNewBindings) {
   expected.push_back(PadContext::Prompt);
   EXPECT_EQ(host->readContexts, expected);
   const PadTargets& pads = host->pads;
-  EXPECT_EQ(pads.players[0][static_cast<size_t>(PadSlot::Left)], (PcKey{'?', 0}));
-  EXPECT_EQ(pads.players[1][static_cast<size_t>(PadSlot::Left)], (PcKey{0, ScanPgUp}));
-  EXPECT_EQ(pads.players[1][static_cast<size_t>(PadSlot::Right)], (PcKey{0, ScanHome}));
-  EXPECT_EQ(pads.players[1][static_cast<size_t>(PadSlot::Drop)], (PcKey{'X', 0}));
+  EXPECT_EQ(pads.players[0][static_cast<size_t>(PlayerSlot::Left)], (PcKey{'?', 0}));
+  EXPECT_EQ(pads.players[1][static_cast<size_t>(PlayerSlot::Left)], (PcKey{0, ScanPgUp}));
+  EXPECT_EQ(pads.players[1][static_cast<size_t>(PlayerSlot::Right)], (PcKey{0, ScanHome}));
+  EXPECT_EQ(pads.players[1][static_cast<size_t>(PlayerSlot::Drop)], (PcKey{'X', 0}));
 }
 
 }  // namespace

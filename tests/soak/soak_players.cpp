@@ -12,8 +12,10 @@
 
 namespace {
 
-constexpr int SlotsPerPlayer = 7;
-enum PlayerSlot { LeftKey, RotateKey, RightKey, DropKey, YinYangKey, PreviewKey, GuideKey };
+// The bot chooses among its player's slots by number.
+constexpr int Slot(PlayerSlot slot) {
+  return static_cast<int>(slot);
+}
 
 constexpr int PlayColumns = 10;
 constexpr int PlayRows = 20;
@@ -194,7 +196,7 @@ int SoakPlayer::MasherSlot() {
     if (r < Weights[s]) return s;
     r -= Weights[s];
   }
-  return LeftKey;
+  return Slot(PlayerSlot::Left);
 }
 
 bool SoakPlayer::NewPieceSince() {
@@ -243,7 +245,7 @@ SoakPlayer::Target SoakPlayer::ChooseTarget() const {
 
 int SoakPlayer::BotSlot() {
   const PlayerState& p = Player(player_);
-  if (p.Nastarovjes >= 3 && !p.YinYangActive && rng_.Chance(0.3)) return YinYangKey;
+  if (p.Nastarovjes >= 3 && !p.YinYangActive && rng_.Chance(0.3)) return Slot(PlayerSlot::YinYang);
   if (NewPieceSince()) {
     target_ = ChooseTarget();
     keysForPiece_ = 0;
@@ -251,18 +253,18 @@ int SoakPlayer::BotSlot() {
   }
   // A second drop would reach the next piece if the first one's piece is placed before it.
   if (dropped_) return -1;
-  int key = drops_ ? DropKey : -1;
+  int key = drops_ ? Slot(PlayerSlot::Drop) : -1;
   if (target_.valid && keysForPiece_ < BotKeyLimit) {
     if (p.Rotation != target_.rotation) {
-      key = RotateKey;
+      key = Slot(PlayerSlot::Rotate);
     } else if (p.Column < target_.column) {
-      key = RightKey;
+      key = Slot(PlayerSlot::Right);
     } else if (p.Column > target_.column) {
-      key = LeftKey;
+      key = Slot(PlayerSlot::Left);
     }
   }
   if (key >= 0) ++keysForPiece_;
-  dropped_ = key == DropKey;
+  dropped_ = key == Slot(PlayerSlot::Drop);
   return key;
 }
 
@@ -279,7 +281,8 @@ void SoakPlayer::Act(SoakHost& host) {
   if (now < pauseUntilUs_ || Player(player_).GameOver) return;
   const int first = SlotsPerPlayer * (player_ - 1);
   if (wantsPreview_ || wantsGuide_) {
-    PressSlot(host, rng_, first + (wantsPreview_ ? PreviewKey : GuideKey), now);
+    PressSlot(host, rng_,
+              first + (wantsPreview_ ? Slot(PlayerSlot::Preview) : Slot(PlayerSlot::Guide)), now);
     (wantsPreview_ ? wantsPreview_ : wantsGuide_) = false;
     return;
   }

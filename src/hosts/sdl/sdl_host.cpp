@@ -332,7 +332,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   SdlSpeaker speaker_;
   EventKeyboard keyboard_;
   LocalClock localClock_;
-  SdlGamepads pads_{window_};
+  SdlPads pads_{window_};
   bool started_ = false;
   bool quit_ = false;
   bool replaying_ = false;  // a replay answers the game; the keyboard controls the replay

@@ -1,4 +1,4 @@
-// Game pads, as the game tells the host what they are for. A pad presses keys of the PC
+// The pads, as the game tells the host what they are for. A pad presses keys of the PC
 // keyboard: in a game the keys its player has bound, elsewhere the one or two keys that a screen
 // answers to. The game says which whenever its screen or the bindings change; a host that has no
 // pads ignores it.
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "pc/keyboard/pc_keys.h"
+#include "pc/keyboard/player_slots.h"
 
 enum class PadContext {
   None,    // a keyboard is needed (the boss screen, a name to type, the remapping): a pad does
@@ -17,16 +18,11 @@ enum class PadContext {
   Game,    // the player's seven keys; Back and Start together hold both Shift keys
 };
 
-// Each player's seven bindings in the order of the game's slots.
-enum class PadSlot { Left, Rotate, Right, Drop, YinYang, Preview, Guide };
-inline constexpr int PadSlotCount = 7;
-inline constexpr int PadPlayers = 2;
-
-// The key stroke of each slot's binding, none where a binding stands for no stroke.
-using PadSlotStrokes = std::array<std::optional<PcKey>, PadSlotCount>;
+// The key stroke of each of a player's slots, none where a binding stands for no stroke.
+using SlotStrokes = std::array<std::optional<PcKey>, SlotsPerPlayer>;
 
 struct PadTargets {
   PadContext context = PadContext::None;
-  std::array<PadSlotStrokes, PadPlayers> players{};  // player 1, then player 2
+  std::array<SlotStrokes, PlayerCount> players{};  // player 1, then player 2
   bool operator==(const PadTargets&) const = default;
 };

@@ -1,6 +1,24 @@
 #include "pc/keyboard/pc_keyboard.h"
 
+bool PcKeyboard::Press(const PcKey& key) {
+  if (Full()) return false;
+  keys_.push_back(key);
+  return true;
+}
+
 bool PcKeyboard::PressInsert(const PcKey& key) {
   insert_ = !insert_;
   return Press(key);
+}
+
+uint8_t PcKeyboard::Read() {
+  if (pendingScan_) {
+    const uint8_t scan = *pendingScan_;
+    pendingScan_.reset();
+    return scan;
+  }
+  const PcKey key = keys_.front();
+  keys_.pop_front();
+  if (key.character == ExtendedKey) pendingScan_ = key.scan;
+  return key.character;
 }

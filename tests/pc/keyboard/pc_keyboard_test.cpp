@@ -2,7 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
+
+TEST(PcKeyboard, HoldsFifteenKeysAndLosesTheRest) {
+  PcKeyboard keyboard;
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(keyboard.Press({static_cast<uint8_t>('a' + i), 0})) << i;
+  EXPECT_FALSE(keyboard.Press({'z', 0}));
+  EXPECT_FALSE(keyboard.Press({0, 59}));
+  std::string read;
+  while (keyboard.Waiting()) read.push_back(static_cast<char>(keyboard.Read()));
+  EXPECT_EQ(read, "abcdefghijklmno");
+}
+
+TEST(PcKeyboard, AnExtendedKeyIsReadAsZeroThenItsScanCode) {
+  PcKeyboard keyboard;
+  keyboard.Press({0, 72});
+  keyboard.Press({'x', 0});
+  ASSERT_TRUE(keyboard.Waiting());
+  EXPECT_EQ(keyboard.Read(), 0);
+  ASSERT_TRUE(keyboard.Waiting());
+  EXPECT_EQ(keyboard.Read(), 72);
+  EXPECT_EQ(keyboard.Read(), 'x');
+  EXPECT_FALSE(keyboard.Waiting());
+}
+
+TEST(PcKeyboard, AnExtendedKeyTakesOneSlot) {
+  PcKeyboard keyboard;
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(keyboard.Press({0, static_cast<uint8_t>(59 + i)}));
+  EXPECT_FALSE(keyboard.Press({'a', 0}));
+  EXPECT_EQ(keyboard.Read(), 0);  // the key has left the buffer; its scan code waits with DOS
+  EXPECT_TRUE(keyboard.Press({'a', 0}));
+  EXPECT_EQ(keyboard.Read(), 59);
+}
 
 TEST(PcKeyboard, TheInsertKeyFlipsTheToggleEvenWhenTheBufferIsFull) {
   PcKeyboard keyboard;

@@ -34,7 +34,7 @@ std::optional<int> PadPlaces::PlayerOf(int64_t instance) const {
 }
 
 std::optional<int64_t> PadPlaces::PadOf(int player) const {
-  if (player < 1 || player > PadPlayers) return std::nullopt;
+  if (player < 1 || player > PlayerCount) return std::nullopt;
   return places_[static_cast<size_t>(player - 1)].pad;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/keyboard/pad_targets.h"
+#include "pc/keyboard/player_slots.h"
 
 // What tells a pad from others across unplugging: its kind (SDL's GUID, the same for two pads of
 // one model) and its serial number, where the pad tells one.
@@ -50,6 +50,6 @@ class PadPlaces {
 
   std::optional<int> Seat(int64_t instance, const PadIdentity& identity);
 
-  std::array<Place, PadPlayers> places_{};
+  std::array<Place, PlayerCount> places_{};
   std::vector<Spare> spares_;
 };

@@ -8,7 +8,7 @@ std::string Shown(const std::string& name) {
 
 }  // namespace
 
-std::string PadPlacesText(const std::array<std::optional<std::string>, PadPlayers>& players,
+std::string PadPlacesText(const std::array<std::optional<std::string>, PlayerCount>& players,
                           const std::vector<std::string>& spares) {
   std::string text;
   bool placeFree = false;

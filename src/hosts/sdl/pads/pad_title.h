@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/keyboard/pad_targets.h"
+#include "pc/keyboard/player_slots.h"
 
 inline constexpr int64_t PadTitleMs = 4000;
 
 // players: the name of the pad in each place (an empty name is a pad that gives none); spares:
 // the names of the pads without a place.
-std::string PadPlacesText(const std::array<std::optional<std::string>, PadPlayers>& players,
+std::string PadPlacesText(const std::array<std::optional<std::string>, PlayerCount>& players,
                           const std::vector<std::string>& spares);

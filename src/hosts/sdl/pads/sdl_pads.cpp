@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "hosts/sdl/pads/pad_stick.h"
 #include "hosts/sdl/pads/pad_title.h"
 
 namespace {
@@ -84,25 +85,25 @@ void CloseWakeFd(int fd) {
 
 }  // namespace
 
-SdlGamepads::~SdlGamepads() {
+SdlPads::~SdlPads() {
   // The controllers themselves go with SDL_Quit.
   for (const Pad& pad : pads_) CloseWakeFd(pad.wakeFd);
 }
 
-void SdlGamepads::Start() {
+void SdlPads::Start() {
   started_ = true;
   // Without controllers the game is played at the keyboard, as it always was.
   running_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
-void SdlGamepads::SetTargets(const PadTargets& targets) {
+void SdlPads::SetTargets(const PadTargets& targets) {
   if (targets == targets_) return;
   targets_ = targets;
   // A direction held into another screen must not go on pressing its old key there.
   for (Pad& pad : pads_) pad.input.StopRepeat();
 }
 
-void SdlGamepads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys) {
+void SdlPads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       Add(event.cdevice.which, nowMs);
@@ -122,7 +123,7 @@ void SdlGamepads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys
   }
 }
 
-void SdlGamepads::Service(int64_t nowMs, PcKeyboard& keys) {
+void SdlPads::Service(int64_t nowMs, PcKeyboard& keys) {
   if (!started_) Start();
   if (!running_) return;
   if (nowMs >= nextLookMs_) {
@@ -134,7 +135,7 @@ void SdlGamepads::Service(int64_t nowMs, PcKeyboard& keys) {
   for (Pad& pad : pads_) pad.input.Repeat(nowMs, keys);
 }
 
-std::optional<int64_t> SdlGamepads::NextRepeatMs() const {
+std::optional<int64_t> SdlPads::NextRepeatMs() const {
   std::optional<int64_t> next;
   for (const Pad& pad : pads_) {
     const std::optional<int64_t> due = pad.input.NextRepeatMs();
@@ -143,17 +144,17 @@ std::optional<int64_t> SdlGamepads::NextRepeatMs() const {
   return next;
 }
 
-bool SdlGamepads::BothShiftsHeld() const {
+bool SdlPads::BothShiftsHeld() const {
   return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) {
     return places_.PlayerOf(pad.instance) && pad.input.BothShifts(targets_.context);
   });
 }
 
-void SdlGamepads::FocusLost() {
+void SdlPads::FocusLost() {
   for (Pad& pad : pads_) pad.input.StopRepeat();
 }
 
-void SdlGamepads::Add(int deviceIndex, int64_t nowMs) {
+void SdlPads::Add(int deviceIndex, int64_t nowMs) {
   const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   // SDL announces a pad again when its mapping changes.
   if (instance < 0 || Find(instance) != nullptr) return;
@@ -170,7 +171,7 @@ void SdlGamepads::Add(int deviceIndex, int64_t nowMs) {
   Changed(nowMs);
 }
 
-void SdlGamepads::Remove(SDL_JoystickID instance, int64_t nowMs) {
+void SdlPads::Remove(SDL_JoystickID instance, int64_t nowMs) {
   const auto pad = std::find_if(pads_.begin(), pads_.end(),
                                 [&](const Pad& p) { return p.instance == instance; });
   if (pad == pads_.end()) return;
@@ -181,7 +182,7 @@ void SdlGamepads::Remove(SDL_JoystickID instance, int64_t nowMs) {
   Changed(nowMs);
 }
 
-void SdlGamepads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcKeyboard& keys) {
+void SdlPads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcKeyboard& keys) {
   Pad* pad = Find(button.which);
   const std::optional<PadControl> control = ControlOf(button.button);
   if (pad == nullptr || !control) return;
@@ -192,7 +193,7 @@ void SdlGamepads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs,
   Press(*pad, *control, nowMs, keys);
 }
 
-void SdlGamepads::Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKeyboard& keys) {
+void SdlPads::Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKeyboard& keys) {
   Pad* pad = Find(axis.which);
   if (pad == nullptr || axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
   const int direction = StickDirection(pad->stick, axis.value);
@@ -203,7 +204,7 @@ void SdlGamepads::Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKe
   if (const std::optional<PadControl> now = StickControl(direction)) Press(*pad, *now, nowMs, keys);
 }
 
-void SdlGamepads::Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard& keys) {
+void SdlPads::Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard& keys) {
   std::optional<int> player = places_.PlayerOf(pad.instance);
   if (!player) {
     // A spare pad's Start takes a place that has come free; that press is spent on it.
@@ -213,25 +214,25 @@ void SdlGamepads::Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard&
   pad.input.Press(control, targets_, *player, nowMs, keys);
 }
 
-SdlGamepads::Pad* SdlGamepads::Find(SDL_JoystickID instance) {
+SdlPads::Pad* SdlPads::Find(SDL_JoystickID instance) {
   for (Pad& pad : pads_)
     if (pad.instance == instance) return &pad;
   return nullptr;
 }
 
-const SdlGamepads::Pad* SdlGamepads::Find(SDL_JoystickID instance) const {
+const SdlPads::Pad* SdlPads::Find(SDL_JoystickID instance) const {
   for (const Pad& pad : pads_)
     if (pad.instance == instance) return &pad;
   return nullptr;
 }
 
-void SdlGamepads::Changed(int64_t nowMs) {
+void SdlPads::Changed(int64_t nowMs) {
   auto nameOf = [this](int64_t instance) {
     const Pad* pad = Find(static_cast<SDL_JoystickID>(instance));
     return pad != nullptr ? pad->name : std::string();
   };
-  std::array<std::optional<std::string>, PadPlayers> players;
-  for (int player = 1; player <= PadPlayers; ++player)
+  std::array<std::optional<std::string>, PlayerCount> players;
+  for (int player = 1; player <= PlayerCount; ++player)
     if (const std::optional<int64_t> instance = places_.PadOf(player))
       players[static_cast<size_t>(player - 1)] = nameOf(*instance);
   std::vector<std::string> spares;

@@ -1,4 +1,4 @@
-// The SDL host's game pads: SDL's game controllers (with the mappings SDL has built in, and any
+// The SDL host's pads: SDL's game controllers (with the mappings SDL has built in, and any
 // given in SDL_GAMECONTROLLERCONFIG), opened as they come and closed as they go at any time. Their
 // places are PadPlaces', their strokes PadInput's, into the keyboard's own buffer at the moment
 // their events are handled. The window's title shows the places for a few seconds after a change.
@@ -12,19 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/pads/pad_keys.h"
+#include "hosts/sdl/pads/pad_input.h"
+#include "hosts/sdl/pads/pad_layout.h"
 #include "hosts/sdl/pads/pad_places.h"
 #include "hosts/sdl/sdl_window.h"
 #include "pc/host.h"
 #include "pc/keyboard/pad_targets.h"
 #include "pc/keyboard/pc_keyboard.h"
 
-class SdlGamepads {
+class SdlPads {
  public:
-  explicit SdlGamepads(SdlWindow& window) : window_(window) {}
-  ~SdlGamepads();
-  SdlGamepads(const SdlGamepads&) = delete;
-  SdlGamepads& operator=(const SdlGamepads&) = delete;
+  explicit SdlPads(SdlWindow& window) : window_(window) {}
+  ~SdlPads();
+  SdlPads(const SdlPads&) = delete;
+  SdlPads& operator=(const SdlPads&) = delete;
 
   void SetTargets(const PadTargets& targets);
   // Takes a controller's event (any other is left alone) at nowMs, pressing its keys into keys.

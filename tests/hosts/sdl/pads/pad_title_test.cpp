@@ -12,7 +12,7 @@ namespace {
 
 struct TitleCase {
   std::string name;
-  std::array<std::optional<std::string>, PadPlayers> players;
+  std::array<std::optional<std::string>, PlayerCount> players;
   std::vector<std::string> spares;
   std::string text;
 };
