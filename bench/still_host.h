@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "pc/host.h"
 
 class StillHost : public DiskHost {

@@ -4,7 +4,7 @@
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "pc/host.h"
 #include "pc/video/video.h"
 #include "screens/title_board.h"

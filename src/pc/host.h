@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pc/clock/clock.h"
-#include "pc/dos/table_file.h"
+#include "pc/dos/high_score_file_calls.h"
 
 class ReplayStage;
 
@@ -37,12 +37,12 @@ class Host {
   // Process.
   virtual int64_t FreeMemory() = 0;  // bytes in the largest block still available
   virtual void Shutdown() = 0;       // the program is about to end: write files, close devices
-  // The game's table file: on the machine's own file system for most hosts (DiskHost), from its
-  // recording for a replay.
-  virtual std::string ResolveTableFile(const std::string& name) = 0;
-  virtual TableFileRead ReadTableFile(const std::string& path) = 0;
-  virtual std::unique_ptr<TableFileLock> LockTableFile(const std::string& path) = 0;
-  virtual std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement) = 0;
+  // The game's high-score file: on the machine's own file system for most hosts (DiskHost), from
+  // its recording for a replay.
+  virtual std::string ResolveHighScoreFile(const std::string& name) = 0;
+  virtual HighScoreFileRead ReadHighScoreFile(const std::string& path) = 0;
+  virtual std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) = 0;
+  virtual std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& replacement) = 0;
   // The host's part in recordings and replays; nullptr for a host that has none.
   virtual ReplayStage* Stage() { return nullptr; }
   // A file of the game was replaced. Where files live in the machine's own directory there is

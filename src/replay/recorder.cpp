@@ -75,37 +75,37 @@ class Recorder : public Host {
     return bytes;
   }
 
-  std::string ResolveTableFile(const std::string& name) override {
+  std::string ResolveHighScoreFile(const std::string& name) override {
     Begin(Call::Resolve);
     RecordedEntry e{Kind::Resolve};
-    e.text = inner_->ResolveTableFile(name);
+    e.text = inner_->ResolveHighScoreFile(name);
     Answer(e);
     return e.text;
   }
 
-  TableFileRead ReadTableFile(const std::string& path) override {
+  HighScoreFileRead ReadHighScoreFile(const std::string& path) override {
     Begin(Call::Read);
     RecordedEntry e{Kind::Read};
     e.text = path;
-    e.read = inner_->ReadTableFile(path);
+    e.read = inner_->ReadHighScoreFile(path);
     Answer(e);
     return e.read;
   }
 
-  std::unique_ptr<TableFileLock> LockTableFile(const std::string& path) override {
+  std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
     Begin(Call::Lock);
-    std::unique_ptr<TableFileLock> lock = inner_->LockTableFile(path);
+    std::unique_ptr<HighScoreFileLock> lock = inner_->LockHighScoreFile(path);
     RecordedEntry e{Kind::Lock, lock->Error()};
     e.text = path;
     Answer(e);
     return lock;
   }
 
-  std::optional<SaveFailure> ReplaceTableFile(const Replacement& r) override {
+  std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& r) override {
     Begin(Call::Replace);
     RecordedEntry e{Kind::Replace};
     e.save = {r.path, r.bytes.size(), SavedBytesHash(r.bytes), r.mode, r.keepOld, std::nullopt};
-    e.save.failure = inner_->ReplaceTableFile(r);
+    e.save.failure = inner_->ReplaceHighScoreFile(r);
     Answer(e);
     return e.save.failure;
   }

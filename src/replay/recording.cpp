@@ -458,13 +458,13 @@ bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
     case K::Read:
       if (!p.Expect(8)) break;
       e.text = p.Text(1);
-      e.read.state = static_cast<TableFileState>(p.Choice(2, StateWords));
+      e.read.state = static_cast<HighScoreFileState>(p.Choice(2, StateWords));
       if (const auto mode = p.Mode(3)) e.read.mode = static_cast<mode_t>(*mode);
       e.read.error = static_cast<int>(p.Int(4, 0, 4095));
       e.read.directory = p.Flag(5);
       e.read.cut = p.Flag(6);
       e.read.bytes = p.Bytes(7);
-      if (e.read.bytes.size() > MaxTableFileBytes) p.Fail("more bytes than a read gives");
+      if (e.read.bytes.size() > MaxHighScoreFileBytes) p.Fail("more bytes than a read gives");
       break;
     case K::Lock:
       if (!p.Expect(3)) break;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos/table_file.h"
+#include "pc/dos/high_score_file_calls.h"
 #include "pc/host.h"
 
 inline constexpr int RecordingFormatVersion = 1;
@@ -43,7 +43,7 @@ struct RecordingHeader {
   std::vector<std::string> arguments;
 };
 
-// What a save of the table file wrote and how it went.
+// What a save of the high-score file wrote and how it went.
 struct SaveRecord {
   std::string path;
   size_t size = 0;
@@ -64,7 +64,7 @@ struct RecordedEntry {
     Shifts,    // value 0 or 1
     Insert,    // value 0 or 1
     Memory,    // the free memory was value bytes
-    Resolve,   // the table file's path is text
+    Resolve,   // the high-score file's path is text
     Read,      // a read of the file text gave read
     Lock,      // the lock on text: value is the error, 0 when it was taken
     Replace,   // a save: save
@@ -76,7 +76,7 @@ struct RecordedEntry {
   Kind kind = Kind::Quiet;
   int64_t value = 0;
   std::string text;
-  TableFileRead read;
+  HighScoreFileRead read;
   SaveRecord save;
   std::optional<Call> endCall;
 };

@@ -26,8 +26,8 @@ class ReplayStage {
   // that time, as it would for such a call of its own (it waits, or moves its clock on), draws and
   // fetches its events. keyFound tells what a poll found.
   virtual void Reached(Call call, bool keyFound, int64_t runMs) = 0;
-  // A replay saved the table file: what it would have written, for a look. Nothing is written by
-  // default.
+  // A replay saved the high-score file: what it would have written, for a look. Nothing is written
+  // by default.
   virtual void ReplaySaved(const std::string& /*path*/, const std::string& /*bytes*/) {}
   // The replay is over at runMs, at its end or where it departed from its recording: the last
   // look.

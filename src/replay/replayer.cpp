@@ -84,27 +84,27 @@ class Replayer : public Host {
     return *last_.memory;
   }
 
-  std::string ResolveTableFile(const std::string& /*name*/) override {
+  std::string ResolveHighScoreFile(const std::string& /*name*/) override {
     const RecordedEntry* e = Take(Call::Resolve);
     Done(Call::Resolve);
     return e->text;
   }
 
-  TableFileRead ReadTableFile(const std::string& path) override {
+  HighScoreFileRead ReadHighScoreFile(const std::string& path) override {
     const RecordedEntry* e = Take(Call::Read);
     if (e->text != path) Depart(*e, "a read of " + path);
     Done(Call::Read);
     return e->read;
   }
 
-  std::unique_ptr<TableFileLock> LockTableFile(const std::string& path) override {
+  std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
     const RecordedEntry* e = Take(Call::Lock);
     if (e->text != path) Depart(*e, "the lock on " + path);
     Done(Call::Lock);
-    return std::make_unique<TableFileLock>(static_cast<int>(e->value));
+    return std::make_unique<HighScoreFileLock>(static_cast<int>(e->value));
   }
 
-  std::optional<SaveFailure> ReplaceTableFile(const Replacement& r) override {
+  std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& r) override {
     const RecordedEntry* e = Take(Call::Replace);
     RecordedEntry asked{Kind::Replace};
     asked.save = {r.path, r.bytes.size(), SavedBytesHash(r.bytes), r.mode, r.keepOld, std::nullopt};

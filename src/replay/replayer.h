@@ -1,6 +1,6 @@
 // A host that answers every call of the game from a recording, so that the game takes exactly the
 // course it took then. What the game shows and sounds goes to the real host, which keeps the
-// recorded pace as the stage; the table file is never touched: reads are served from the
+// recorded pace as the stage; the high-score file is never touched: reads are served from the
 // recording, and each save is compared with the one recorded.
 #pragma once
 

@@ -75,14 +75,14 @@ std::string EnglishObject(const SaveFailure& failure) {
 }
 
 // The last line says what became of the file that was there before: it is never touched.
-std::string WhatStays(TableFileState before) {
+std::string WhatStays(HighScoreFileState before) {
   switch (before) {
-    case TableFileState::Missing:
+    case HighScoreFileState::Missing:
       return "Die Datei " + TableName + " wurde nicht angelegt.";
-    case TableFileState::NotRegular:
+    case HighScoreFileState::NotRegular:
       return TableName + " ist keine gew\x94hnliche Datei und bleibt, wie es ist.";
-    case TableFileState::Read:
-    case TableFileState::Unreadable:
+    case HighScoreFileState::Read:
+    case HighScoreFileState::Unreadable:
       break;
   }
   return "Die bisherige Datei " + TableName + " bleibt unver\x84ndert.";
@@ -100,11 +100,11 @@ std::string GermanReason(int error) {
   return EnglishReason(error);
 }
 
-void ReportUnloadableFile(const std::string& path, const TableFileRead& read) {
+void ReportUnloadableFile(const std::string& path, const HighScoreFileRead& read) {
   WriteLine(White, "Achtung !");
   WriteLine(LightGrey, Heading);
   switch (read.state) {
-    case TableFileState::Unreadable:
+    case HighScoreFileState::Unreadable:
       std::fprintf(stderr,
                    "duvo: cannot read the high scores in %s: %s; it will be kept as %s.bak when "
                    "the table is saved\n",
@@ -112,15 +112,15 @@ void ReportUnloadableFile(const std::string& path, const TableFileRead& read) {
       WriteLine(LightGrey, "Beim Lesen von " + path + ": " + GermanReason(read.error));
       WriteLine(LightGrey, "Die Datei wird beim Speichern als " + path + ".bak aufbewahrt !");
       break;
-    case TableFileState::NotRegular:
+    case HighScoreFileState::NotRegular:
       std::fprintf(stderr,
                    "duvo: %s is not a regular file: it is not read, and the table cannot be "
                    "saved there\n",
                    path.c_str());
       WriteLine(LightGrey, path + " ist keine gew\x94hnliche Datei und wird nicht gelesen !");
       break;
-    case TableFileState::Missing:
-    case TableFileState::Read:
+    case HighScoreFileState::Missing:
+    case HighScoreFileState::Read:
       WriteLine(LightGrey,
                 "Die m\x94"
                 "glicherweise vorhandene, fehlerhafte Datei wird \x81"
@@ -131,15 +131,15 @@ void ReportUnloadableFile(const std::string& path, const TableFileRead& read) {
   ReadKey();
 }
 
-void ReportKeptFile(const std::string& path, const TableFileRead& read) {
-  const std::string why = read.state == TableFileState::Unreadable
+void ReportKeptFile(const std::string& path, const HighScoreFileRead& read) {
+  const std::string why = read.state == HighScoreFileState::Unreadable
                               ? "could not be read (" + EnglishReason(read.error) + ")"
                               : std::string("was damaged");
   std::fprintf(stderr, "duvo: the high-score file %s %s; it is kept as %s.bak\n", path.c_str(),
                why.c_str(), path.c_str());
 }
 
-void StopOnSaveFailure(const SaveFailure& failure, TableFileState before) {
+void StopOnSaveFailure(const SaveFailure& failure, HighScoreFileState before) {
   // Whatever ends the program from here on (a closed window, the end of a script), the table
   // was not saved.
   NoteFailure(ExitStatus::SaveFailed);

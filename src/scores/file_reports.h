@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pc/dos/table_file.h"
+#include "pc/dos/high_score_file_calls.h"
 
 // Keys typed ahead of a message are not its answer.
 void DiscardWaitingKeys();
@@ -14,11 +14,11 @@ std::string GermanReason(int error);
 
 // The message of a file that could not be loaded (path is where the table really lives); waits
 // for a key so that it can be read.
-void ReportUnloadableFile(const std::string& path, const TableFileRead& read);
+void ReportUnloadableFile(const std::string& path, const HighScoreFileRead& read);
 
 // One line on standard error: the unreadable or damaged file found at the save is kept.
-void ReportKeptFile(const std::string& path, const TableFileRead& read);
+void ReportKeptFile(const std::string& path, const HighScoreFileRead& read);
 
 // Reports the failed save, waits for a key and ends the program with ExitStatus::SaveFailed, also
 // when something else ends it while it waits. before is what was there when the save began.
-[[noreturn]] void StopOnSaveFailure(const SaveFailure& failure, TableFileState before);
+[[noreturn]] void StopOnSaveFailure(const SaveFailure& failure, HighScoreFileState before);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "pc/dos/table_file.h"
+#include "pc/dos/high_score_file_calls.h"
 #include "pc/host.h"
 #include "scores/file_reports.h"
 #include "scores/ranking.h"
@@ -25,7 +25,7 @@ struct NewHighScore {
 
 // What the file held when the table was last loaded or saved, and the places this game has
 // added since: a save that finds the file changed by another program adds them to that.
-std::optional<TableFileRead> KnownFile;
+std::optional<HighScoreFileRead> KnownFile;
 std::vector<NewHighScore> NewHighScores;
 
 // Defaults, then the file's bytes over them until all fields are read.
@@ -39,13 +39,13 @@ void TakeTableBytes(const std::string& bytes) {
 
 // A file with anything but exactly the table the game would write for it: it ends early, goes
 // on after the last field, or has a field beyond its capacity.
-bool IsDamaged(const TableFileRead& read) {
-  return read.state == TableFileState::Read && (read.cut || !IsWholeTable(read.bytes));
+bool IsDamaged(const HighScoreFileRead& read) {
+  return read.state == HighScoreFileState::Read && (read.cut || !IsWholeTable(read.bytes));
 }
 
 // The table as the file holds it now, with this game's new places ranked into it again.
-void MergeInto(const TableFileRead& now) {
-  TakeTableBytes(now.state == TableFileState::Read ? now.bytes : std::string());
+void MergeInto(const HighScoreFileRead& now) {
+  TakeTableBytes(now.state == HighScoreFileState::Read ? now.bytes : std::string());
   for (const NewHighScore& added : NewHighScores) {
     const int place = RankResult(added.score);
     if (place > 0) HighScoreTable[place] = added.entry;
@@ -54,8 +54,8 @@ void MergeInto(const TableFileRead& now) {
 
 // The old file's permission bits, and always readable by its owner: a table the game could
 // not read back would be lost at the next save.
-std::optional<mode_t> NewFileMode(const TableFileRead& old) {
-  if (!old.mode || old.state == TableFileState::Missing) return std::nullopt;
+std::optional<mode_t> NewFileMode(const HighScoreFileRead& old) {
+  if (!old.mode || old.state == HighScoreFileState::Missing) return std::nullopt;
   return *old.mode | S_IRUSR;
 }
 
@@ -141,9 +141,9 @@ std::string HighScoreBytes() {
 
 void LoadHighScores() {
   ResetHighScores();
-  const std::string path = ResolveTableFile(HighScoreFileName);
-  TableFileRead read = ReadTableFile(path);
-  if (read.state == TableFileState::Read)
+  const std::string path = ResolveHighScoreFile(HighScoreFileName);
+  HighScoreFileRead read = ReadHighScoreFile(path);
+  if (read.state == HighScoreFileState::Read)
     TakeTableBytes(read.bytes);
   else
     ReportUnloadableFile(path, read);
@@ -159,27 +159,27 @@ void NoteNewHighScore(int32_t score, const HighScoreEntry& entry) {
 // since this one loaded, its places stay and this game's are ranked in among them. Otherwise the
 // table is written exactly as it stands.
 void SaveHighScores() {
-  const std::string path = ResolveTableFile(HighScoreFileName);
-  const std::unique_ptr<TableFileLock> lock = LockTableFile(path);
+  const std::string path = ResolveHighScoreFile(HighScoreFileName);
+  const std::unique_ptr<HighScoreFileLock> lock = LockHighScoreFile(path);
   if (!lock->Held())
     std::fprintf(stderr, "duvo: cannot lock %s.lock (%s); saving the high scores without it\n",
                  path.c_str(), std::strerror(lock->Error()));
-  const TableFileRead now = ReadTableFile(path);
-  if (now.state == TableFileState::NotRegular) {
+  const HighScoreFileRead now = ReadHighScoreFile(path);
+  if (now.state == HighScoreFileState::NotRegular) {
     lock->Release();
     StopOnSaveFailure({SaveStep::Replacing, path, now.directory ? EISDIR : NotRegularError},
                       now.state);
   }
-  if (KnownFile && !SameTableFile(*KnownFile, now)) MergeInto(now);
-  const bool keepOld = now.state == TableFileState::Unreadable || IsDamaged(now);
+  if (KnownFile && !SameHighScoreFile(*KnownFile, now)) MergeInto(now);
+  const bool keepOld = now.state == HighScoreFileState::Unreadable || IsDamaged(now);
   const std::string bytes = HighScoreBytes();
-  const auto failure = ReplaceTableFile({path, bytes, NewFileMode(now), keepOld});
+  const auto failure = ReplaceHighScoreFile({path, bytes, NewFileMode(now), keepOld});
   lock->Release();  // before a report that waits for a key
   if (failure) StopOnSaveFailure(*failure, now.state);
   FilesChanged();
   if (keepOld) ReportKeptFile(path, now);
-  TableFileRead saved;
-  saved.state = TableFileState::Read;
+  HighScoreFileRead saved;
+  saved.state = HighScoreFileState::Read;
   saved.bytes = bytes;
   KnownFile = saved;
   NewHighScores.clear();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "e2e/run_duvo.h"
+#include "support/high_score_files.h"
 #include "support/scratch_dir.h"
-#include "support/table_files.h"
 
 namespace {
 

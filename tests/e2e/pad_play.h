@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "game/players.h"
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "hosts/common/settings.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/clock/virtual_clock.h"

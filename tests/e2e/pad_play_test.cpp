@@ -12,8 +12,8 @@
 #include "e2e/pad_play.h"
 #include "game/key_bindings.h"
 #include "hosts/sdl/title_texts.h"
+#include "support/high_score_files.h"
 #include "support/scratch_dir.h"
-#include "support/table_files.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A recorded run replays to the same screens, the same sound and the same saved table, without
-// touching the table file of the folder it replays in; a recording that is damaged, made by another
-// version or departed from stops with one line and status 2.
+// touching the high-score file of the folder it replays in; a recording that is damaged, made by
+// another version or departed from stops with one line and status 2.
 #include <zlib.h>
 
 #include <random>
 
 #include "run_duvo.h"
-#include "support/table_files.h"
+#include "support/high_score_files.h"
 
 namespace {
 

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         Entry("Base64PaddingInside", "read p read - 0 0 0 AA==AAAA", "bad base64"),
         Entry("Base64ThreePads", "read p read - 0 0 0 A===", "bad base64"),
         Entry("ReadBeyondItsLimit",
-              "read p read - 0 0 1 " + std::string((MaxTableFileBytes / 3 + 1) * 4, 'A'),
+              "read p read - 0 0 1 " + std::string((MaxHighScoreFileBytes / 3 + 1) * 4, 'A'),
               "more bytes than a read gives"),
         Entry("UnknownState", "read p open - 0 0 0 -", "'open' is not a known value"),
         Entry("ModeNotOctal", "read p read 9 0 0 0 -", "'9' is not a file mode"),
@@ -173,7 +173,7 @@ RecordedEntry Texted(Kind kind, const std::string& text, int64_t value = 0) {
   return e;
 }
 
-RecordedEntry Read(const std::string& path, TableFileState state, const std::string& bytes) {
+RecordedEntry Read(const std::string& path, HighScoreFileState state, const std::string& bytes) {
   RecordedEntry e = Texted(Kind::Read, path);
   e.read.state = state;
   e.read.bytes = bytes;
@@ -207,13 +207,14 @@ Recording EveryKind() {
               false,
               std::nullopt,
               {"/h", "two words", "100%", "", "-x", "\t\xc3\xa4"}};
-  RecordedEntry cut = Read("dhigh.duv", TableFileState::Read, std::string(MaxTableFileBytes, 'x'));
+  RecordedEntry cut =
+      Read("dhigh.duv", HighScoreFileState::Read, std::string(MaxHighScoreFileBytes, 'x'));
   cut.read.cut = true;
   cut.read.mode = 0644;
-  RecordedEntry unreadable = Read("dhigh.duv", TableFileState::Unreadable, "");
+  RecordedEntry unreadable = Read("dhigh.duv", HighScoreFileState::Unreadable, "");
   unreadable.read.error = 13;
   unreadable.read.mode = 0;
-  RecordedEntry directory = Read("dhigh.duv", TableFileState::NotRegular, "");
+  RecordedEntry directory = Read("dhigh.duv", HighScoreFileState::NotRegular, "");
   directory.read.directory = true;
   r.entries = {
       Valued(Kind::Memory, 655360),
@@ -232,10 +233,10 @@ Recording EveryKind() {
       Texted(Kind::Resolve, "/home/a b/100%/dhigh.duv"),
       Texted(Kind::Resolve, "-"),
       Texted(Kind::Resolve, ""),
-      Read("dhigh.duv", TableFileState::Missing, ""),
-      Read("dhigh.duv", TableFileState::Read, "a"),   // base64 with two pads
-      Read("dhigh.duv", TableFileState::Read, "ab"),  // and with one
-      Read("dhigh.duv", TableFileState::Read, AllBytes()),
+      Read("dhigh.duv", HighScoreFileState::Missing, ""),
+      Read("dhigh.duv", HighScoreFileState::Read, "a"),   // base64 with two pads
+      Read("dhigh.duv", HighScoreFileState::Read, "ab"),  // and with one
+      Read("dhigh.duv", HighScoreFileState::Read, AllBytes()),
       cut,
       unreadable,
       directory,
@@ -337,7 +338,7 @@ TEST(RecordingLines, ARecordingWrittenByHandReads) {
   EXPECT_EQ(r->entries[1].value, 2);
   EXPECT_EQ(r->entries[2].value, 150) << "a clock is the one before and the difference";
   EXPECT_EQ(r->entries[3].value, -3);
-  const TableFileRead& read = r->entries[4].read;
+  const HighScoreFileRead& read = r->entries[4].read;
   EXPECT_EQ(read.bytes, std::string("\x00\x01\x02\xff", 4));
   EXPECT_EQ(read.mode, mode_t{0644});
   EXPECT_TRUE(read.cut);

@@ -21,7 +21,7 @@ class StagedHost : public FakeHost, public ReplayStage {
  public:
   int tickMs = 1;
   int64_t quietDriftMs = 0;
-  TableFileRead read;
+  HighScoreFileRead read;
   std::optional<SaveFailure> saveFailure;
   std::vector<int64_t> reached;  // the times a replay reached, call by call
   std::vector<std::string> saved;
@@ -42,12 +42,14 @@ class StagedHost : public FakeHost, public ReplayStage {
   }
   void ReplayOver(int64_t) override { over = true; }
 
-  std::string ResolveTableFile(const std::string& name) override { return "/scores/" + name; }
-  TableFileRead ReadTableFile(const std::string&) override { return read; }
-  std::unique_ptr<TableFileLock> LockTableFile(const std::string&) override {
-    return std::make_unique<TableFileLock>(EWOULDBLOCK);
+  std::string ResolveHighScoreFile(const std::string& name) override { return "/scores/" + name; }
+  HighScoreFileRead ReadHighScoreFile(const std::string&) override { return read; }
+  std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string&) override {
+    return std::make_unique<HighScoreFileLock>(EWOULDBLOCK);
   }
-  std::optional<SaveFailure> ReplaceTableFile(const Replacement&) override { return saveFailure; }
+  std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement&) override {
+    return saveFailure;
+  }
 
   static constexpr int64_t StartMs = 12 * 3600 * 1000;
 };
@@ -74,12 +76,12 @@ std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
   note(host.BothShiftsHeld() ? "held" : "not held");
   note(host.InsertToggle() ? "on" : "off");
   note(host.BothShiftsHeld() ? "held" : "not held");
-  const std::string path = host.ResolveTableFile("dhigh.duv");
+  const std::string path = host.ResolveHighScoreFile("dhigh.duv");
   note(path);
-  const TableFileRead r = host.ReadTableFile(path);
+  const HighScoreFileRead r = host.ReadHighScoreFile(path);
   note(std::to_string(static_cast<int>(r.state)) + " " + r.bytes + " " + std::to_string(r.cut));
-  note(std::to_string(host.LockTableFile(path)->Error()));
-  const auto failure = host.ReplaceTableFile({path, "new table", 0640, true});
+  note(std::to_string(host.LockHighScoreFile(path)->Error()));
+  const auto failure = host.ReplaceHighScoreFile({path, "new table", 0640, true});
   note(failure ? failure->file + " " + std::to_string(failure->error) : "saved");
   note(host.KeyWaiting() ? "key" : "none");
   return got;
@@ -95,7 +97,7 @@ struct Recorded {
 Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp) {
   auto inner = std::make_unique<StagedHost>();
   StagedHost& staged = *inner;
-  staged.read.state = TableFileState::Read;
+  staged.read.state = HighScoreFileState::Read;
   for (int c = 0; c < 256; ++c) staged.read.bytes += static_cast<char>(c);
   staged.read.mode = 0600;
   staged.saveFailure = SaveFailure{SaveStep::Renaming, "a b%c", ENOSPC, false};
@@ -219,10 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int i = 0; i < 30; ++i) h.GetTimeOfDay(), h.KeyWaiting();
                     h.ReadKey(), h.ReadKey(), h.BothShiftsHeld(), h.InsertToggle();
                     h.BothShiftsHeld();
-                    const std::string path = h.ResolveTableFile("dhigh.duv");
-                    h.ReadTableFile(path);
-                    h.LockTableFile(path);
-                    h.ReplaceTableFile({path, "other table", 0640, true});
+                    const std::string path = h.ResolveHighScoreFile("dhigh.duv");
+                    h.ReadHighScoreFile(path);
+                    h.LockHighScoreFile(path);
+                    h.ReplaceHighScoreFile({path, "other table", 0640, true});
                   },
                   "call 71: the recording has a save of the table file \\(save /scores/dhigh.duv "
                   "9 [0-9a-f]+ 640 1 failed renaming 28 0 a%20b%25c\\), the game asks for a "

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/high_score_files.h"
 #include "support/scratch_dir.h"
-#include "support/table_files.h"
 
 namespace fault_run {
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "pc/dos/table_file.h"
+#include "pc/dos/high_score_file_calls.h"
 #include "scores/ranking.h"
 #include "scores_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <functional>
 
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "pc/clock/virtual_clock.h"
 #include "pc/host.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "pc/clock/virtual_clock.h"
 #include "pc/host.h"
 #include "pc/keyboard/pad_targets.h"

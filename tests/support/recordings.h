@@ -21,8 +21,8 @@ inline bool SameFailure(const std::optional<SaveFailure>& a, const std::optional
 
 // Every field, also those an entry of its kind does not use: the reader leaves them as they were.
 inline bool SameEntry(const RecordedEntry& a, const RecordedEntry& b) {
-  const TableFileRead& r = a.read;
-  const TableFileRead& q = b.read;
+  const HighScoreFileRead& r = a.read;
+  const HighScoreFileRead& q = b.read;
   const SaveRecord& s = a.save;
   const SaveRecord& t = b.save;
   return a.kind == b.kind && a.value == b.value && a.text == b.text && a.endCall == b.endCall &&

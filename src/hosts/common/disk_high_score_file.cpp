@@ -1,4 +1,4 @@
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,27 +33,27 @@ std::string DirectoryOf(const std::string& path) {
   return dir.empty() ? "." : dir;
 }
 
-TableFileRead Unopened(int error, std::optional<mode_t> mode) {
-  TableFileRead read;
-  read.state = error == ENOENT ? TableFileState::Missing : TableFileState::Unreadable;
+HighScoreFileRead Unopened(int error, std::optional<mode_t> mode) {
+  HighScoreFileRead read;
+  read.state = error == ENOENT ? HighScoreFileState::Missing : HighScoreFileState::Unreadable;
   read.error = error == ENOENT ? 0 : error;
   read.mode = mode;
   return read;
 }
 
 // Reads at most one byte beyond the limit, which tells that the file goes on.
-bool ReadLimited(int fd, TableFileRead& read) {
+bool ReadLimited(int fd, HighScoreFileRead& read) {
   char buffer[8192];
-  while (read.bytes.size() <= MaxTableFileBytes) {
-    const size_t wanted = std::min(sizeof buffer, MaxTableFileBytes + 1 - read.bytes.size());
+  while (read.bytes.size() <= MaxHighScoreFileBytes) {
+    const size_t wanted = std::min(sizeof buffer, MaxHighScoreFileBytes + 1 - read.bytes.size());
     const ssize_t n = ::read(fd, buffer, wanted);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
     read.bytes.append(buffer, static_cast<size_t>(n));
   }
-  read.cut = read.bytes.size() > MaxTableFileBytes;
-  if (read.cut) read.bytes.resize(MaxTableFileBytes);
+  read.cut = read.bytes.size() > MaxHighScoreFileBytes;
+  if (read.cut) read.bytes.resize(MaxHighScoreFileBytes);
   return true;
 }
 
@@ -221,7 +221,7 @@ std::optional<SaveFailure> WriteNewFile(NewFile& file, const Replacement& r) {
 
 }  // namespace
 
-std::string DiskResolveTableFile(const std::string& name) {
+std::string DiskResolveHighScoreFile(const std::string& name) {
   namespace fs = std::filesystem;
   fs::path path = name;
   for (int hop = 0; hop < MaxLinkHops; ++hop) {
@@ -234,14 +234,14 @@ std::string DiskResolveTableFile(const std::string& name) {
   return path.string();
 }
 
-TableFileRead DiskReadTableFile(const std::string& path) {
+HighScoreFileRead DiskReadHighScoreFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Unopened(errno, std::nullopt);
-  TableFileRead read;
+  HighScoreFileRead read;
   read.mode = st.st_mode & PermissionBits;
   // Never opened for reading, which could wait for ever on a FIFO or never end on a device.
   if (!S_ISREG(st.st_mode)) {
-    read.state = TableFileState::NotRegular;
+    read.state = HighScoreFileState::NotRegular;
     read.directory = S_ISDIR(st.st_mode);
     return read;
   }
@@ -252,7 +252,7 @@ TableFileRead DiskReadTableFile(const std::string& path) {
     const int error = errno;
     ::close(fd);
     if (S_ISREG(st.st_mode)) return Unopened(error, read.mode);
-    read.state = TableFileState::NotRegular;
+    read.state = HighScoreFileState::NotRegular;
     read.directory = S_ISDIR(st.st_mode);
     return read;
   }
@@ -260,7 +260,7 @@ TableFileRead DiskReadTableFile(const std::string& path) {
   const int error = errno;
   ::close(fd);
   if (!whole) return Unopened(error, read.mode);
-  read.state = TableFileState::Read;
+  read.state = HighScoreFileState::Read;
   return read;
 }
 
@@ -286,9 +286,9 @@ int TakeLock(const std::string& path, int& error) {
   return -1;
 }
 
-class DiskLock : public TableFileLock {
+class DiskLock : public HighScoreFileLock {
  public:
-  DiskLock(int fd, int error) : TableFileLock(error), fd_(fd) {}
+  DiskLock(int fd, int error) : HighScoreFileLock(error), fd_(fd) {}
   ~DiskLock() override { DiskLock::Release(); }
   void Release() override {
     if (fd_ < 0) return;
@@ -302,13 +302,13 @@ class DiskLock : public TableFileLock {
 
 }  // namespace
 
-std::unique_ptr<TableFileLock> DiskLockTableFile(const std::string& path) {
+std::unique_ptr<HighScoreFileLock> DiskLockHighScoreFile(const std::string& path) {
   int error = 0;
   const int fd = TakeLock(path, error);
   return std::make_unique<DiskLock>(fd, error);
 }
 
-std::optional<SaveFailure> DiskReplaceTableFile(const Replacement& r) {
+std::optional<SaveFailure> DiskReplaceHighScoreFile(const Replacement& r) {
   NewFile file(r.path);
   if (auto failed = WriteNewFile(file, r)) return failed;
   if (!file.Close()) return file.Failed(SaveStep::Closing);

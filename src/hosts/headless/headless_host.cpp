@@ -11,7 +11,7 @@
 #include <fstream>
 #include <optional>
 
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "hosts/headless/screen_dump.h"
 #include "hosts/headless/script_file.h"
 #include "hosts/headless/wav_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/common/disk_table_file.h"
+#include "hosts/common/disk_high_score_file.h"
 #include "hosts/realtime/event_keyboard.h"
 #include "hosts/realtime/local_clock.h"
 #include "hosts/realtime/pass_pacing.h"

@@ -1,22 +1,22 @@
-#include "pc/dos/table_file.h"
+#include "pc/dos/high_score_file_calls.h"
 
 #include "pc/host.h"
 
-bool SameTableFile(const TableFileRead& a, const TableFileRead& b) {
+bool SameHighScoreFile(const HighScoreFileRead& a, const HighScoreFileRead& b) {
   if (a.state != b.state) return false;
-  if (a.state == TableFileState::Read) return a.bytes == b.bytes && a.cut == b.cut;
+  if (a.state == HighScoreFileState::Read) return a.bytes == b.bytes && a.cut == b.cut;
   return true;
 }
 
-std::string ResolveTableFile(const std::string& name) {
-  return CurrentHost().ResolveTableFile(name);
+std::string ResolveHighScoreFile(const std::string& name) {
+  return CurrentHost().ResolveHighScoreFile(name);
 }
-TableFileRead ReadTableFile(const std::string& path) {
-  return CurrentHost().ReadTableFile(path);
+HighScoreFileRead ReadHighScoreFile(const std::string& path) {
+  return CurrentHost().ReadHighScoreFile(path);
 }
-std::unique_ptr<TableFileLock> LockTableFile(const std::string& path) {
-  return CurrentHost().LockTableFile(path);
+std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) {
+  return CurrentHost().LockHighScoreFile(path);
 }
-std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement) {
-  return CurrentHost().ReplaceTableFile(replacement);
+std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& replacement) {
+  return CurrentHost().ReplaceHighScoreFile(replacement);
 }

@@ -2,7 +2,7 @@
 // limits, the lock that two programs sharing a directory take, and replacing the file whole.
 // Nothing here knows the table's format or shows anything; failures come back as values. The game
 // asks the host for each of these (it is an answer that a replay must give back); the host does
-// them on the machine's own file system with the functions of disk_table_file.h.
+// them on the machine's own file system with the functions of disk_high_score_file.h.
 #pragma once
 
 #include <sys/types.h>
@@ -14,33 +14,33 @@
 
 // Far beyond any table the game writes (at most 4700 bytes plus the names): the rest of a larger
 // file is damage and is not read, so that a huge file cannot hold the program up.
-inline constexpr size_t MaxTableFileBytes = 64 * 1024;
+inline constexpr size_t MaxHighScoreFileBytes = 64 * 1024;
 
-enum class TableFileState {
+enum class HighScoreFileState {
   Missing,     // nothing by that name
-  Read,        // a regular file, read up to MaxTableFileBytes
+  Read,        // a regular file, read up to MaxHighScoreFileBytes
   Unreadable,  // it is there, but opening or reading it failed
   NotRegular,  // a directory, a FIFO, a device: never opened
 };
 
-struct TableFileRead {
-  TableFileState state = TableFileState::Missing;
-  std::string bytes;           // Read: the first MaxTableFileBytes at most
+struct HighScoreFileRead {
+  HighScoreFileState state = HighScoreFileState::Missing;
+  std::string bytes;           // Read: the first MaxHighScoreFileBytes at most
   bool cut = false;            // Read: the file went on beyond them
   int error = 0;               // Unreadable: why
   bool directory = false;      // NotRegular: it is a directory
   std::optional<mode_t> mode;  // the permission bits, whenever they could be learned
 };
 
-bool SameTableFile(const TableFileRead& a, const TableFileRead& b);
+bool SameHighScoreFile(const HighScoreFileRead& a, const HighScoreFileRead& b);
 
 // An advisory lock on path + ".lock" for as long as it lives: whether it was taken, and why not.
-class TableFileLock {
+class HighScoreFileLock {
  public:
-  explicit TableFileLock(int error) : error_(error) {}
-  virtual ~TableFileLock() = default;
-  TableFileLock(const TableFileLock&) = delete;
-  TableFileLock& operator=(const TableFileLock&) = delete;
+  explicit HighScoreFileLock(int error) : error_(error) {}
+  virtual ~HighScoreFileLock() = default;
+  HighScoreFileLock(const HighScoreFileLock&) = delete;
+  HighScoreFileLock& operator=(const HighScoreFileLock&) = delete;
   virtual void Release() {}
   bool Held() const { return error_ == 0; }
   int Error() const { return error_; }  // why it is not held
@@ -63,7 +63,7 @@ struct SaveFailure {
 inline constexpr int NotRegularError = -1;
 
 struct Replacement {
-  std::string path;            // the file to replace, as ResolveTableFile gives it
+  std::string path;            // the file to replace, as ResolveHighScoreFile gives it
   std::string bytes;           // its new content
   std::optional<mode_t> mode;  // the new file's permission bits; none keeps the usual ones
   bool keepOld = false;        // keep the old file as path + ".bak" (one generation)
@@ -71,12 +71,12 @@ struct Replacement {
 
 // The path of the file that name stands for: symbolic links are followed to the file they name,
 // which need not exist yet, so that a save replaces that file in its own directory.
-std::string ResolveTableFile(const std::string& name);
-TableFileRead ReadTableFile(const std::string& path);
+std::string ResolveHighScoreFile(const std::string& name);
+HighScoreFileRead ReadHighScoreFile(const std::string& path);
 // Taking it waits a few seconds at most: a program stopped in the middle of its save must not hold
 // the others up for ever.
-std::unique_ptr<TableFileLock> LockTableFile(const std::string& path);
+std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path);
 // Writes the new file beside the old one, unnamed where the file system allows it, flushes it,
 // and renames it over the old one, so that a crash or a full disk never leaves half a table.
 // Returns the step that failed; the old file is then as it was and nothing new is left beside it.
-std::optional<SaveFailure> ReplaceTableFile(const Replacement& replacement);
+std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& replacement);
