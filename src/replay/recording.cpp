@@ -415,13 +415,85 @@ bool ParseHeaderLine(LineParser& p, RecordingHeader& h, bool& begun) {
   return !p.Failed();
 }
 
-bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
-  using K = RecordedEntry::Kind;
+// Which entry the line's first word names, into e.kind.
+bool ParseEntryKind(LineParser& p, RecordedEntry& e) {
   size_t kind = EntryWords.size();
   for (size_t k = 0; k < EntryWords.size(); ++k)
     if (p.Word() == EntryWords[k].word) kind = k;
   if (kind == EntryWords.size()) return p.Fail("'" + std::string(p.Word()) + "' is not an entry");
   e.kind = EntryWords[kind].kind;
+  return true;
+}
+
+// A clock read is written as its step from the read before; the sum must stay within the day.
+void ParseClock(LineParser& p, RecordedEntry& e, int64_t& clock) {
+  if (p.Expect(2)) e.value = clock + p.Int(1, -HundredthsPerDay, HundredthsPerDay);
+  if (!p.Failed() && (e.value < 0 || e.value >= HundredthsPerDay))
+    p.Fail("the clock leaves the day");
+  clock = e.value;
+}
+
+void ParseRead(LineParser& p, RecordedEntry& e) {
+  if (!p.Expect(8)) return;
+  e.text = p.Text(1);
+  e.read.state = static_cast<HighScoreFileState>(p.Choice(2, StateWords));
+  if (const auto mode = p.Mode(3)) e.read.mode = static_cast<mode_t>(*mode);
+  e.read.error = static_cast<int>(p.Int(4, 0, 4095));
+  e.read.directory = p.Flag(5);
+  e.read.cut = p.Flag(6);
+  e.read.bytes = p.Bytes(7);
+  if (e.read.bytes.size() > MaxHighScoreFileBytes) p.Fail("more bytes than a read gives");
+}
+
+// The hash of what a save wrote: 16 hexadecimal digits.
+uint64_t ParseHash(LineParser& p, size_t i) {
+  const std::string h = p.Text(i);
+  uint64_t v = 0;
+  const auto [end, ec] = std::from_chars(h.data(), h.data() + h.size(), v, 16);
+  if (h.size() != 16 || ec != std::errc() || end != h.data() + h.size())
+    p.Fail("'" + h + "' is not a hash of 16 hexadecimal digits");
+  return v;
+}
+
+// The four fields after "failed": the step, its error, whether the new file had a name yet, and
+// the file the step worked on.
+SaveFailure ParseSaveFailure(LineParser& p) {
+  SaveFailure f;
+  f.step = static_cast<SaveStep>(p.Choice(7, StepWords));
+  f.error = static_cast<int>(p.Int(8, NotRegularError, 4095));
+  f.unnamed = p.Flag(9);
+  f.file = p.Text(10);
+  return f;
+}
+
+bool ParseSave(LineParser& p, SaveRecord& s) {
+  if (p.Count() != 7 && p.Count() != 11) return p.Fail("'save' takes 6 or 10 fields");
+  s.path = p.Text(1);
+  s.size = static_cast<size_t>(p.Int(2, 0, INT32_MAX));
+  s.hash = ParseHash(p, 3);
+  s.mode = p.Mode(4);
+  s.keepOld = p.Flag(5);
+  const std::string result = p.Text(6);
+  if (result == "ok" && p.Count() == 7) return !p.Failed();
+  if (result != "failed" || p.Count() != 11) return p.Fail("a save ends in 'ok' or 'failed ...'");
+  s.failure = ParseSaveFailure(p);
+  return !p.Failed();
+}
+
+// The end of the run: the call it ended in (none when it ended between calls) and its status.
+void ParseEnd(LineParser& p, RecordedEntry& e) {
+  if (!p.Expect(3)) return;
+  if (p.Text(1).empty()) {
+    e.endCall.reset();
+  } else if (!(e.endCall = CallFromWord(p.Text(1)))) {
+    p.Fail("'" + p.Text(1) + "' is not a call");
+  }
+  e.value = p.Int(2, 0, 255);
+}
+
+bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
+  using K = RecordedEntry::Kind;
+  if (!ParseEntryKind(p, e)) return false;
   switch (e.kind) {
     case K::Quiet:
       if (p.Expect(2)) e.value = p.Int(1, 1, INT64_MAX);
@@ -436,10 +508,7 @@ bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
       if (p.Expect(2)) e.value = p.Int(1, 0, 255);
       break;
     case K::Clock:
-      if (p.Expect(2)) e.value = clock + p.Int(1, -HundredthsPerDay, HundredthsPerDay);
-      if (!p.Failed() && (e.value < 0 || e.value >= HundredthsPerDay))
-        p.Fail("the clock leaves the day");
-      clock = e.value;
+      ParseClock(p, e, clock);
       break;
     case K::Date:
       if (p.Expect(2) && !ParseDate(p.Text(1), e.value))
@@ -456,57 +525,17 @@ bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
       if (p.Expect(2)) e.text = p.Text(1);
       break;
     case K::Read:
-      if (!p.Expect(8)) break;
-      e.text = p.Text(1);
-      e.read.state = static_cast<HighScoreFileState>(p.Choice(2, StateWords));
-      if (const auto mode = p.Mode(3)) e.read.mode = static_cast<mode_t>(*mode);
-      e.read.error = static_cast<int>(p.Int(4, 0, 4095));
-      e.read.directory = p.Flag(5);
-      e.read.cut = p.Flag(6);
-      e.read.bytes = p.Bytes(7);
-      if (e.read.bytes.size() > MaxHighScoreFileBytes) p.Fail("more bytes than a read gives");
+      ParseRead(p, e);
       break;
     case K::Lock:
       if (!p.Expect(3)) break;
       e.text = p.Text(1);
       e.value = p.Int(2, 0, 4095);
       break;
-    case K::Replace: {
-      if (p.Count() != 7 && p.Count() != 11) return p.Fail("'save' takes 6 or 10 fields");
-      SaveRecord& s = e.save;
-      s.path = p.Text(1);
-      s.size = static_cast<size_t>(p.Int(2, 0, INT32_MAX));
-      // the hash: 16 hexadecimal digits
-      {
-        const std::string h = p.Text(3);
-        uint64_t v = 0;
-        const auto [end, ec] = std::from_chars(h.data(), h.data() + h.size(), v, 16);
-        if (h.size() != 16 || ec != std::errc() || end != h.data() + h.size())
-          p.Fail("'" + h + "' is not a hash of 16 hexadecimal digits");
-        s.hash = v;
-      }
-      s.mode = p.Mode(4);
-      s.keepOld = p.Flag(5);
-      const std::string result = p.Text(6);
-      if (result == "ok" && p.Count() == 7) break;
-      if (result != "failed" || p.Count() != 11)
-        return p.Fail("a save ends in 'ok' or 'failed ...'");
-      SaveFailure f;
-      f.step = static_cast<SaveStep>(p.Choice(7, StepWords));
-      f.error = static_cast<int>(p.Int(8, NotRegularError, 4095));
-      f.unnamed = p.Flag(9);
-      f.file = p.Text(10);
-      s.failure = f;
-      break;
-    }
+    case K::Replace:
+      return ParseSave(p, e.save);
     case K::End:
-      if (!p.Expect(3)) break;
-      if (p.Text(1).empty()) {
-        e.endCall.reset();
-      } else if (!(e.endCall = CallFromWord(p.Text(1)))) {
-        p.Fail("'" + p.Text(1) + "' is not a call");
-      }
-      e.value = p.Int(2, 0, 255);
+      ParseEnd(p, e);
       break;
   }
   return !p.Failed();

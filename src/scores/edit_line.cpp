@@ -41,71 +41,96 @@ void DeleteAt(std::string& text, int c) {
   if (c >= 1 && c <= static_cast<int>(text.size())) text.erase(static_cast<size_t>(c - 1), 1);
 }
 
+// The cursor's index c and the index o of the first character shown, both counted from 1.
+struct EditPlace {
+  int c = 1;
+  int o = 1;
+};
+
+// The cursor within the field, the shown part following the cursor, the text within capacity.
+void KeepInView(EditPlace& at, std::string& text, int maxIndex, int width) {
+  at.c = std::clamp(at.c, 1, maxIndex);
+  if (at.c < at.o) --at.o;
+  if (at.c - at.o >= width) ++at.o;
+  if (at.o < 1) at.o = 1;
+  if (maxIndex - width < at.o) at.o = maxIndex - width;
+  if (static_cast<int>(text.size()) > maxIndex - 1) text.resize(static_cast<size_t>(maxIndex - 1));
+}
+
+void ShowField(int column, int row, const std::string& text, int o, int width) {
+  HideCursor();
+  ConsoleGoTo(column, row);
+  const size_t first = static_cast<size_t>(std::max(o, 1) - 1);
+  // DELIBERATE(names-as-glyphs): a typed bell or line feed must not ring at every key or leave
+  // the field.
+  if (first < text.size()) ConsoleWriteGlyphs(std::string_view(text).substr(first, width));
+  ConsoleWrite(std::string(std::max(width - static_cast<int>(text.size()), 1), ' '));
+}
+
+// The cursor block and Del, read as the second half of an extended key.
+void EditWithScan(uint8_t scan, EditPlace& at, std::string& text, int width) {
+  switch (scan) {
+    case ScanLeft:
+      --at.c;
+      break;
+    case ScanRight:
+      // DELIBERATE(cursor-past-end): may pass the end of a short text; a character typed
+      // there is appended.
+      ++at.c;
+      break;
+    case ScanHome:
+      at.c = 1;
+      at.o = 1;
+      break;
+    case ScanEnd:
+      at.c = static_cast<int>(text.size()) + 1;
+      at.o = at.c - width;
+      break;
+    case ScanDel:
+      DeleteAt(text, at.c);
+      break;
+    default:
+      break;
+  }
+}
+
+// Takes one key into the text; true for the keys that end the editing.
+bool EditWithKey(uint8_t k, bool insertMode, EditPlace& at, std::string& text, int width) {
+  switch (k) {
+    case KeyEnter:
+    case KeyEsc:
+      return true;
+    case KeyBackspace:
+      if (at.c > 1) DeleteAt(text, --at.c);
+      return false;
+    case ExtendedKey:
+      EditWithScan(ReadKey(), at, text, width);
+      return false;
+    default:
+      if (!insertMode) DeleteAt(text, at.c);
+      text.insert(std::min(static_cast<size_t>(at.c - 1), text.size()), 1, static_cast<char>(k));
+      ++at.c;
+      return false;
+  }
+}
+
+void DropTrailingBlanks(std::string& text) {
+  const size_t kept = text.find_last_not_of(' ');
+  text.resize(kept == std::string::npos ? 0 : kept + 1);
+}
+
 }  // namespace
 
 void EditLine(int column, int row, std::string& text, int maxIndex, int width) {
-  int c = static_cast<int>(text.size()) + 1;
-  int o = c - width;
+  EditPlace at;
+  at.c = static_cast<int>(text.size()) + 1;
+  at.o = at.c - width;
   bool finished = false;
   while (!finished) {
-    c = std::clamp(c, 1, maxIndex);
-    if (c < o) --o;
-    if (c - o >= width) ++o;
-    if (o < 1) o = 1;
-    if (maxIndex - width < o) o = maxIndex - width;
-    if (static_cast<int>(text.size()) > maxIndex - 1)
-      text.resize(static_cast<size_t>(maxIndex - 1));
-
-    HideCursor();
-    ConsoleGoTo(column, row);
-    const size_t first = static_cast<size_t>(std::max(o, 1) - 1);
-    // DELIBERATE(names-as-glyphs): a typed bell or line feed must not ring at every key or leave
-    // the field.
-    if (first < text.size()) ConsoleWriteGlyphs(std::string_view(text).substr(first, width));
-    ConsoleWrite(std::string(std::max(width - static_cast<int>(text.size()), 1), ' '));
-
-    const bool insertMode = WaitForKeyInMode(column + c - o, row);
-    const uint8_t k = ReadChar();
-    switch (k) {
-      case KeyEnter:
-      case KeyEsc:
-        finished = true;
-        break;
-      case KeyBackspace:
-        if (c > 1) DeleteAt(text, --c);
-        break;
-      case ExtendedKey:
-        switch (ReadKey()) {
-          case ScanLeft:
-            --c;
-            break;
-          case ScanRight:
-            // DELIBERATE(cursor-past-end): may pass the end of a short text; a character typed
-            // there is appended.
-            ++c;
-            break;
-          case ScanHome:
-            c = 1;
-            o = 1;
-            break;
-          case ScanEnd:
-            c = static_cast<int>(text.size()) + 1;
-            o = c - width;
-            break;
-          case ScanDel:
-            DeleteAt(text, c);
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        if (!insertMode) DeleteAt(text, c);
-        text.insert(std::min(static_cast<size_t>(c - 1), text.size()), 1, static_cast<char>(k));
-        ++c;
-        break;
-    }
+    KeepInView(at, text, maxIndex, width);
+    ShowField(column, row, text, at.o, width);
+    const bool insertMode = WaitForKeyInMode(column + at.c - at.o, row);
+    finished = EditWithKey(ReadChar(), insertMode, at, text, width);
   }
-  const size_t kept = text.find_last_not_of(' ');
-  text.resize(kept == std::string::npos ? 0 : kept + 1);
+  DropTrailingBlanks(text);
 }

@@ -78,33 +78,35 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(BossScreen, HidesTheGameAndBringsItBackInStandardColours) {
-  const DuvoRun run = RunDuvo(std::string(IntoTheGame) +
-                              "key p\n"
-                              // A pass of the game runs between this dump and the entry; the
-                              // waits keep it clear of a gravity step, so no piece falls there.
-                              "wait 5\n"
-                              "dump before\n"
-                              "shift both\n"
-                              "wait 10\n"
-                              "dump boss\n"
-                              "type Hallo\n"
-                              "key Enter\n"
-                              "type Welt\n"
-                              "wait 10\n"
-                              "dump typed\n"
-                              "shift none\n"
-                              "key Esc\n"
-                              "dump after\n"
-                              "wait 5\n"
-                              "shift both\n"
-                              "wait 10\n"
-                              "dump again\n"
-                              "shift none\n"
-                              "key Esc\n"
-                              "wait 5\n");
-  ASSERT_EQ(run.status, 3) << run.err;
+// The palette key, then the boss screen with two lines typed into its editor, back to the game,
+// and the boss screen once more.
+const std::string BossVisits = std::string(IntoTheGame) +
+                               "key p\n"
+                               // A pass of the game runs between this dump and the entry; the
+                               // waits keep it clear of a gravity step, so no piece falls there.
+                               "wait 5\n"
+                               "dump before\n"
+                               "shift both\n"
+                               "wait 10\n"
+                               "dump boss\n"
+                               "type Hallo\n"
+                               "key Enter\n"
+                               "type Welt\n"
+                               "wait 10\n"
+                               "dump typed\n"
+                               "shift none\n"
+                               "key Esc\n"
+                               "dump after\n"
+                               "wait 5\n"
+                               "shift both\n"
+                               "wait 10\n"
+                               "dump again\n"
+                               "shift none\n"
+                               "key Esc\n"
+                               "wait 5\n";
 
+// The editor's screen as it comes up, and with the text typed into it.
+void ExpectTheEditor(const DuvoRun& run) {
   const std::vector<std::string> boss = Lines(run.File("dump/boss.txt"));
   ASSERT_EQ(boss.size(), 25u);
   EXPECT_EQ(boss[0],
@@ -122,23 +124,31 @@ TEST(BossScreen, HidesTheGameAndBringsItBackInStandardColours) {
   EXPECT_EQ(typed[3], "│Hallo" + std::string(73, ' ') + "│");
   EXPECT_EQ(typed[4], "│Welt" + std::string(74, ' ') + "│");
   for (int row : {0, 1, 21, 22, 23, 24}) EXPECT_EQ(typed[row], boss[row]) << "row " << row;
+}
 
-  // The text typed stays for the next entry in the same game.
-  EXPECT_EQ(run.File("dump/again.txt"), run.File("dump/typed.txt"));
-
+// The palette key had changed the colours; the game comes back in the standard ones with every
+// pixel as it was.
+void ExpectTheGameBackInStandardColours(const DuvoRun& run) {
   RgbImage before, after;
   ASSERT_TRUE(ReadPng((run.dir / "dump/before.png").string(), before));
   ASSERT_TRUE(ReadPng((run.dir / "dump/after.png").string(), after));
   ASSERT_EQ(after.width, 640);
   ASSERT_EQ(after.height, 350);
-  // The palette key had changed the colours; the game comes back in the standard ones with
-  // every pixel as it was.
   EXPECT_NE(before.rgb, after.rgb);
   const std::vector<int> was = Indices(before, 1);
   const std::vector<int> is = Indices(after, 0);
   EXPECT_EQ(std::count(was.begin(), was.end(), -1), 0);
   EXPECT_EQ(std::count(is.begin(), is.end(), -1), 0);
   EXPECT_TRUE(was == is) << "the game picture changed behind the boss screen";
+}
+
+TEST(BossScreen, HidesTheGameAndBringsItBackInStandardColours) {
+  const DuvoRun run = RunDuvo(BossVisits);
+  ASSERT_EQ(run.status, 3) << run.err;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheEditor(run));
+  // The text typed stays for the next entry in the same game.
+  EXPECT_EQ(run.File("dump/again.txt"), run.File("dump/typed.txt"));
+  ExpectTheGameBackInStandardColours(run);
 }
 
 }  // namespace

@@ -170,16 +170,9 @@ VirtualPad PadThree{"DUVO Testpad Drei", 3};
 
 const std::string BothPads = "Spieler 1: DUVO Testpad Eins, Spieler 2: DUVO Testpad Zwei";
 
-void EachPadPlaysForItsOwnPlayer(DrivenHost& host) {
-  Script s(host);
-  s.Do("two pads plugged in before the start", [] {
-    PadOne.PlugIn();
-    PadTwo.PlugIn();
-  });
-  s.TitleReads(BothPads);
-  s.StartAGame(PadOne, PadTwo);
-  // Held, the D-pad moves on at the keyboard's pace, and stops when let go; B turns the piece
-  // once however long it is held.
+// Held, the D-pad moves on at the keyboard's pace, and stops when let go; B turns the piece
+// once however long it is held.
+void HeldButtons(Script& s) {
   auto column = std::make_shared<int>();
   s.Do("player 1 holds the D-pad right", [column] {
     *column = Player(1).Column;
@@ -211,7 +204,10 @@ void EachPadPlaysForItsOwnPlayer(DrivenHost& host) {
     PadTwo.Set(SDL_CONTROLLER_BUTTON_B, false);
     if (*turns != 1) pad_play::Fail(std::to_string(*turns) + " turns, not one");
   });
+}
 
+// A tap of each button does its one thing to its own player's piece.
+void TappedButtons(Script& s) {
   s.Changes("player 1's D-pad left", 1, Tap(PadOne, SDL_CONTROLLER_BUTTON_DPAD_LEFT), Moved(-1));
   s.Changes("player 2's D-pad right", 2, Tap(PadTwo, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Moved(1));
   s.Changes(
@@ -227,8 +223,10 @@ void EachPadPlaysForItsOwnPlayer(DrivenHost& host) {
             [](const Piece& before, const Piece& now) { return now.preview != before.preview; });
   s.Changes("player 2's Y", 2, Tap(PadTwo, SDL_CONTROLLER_BUTTON_Y),
             [](const Piece& before, const Piece& now) { return now.guide != before.guide; });
+}
 
-  // Back and Start together are the boss key; on the boss screen only the keyboard counts.
+// Back and Start together are the boss key; on the boss screen only the keyboard counts.
+void BossKeyOnAPad(Script& s) {
   s.Do("Back and Start on player 2's pad", [] {
     PadTwo.Set(SDL_CONTROLLER_BUTTON_BACK, true);
     PadTwo.Set(SDL_CONTROLLER_BUTTON_START, true);
@@ -243,6 +241,19 @@ void EachPadPlaysForItsOwnPlayer(DrivenHost& host) {
   s.Do("Esc on the keyboard", [] { pad_play::PressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); });
   s.Until("the game is back", [] { return Video.mode == GraphicsMode; });
   s.Changes("player 2's A", 2, Tap(PadTwo, SDL_CONTROLLER_BUTTON_A), Dropped);
+}
+
+void EachPadPlaysForItsOwnPlayer(DrivenHost& host) {
+  Script s(host);
+  s.Do("two pads plugged in before the start", [] {
+    PadOne.PlugIn();
+    PadTwo.PlugIn();
+  });
+  s.TitleReads(BothPads);
+  s.StartAGame(PadOne, PadTwo);
+  HeldButtons(s);
+  TappedButtons(s);
+  BossKeyOnAPad(s);
   s.End();
 }
 

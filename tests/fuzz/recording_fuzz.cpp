@@ -424,6 +424,34 @@ class ReplayGame {
       case Kind::Time:
         break;
       case Kind::KeyFound:
+      case Kind::Key:
+      case Kind::Shifts:
+      case Kind::Insert:
+        FollowKeyboard(e);
+        break;
+      case Kind::Clock:
+      case Kind::Date:
+      case Kind::Memory:
+        FollowMachine(e);
+        break;
+      case Kind::Resolve:
+      case Kind::Read:
+      case Kind::Lock:
+        FollowFile(e);
+        break;
+      case Kind::Replace:
+        return FollowSave(e);
+      case Kind::End:
+        endReached_ = &e;
+        if (e.endCall) Ask(*e.endCall);
+        EndProgram(static_cast<ExitStatus>(e.value));
+    }
+    return true;
+  }
+
+  void FollowKeyboard(const RecordedEntry& e) {
+    switch (e.kind) {
+      case Kind::KeyFound:
         Check(replay_.KeyWaiting(), "a poll does not find the recorded key");
         Answered(Call::KeyPoll, true);
         break;
@@ -431,6 +459,23 @@ class ReplayGame {
         Check(replay_.ReadKey() == e.value, "a key read gives another key");
         Answered(Call::KeyRead);
         break;
+      case Kind::Shifts:
+        Check(replay_.BothShiftsHeld() == (e.value != 0), "the Shift keys are otherwise");
+        Answered(Call::Shifts);
+        shifts_ = e.value != 0;
+        break;
+      case Kind::Insert:
+        Check(replay_.InsertToggle() == (e.value != 0), "the Insert state is another");
+        Answered(Call::Insert);
+        insert_ = e.value != 0;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void FollowMachine(const RecordedEntry& e) {
+    switch (e.kind) {
       case Kind::Clock:
         Check(Hundredths(replay_.GetTimeOfDay()) == e.value, "the clock gives another time");
         Answered(Call::Clock);
@@ -443,21 +488,18 @@ class ReplayGame {
         date_ = e.value;
         break;
       }
-      case Kind::Shifts:
-        Check(replay_.BothShiftsHeld() == (e.value != 0), "the Shift keys are otherwise");
-        Answered(Call::Shifts);
-        shifts_ = e.value != 0;
-        break;
-      case Kind::Insert:
-        Check(replay_.InsertToggle() == (e.value != 0), "the Insert state is another");
-        Answered(Call::Insert);
-        insert_ = e.value != 0;
-        break;
       case Kind::Memory:
         Check(replay_.FreeMemory() == e.value, "the free memory is another");
         Answered(Call::Memory);
         memory_ = e.value;
         break;
+      default:
+        break;
+    }
+  }
+
+  void FollowFile(const RecordedEntry& e) {
+    switch (e.kind) {
       case Kind::Resolve:
         resolved_ = replay_.ResolveHighScoreFile("dhigh.duv");
         Check(resolved_ == e.text, "the table file's path is another");
@@ -476,25 +518,24 @@ class ReplayGame {
         Check(replay_.LockHighScoreFile(e.text)->Error() == e.value, "the lock is another");
         Answered(Call::Lock);
         break;
-      case Kind::Replace: {
-        // Of the bytes of a save the recording keeps the hash: only the empty table is known.
-        const SaveRecord& s = e.save;
-        if (s.size != 0 || s.hash != SavedBytesHash("")) {
-          --next_;
-          return false;
-        }
-        const int saves = stage_.saves;
-        Check(SameFailure(replay_.ReplaceHighScoreFile({s.path, "", s.mode, s.keepOld}), s.failure),
-              "a save ends otherwise");
-        Check(stage_.saves == saves + 1, "a save is not shown to the stage");
-        Answered(Call::Replace);
+      default:
         break;
-      }
-      case Kind::End:
-        endReached_ = &e;
-        if (e.endCall) Ask(*e.endCall);
-        EndProgram(static_cast<ExitStatus>(e.value));
     }
+  }
+
+  // Of the bytes of a save the recording keeps the hash: only the empty table is known, and the
+  // game leaves the recording at any other save.
+  bool FollowSave(const RecordedEntry& e) {
+    const SaveRecord& s = e.save;
+    if (s.size != 0 || s.hash != SavedBytesHash("")) {
+      --next_;
+      return false;
+    }
+    const int saves = stage_.saves;
+    Check(SameFailure(replay_.ReplaceHighScoreFile({s.path, "", s.mode, s.keepOld}), s.failure),
+          "a save ends otherwise");
+    Check(stage_.saves == saves + 1, "a save is not shown to the stage");
+    Answered(Call::Replace);
     return true;
   }
 

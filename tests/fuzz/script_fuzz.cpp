@@ -171,25 +171,10 @@ void CheckBadLine(const Stream& s, const std::vector<std::string>& lines) {
              "the commands before the bad line are not all given");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzBytes bytes(data, size);
-  const uint8_t pieces = bytes.Next();
-  const uint8_t failure = bytes.Next();
-  const std::string text(bytes.Rest());
-  std::vector<size_t> ends;
-  const std::vector<std::string> lines = Lines(text, ends);
-
-  // Pieces from a byte to more than the reader's buffer; a failure somewhere in the text, or none.
-  const std::vector<size_t> sizes = {1u + (pieces & 0x0F), 1u + (pieces >> 4) * 613u, 5000};
-  const bool fails = (failure & 0x80) != 0;
-  const size_t failAt = fails ? text.size() * (failure & 0x7F) / 127 : SIZE_MAX;
-  PieceSource source(text, sizes, failAt);
-  const Stream s = ReadStream(source);
-  MemoryScriptSource all(text);
-  const Stream whole = ReadStream(all);
-
+// The commands of the stream read in pieces: in the order of their lines, each as its line says,
+// none from a line that the failed read cut short, and the same as those of the text read at once.
+void CheckPieceCommands(const Stream& s, const Stream& whole, const std::vector<std::string>& lines,
+                        const std::vector<size_t>& ends, size_t failAt) {
   int previous = 0;
   for (const ScriptCommand& c : s.commands) {
     FUZZ_CHECK(c.lineNumber > previous, "the commands are not in the order of their lines");
@@ -204,7 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < s.commands.size(); ++i)
     FUZZ_CHECK(SameCommand(s.commands[i], whole.commands[i]),
                "command " + std::to_string(i) + " depends on the pieces it was read in");
+}
 
+// Why the stream read in pieces stopped: where the text read at once stopped, or at the failure.
+void CheckPieceStop(const Stream& s, const Stream& whole, bool fails,
+                    const std::vector<size_t>& ends, size_t failAt) {
   switch (s.stop) {
     case ScriptReader::Stop::End:
     case ScriptReader::Stop::BadLine:
@@ -225,17 +214,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case ScriptReader::Stop::None:
       FUZZ_CHECK(false, "the reader stopped giving commands without a reason");
   }
-  if (whole.stop == ScriptReader::Stop::End)
-    FUZZ_CHECK(whole.error.empty(), "a script read to its end has an error: " + whole.error);
-  else
-    CheckBadLine(whole, lines);
+}
 
-  // The whole text as the tests read it: all its commands, or none and the error.
+// The whole text as the tests read it: all its commands, or none and the error.
+void CheckParsed(const std::string& text, const Stream& whole) {
   const ParsedScript parsed = ParseScript(text);
   FUZZ_CHECK(parsed.error == whole.error, "ParseScript tells another error: " + parsed.error);
   FUZZ_CHECK(parsed.error.find('\n') == std::string::npos,
              "the error is more than one line: " + parsed.error);
   FUZZ_CHECK(parsed.commands.size() == (parsed.error.empty() ? whole.commands.size() : 0),
              "a script with an error still gives commands, or one without loses some");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzBytes bytes(data, size);
+  const uint8_t pieces = bytes.Next();
+  const uint8_t failure = bytes.Next();
+  const std::string text(bytes.Rest());
+  std::vector<size_t> ends;
+  const std::vector<std::string> lines = Lines(text, ends);
+
+  // Pieces from a byte to more than the reader's buffer; a failure somewhere in the text, or none.
+  const std::vector<size_t> sizes = {1u + (pieces & 0x0F), 1u + (pieces >> 4) * 613u, 5000};
+  const bool fails = (failure & 0x80) != 0;
+  const size_t failAt = fails ? text.size() * (failure & 0x7F) / 127 : SIZE_MAX;
+  PieceSource source(text, sizes, failAt);
+  const Stream s = ReadStream(source);
+  MemoryScriptSource all(text);
+  const Stream whole = ReadStream(all);
+
+  CheckPieceCommands(s, whole, lines, ends, failAt);
+  CheckPieceStop(s, whole, fails, ends, failAt);
+  if (whole.stop == ScriptReader::Stop::End)
+    FUZZ_CHECK(whole.error.empty(), "a script read to its end has an error: " + whole.error);
+  else
+    CheckBadLine(whole, lines);
+  CheckParsed(text, whole);
   return 0;
 }

@@ -42,28 +42,25 @@ std::string Describe(const TextWindowRect& w) {
          std::to_string(Video.cursorColumn) + "," + std::to_string(Video.cursorRow);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  MuteConsoleEcho();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzBytes in(data, size);
-  FuzzKeyboardScope keyboard;
-  FreshTextScreen();
-  // A screen where every cell differs from its neighbours, so that any cell written shows.
+// A screen where every cell differs from its neighbours, so that any cell written shows.
+void FillDistinctCells() {
   for (int i = 0; i < TextColumns * TextRows; ++i)
     WriteTextCell(i % TextColumns, i / TextColumns, static_cast<uint8_t>(i * 7 + 1),
                   static_cast<uint8_t>(i * 13 + 5));
+}
 
+TextWindowRect SetFuzzedWindow(FuzzBytes& in) {
   const uint8_t x1 = in.Next(), y1 = in.Next(), x2 = in.Next(), y2 = in.Next();
   SetWindow(x1, y1, x2, y2);
   const TextWindowRect window = TextWriter.window;
   FUZZ_CHECK(window.left <= window.right && window.right < TextColumns &&
                  window.top <= window.bottom && window.bottom < TextRows,
              "SetWindow made the " + Describe(window));
+  return window;
+}
+
+// The cursor inside the window or anywhere, and the colours; true when the cursor is inside.
+bool PlaceCursorAndColours(FuzzBytes& in, const TextWindowRect& window) {
   const bool anywhere = (in.Next() & 1) != 0;
   const uint8_t column = in.Next(), row = in.Next();
   if (anywhere) {
@@ -75,12 +72,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetTextColours(foreground, background);
   const bool startedInside = Inside(window, Video.cursorColumn, Video.cursorRow);
   FUZZ_CHECK(anywhere || startedInside, "GotoCell left the window: " + Describe(window));
+  return startedInside;
+}
 
-  const Untouched adapter = Untouched::Now();
-  const KeyRecord lastKey = TextWriter.lastKey;
-  const TextCells before = Video.text;
-  const CellRuns outside =
-      RunsOutside([&window](int column, int row) { return Inside(window, column, row); });
+// What writing the strings must keep, taken before the first of them.
+struct Kept {
+  TextWindowRect window;
+  bool startedInside;
+  Untouched adapter;
+  KeyRecord lastKey;
+  TextCells before;
+  CellRuns outside;
+};
+
+void CheckKept(const Kept& k) {
+  const TextWindowRect& window = k.window;
+  FUZZ_CHECK(TextWriter.window.left == window.left && TextWriter.window.top == window.top &&
+                 TextWriter.window.right == window.right &&
+                 TextWriter.window.bottom == window.bottom,
+             "the window moved: " + Describe(TextWriter.window));
+  FUZZ_CHECK(Video.cursorColumn < TextColumns && Video.cursorRow < TextRows,
+             "the cursor left the screen: " + Describe(window));
+  if (k.startedInside) {
+    FUZZ_CHECK(Inside(window, Video.cursorColumn, Video.cursorRow),
+               "the cursor left the window: " + Describe(window));
+    const int changed = FirstChangedCell(Video.text, k.before, k.outside);
+    FUZZ_CHECK(changed < 0,
+               CellName(changed) + " outside the " + Describe(window) + " was written");
+  }
+  FUZZ_CHECK(Untouched::Now() == k.adapter, "writing text changed the adapter's registers");
+  FUZZ_CHECK(TextWriter.lastKey.keyWord == k.lastKey.keyWord &&
+                 TextWriter.lastKey.character == k.lastKey.character &&
+                 TextWriter.lastKey.kind == k.lastKey.kind,
+             "writing text changed the last key");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  MuteConsoleEcho();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzBytes in(data, size);
+  FuzzKeyboardScope keyboard;
+  FreshTextScreen();
+  FillDistinctCells();
+  const TextWindowRect window = SetFuzzedWindow(in);
+  const bool startedInside = PlaceCursorAndColours(in, window);
+  const Kept kept{
+      window,
+      startedInside,
+      Untouched::Now(),
+      TextWriter.lastKey,
+      Video.text,
+      RunsOutside([&window](int column, int row) { return Inside(window, column, row); })};
   bool first = true;
   while (first || !in.Rest().empty()) {
     first = false;
@@ -89,25 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<char[]> copy(new char[coded.size()]);
     std::copy(coded.begin(), coded.end(), copy.get());
     WriteEscaped(std::string_view(copy.get(), coded.size()));
-
-    FUZZ_CHECK(TextWriter.window.left == window.left && TextWriter.window.top == window.top &&
-                   TextWriter.window.right == window.right &&
-                   TextWriter.window.bottom == window.bottom,
-               "the window moved: " + Describe(TextWriter.window));
-    FUZZ_CHECK(Video.cursorColumn < TextColumns && Video.cursorRow < TextRows,
-               "the cursor left the screen: " + Describe(window));
-    if (startedInside) {
-      FUZZ_CHECK(Inside(window, Video.cursorColumn, Video.cursorRow),
-                 "the cursor left the window: " + Describe(window));
-      const int changed = FirstChangedCell(Video.text, before, outside);
-      FUZZ_CHECK(changed < 0,
-                 CellName(changed) + " outside the " + Describe(window) + " was written");
-    }
-    FUZZ_CHECK(Untouched::Now() == adapter, "writing text changed the adapter's registers");
-    FUZZ_CHECK(TextWriter.lastKey.keyWord == lastKey.keyWord &&
-                   TextWriter.lastKey.character == lastKey.character &&
-                   TextWriter.lastKey.kind == lastKey.kind,
-               "writing text changed the last key");
+    CheckKept(kept);
   }
   return 0;
 }

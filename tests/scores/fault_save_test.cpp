@@ -14,6 +14,80 @@ namespace {
 
 using namespace fault_run;
 
+// A table to start from and the run over it that saves a new one.
+struct KillCase {
+  const char* what;
+  std::optional<std::string> old;
+  std::string script;
+};
+
+std::vector<KillCase> KillCases() {
+  return {
+      {"over an old file", NegativeTable(), NamesAfterAGame("Eins", "Zwei")},
+      // The missing file is reported and the default table is written.
+      {"with no file yet", std::nullopt,
+       PlayAGame + "key x\nwait 20\nkey Enter\nwait 20\nkey Enter\nwait 20\n"},
+      // Read as far as it goes, and kept as dhigh.duv.bak by the save.
+      {"over a damaged file", NegativeTable().substr(0, 1000), NamesAfterAGame("Eins", "Zwei")},
+  };
+}
+
+struct KillCounts {
+  int kills = 0;
+  int crashes = 0;
+  int leftOver = 0;  // temporary files left by a kill
+};
+
+// The calls of a run from load to save, as a kill's trace must repeat them, and what the run
+// saved: the new table and the copy of a damaged old file.
+struct KillPlan {
+  const KillCase& c;
+  std::string saved;
+  std::optional<std::string> kept;
+  std::vector<Call> calls;
+  size_t load = 0;
+  size_t lock = 0;
+  size_t named = 0;
+  size_t rename = 0;
+  size_t unlocked = 0;
+};
+
+// A step of the save failing, and the report that names it.
+struct FailingStep {
+  const char* call;  // the first call of that name from the new file's creation on
+  const char* error;
+  std::string english;  // as standard error has it
+  std::string german;   // as the screen has it
+};
+
+std::vector<FailingStep> FailingSteps() {
+  const std::string unnamed = "the new file beside dhigh.duv";
+  const std::string ungenannt = "der neuen Datei";
+  const std::string noSpace = "Kein Platz mehr auf dem Datentr\xC3\xA4ger";
+  return {
+      {"openat", "ENOSPC", "creating " + unnamed + " failed: No space left on device",
+       "Beim Anlegen " + ungenannt + ": " + noSpace},
+      {"openat", "EROFS", "creating " + unnamed + " failed: Read-only file system",
+       "Beim Anlegen " + ungenannt + ": Das Dateisystem ist schreibgesch\xC3\xBCtzt"},
+      {"write", "ENOSPC", "writing " + unnamed + " failed: No space left on device",
+       "Beim Schreiben " + ungenannt + ": " + noSpace},
+      {"write", "EDQUOT", "writing " + unnamed + " failed: Disk quota exceeded",
+       "Beim Schreiben " + ungenannt + ": Kein Platz mehr im zugeteilten Kontingent"},
+      {"fsync", "EIO", "flushing " + unnamed + " failed: Input/output error",
+       "Beim Sichern " + ungenannt + ": Ein-/Ausgabefehler"},
+      {"linkat", "ENOSPC", "naming " + unnamed + " failed: No space left on device",
+       "Beim Benennen " + ungenannt + ": " + noSpace},
+      {"close", "EIO", "closing dhigh.duv.N.tmp failed: Input/output error",
+       "Beim Schlie\xC3\x9F"
+       "en von dhigh.duv.N.tmp: Ein-/Ausgabefehler"},
+      {"rename", "EACCES", "renaming dhigh.duv.N.tmp -> dhigh.duv failed: Permission denied",
+       "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Keine Berechtigung"},
+      // Not one of the common reasons: the system's own words.
+      {"rename", "EMLINK", "renaming dhigh.duv.N.tmp -> dhigh.duv failed: Too many links",
+       "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Too many links"},
+  };
+}
+
 class SaveUnderFaults : public FaultRuns {
  protected:
   void SetUp() override {
@@ -36,147 +110,107 @@ class SaveUnderFaults : public FaultRuns {
     EXPECT_LT(clean.create, clean.calls.size()) << "the save was not seen in the trace";
     return clean;
   }
-};
 
-TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
-  const struct {
-    const char* what;
-    std::optional<std::string> old;
-    std::string script;
-  } cases[] = {
-      {"over an old file", NegativeTable(), NamesAfterAGame("Eins", "Zwei")},
-      // The missing file is reported and the default table is written.
-      {"with no file yet", std::nullopt,
-       PlayAGame + "key x\nwait 20\nkey Enter\nwait 20\nkey Enter\nwait 20\n"},
-      // Read as far as it goes, and kept as dhigh.duv.bak by the save.
-      {"over a damaged file", NegativeTable().substr(0, 1000), NamesAfterAGame("Eins", "Zwei")},
-  };
-  int kills = 0;
-  int crashes = 0;
-  int leftOver = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  // Kills the program at every call of case c's save, each in a run of its own.
+  void KillAtEveryCall(const KillCase& c, KillCounts& counts) {
     Fresh(c.old);
     const Outcome clean = Run(c.script, "");
     ASSERT_EQ(clean.exitCode, 3) << clean.err;
-    const std::string saved = File();
-    ASSERT_NE(std::optional<std::string>(saved), c.old) << "the new table must differ";
-    const std::vector<Call> calls = Trace();
-    const size_t load = Find(calls, "newfstatat(AT_FDCWD, \"dhigh.duv\"");
-    const size_t lock = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.lock\"", load);
-    const size_t create = Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE", lock);
-    const size_t named = Find(calls, "linkat(", create);
-    const size_t rename = Find(calls, "rename(\"dhigh.duv.N.tmp\", \"dhigh.duv\")", named);
-    const size_t unlocked = Find(calls, "close(", Find(calls, "fsync(", rename));
-    ASSERT_LT(unlocked + 1, calls.size()) << "the save was not seen in the trace";
-    const std::optional<std::string> kept =
-        c.old && !IsWholeTable(*c.old) ? c.old : std::optional<std::string>();
+    KillPlan plan{c, File(), std::nullopt, Trace()};
+    ASSERT_NE(std::optional<std::string>(plan.saved), c.old) << "the new table must differ";
+    const std::vector<Call>& calls = plan.calls;
+    plan.load = Find(calls, "newfstatat(AT_FDCWD, \"dhigh.duv\"");
+    plan.lock = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.lock\"", plan.load);
+    const size_t create =
+        Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE", plan.lock);
+    plan.named = Find(calls, "linkat(", create);
+    plan.rename = Find(calls, "rename(\"dhigh.duv.N.tmp\", \"dhigh.duv\")", plan.named);
+    plan.unlocked = Find(calls, "close(", Find(calls, "fsync(", plan.rename));
+    ASSERT_LT(plan.unlocked + 1, calls.size()) << "the save was not seen in the trace";
+    if (c.old && !IsWholeTable(*c.old)) plan.kept = c.old;
 
     // From the loading of the table to the first call after the save; the long run from the
     // program's first call to its last.
-    const size_t first = LongRun() ? 0 : load;
-    const size_t last = LongRun() ? calls.size() - 1 : unlocked + 1;
-    for (size_t i = first; i <= last; ++i) {
-      const std::string stage = "at " + calls[i].text;
-      Fresh(c.old);
-      const Outcome o = Run(
-          c.script, calls[i].name + ":signal=SIGKILL:when=" + std::to_string(Occurrence(calls, i)));
-      ++kills;
-      if (!o.killed) {
-        ++crashes;
-        ADD_FAILURE() << stage << ": ended with status " << o.exitCode << ", signal " << o.signal
-                      << "\n"
-                      << o.err;
-        continue;
-      }
-      // The run made the same calls as the clean one, up to the one it was killed in.
-      const std::vector<Call> killed = Trace();
-      ASSERT_EQ(killed.size(), i + 1) << stage;
-      // A call killed on entering shows only the arguments it was given.
-      std::string entered = killed.back().text;
-      entered = entered.substr(0, entered.find(" <unfinished ...>"));
-      ASSERT_EQ(calls[i].text.substr(0, entered.size()), entered) << stage;
-      ASSERT_EQ(killed.back().name, calls[i].name) << stage;
+    const size_t first = LongRun() ? 0 : plan.load;
+    const size_t last = LongRun() ? calls.size() - 1 : plan.unlocked + 1;
+    for (size_t i = first; i <= last; ++i) ASSERT_NO_FATAL_FAILURE(KillAt(plan, i, counts));
+  }
 
-      const std::string left = Which(HasFile() ? std::optional<std::string>(File()) : std::nullopt,
-                                     {{"the old file", c.old}, {"the new file", saved}});
-      if (i < rename)
-        EXPECT_EQ(left, "the old file") << stage;
-      else if (i > rename)
-        EXPECT_EQ(left, "the new file") << stage;
-      else
-        EXPECT_TRUE(left == "the old file" || left == "the new file") << stage << ": " << left;
-      // A kill cannot clean up. The new table has no name until it is complete, so what a kill
-      // can leave beside the file is that table whole under a temporary name, between its naming
-      // and the rename; the lock file, which stays; and the copy of a damaged file, whole.
-      for (const std::string& name : Entries()) {
-        if (name == "dhigh.duv" || name == "dump") continue;
-        if (name == "dhigh.duv.lock") {
-          EXPECT_GE(i, lock) << stage;
-          continue;
-        }
-        if (name == "dhigh.duv.bak") {
-          EXPECT_TRUE(kept) << stage << ": a whole table was kept";
-          EXPECT_EQ(std::optional<std::string>(Slurp(dir_ / name)), kept) << stage;
-          continue;
-        }
-        ++leftOver;
-        EXPECT_TRUE(IsTemporaryName(name)) << stage << ": " << name;
-        EXPECT_TRUE(i >= named && i <= rename) << stage << ": " << name;
-        EXPECT_EQ(Slurp(dir_ / name), saved) << stage << ": " << name;
-      }
-      if (kept && i > rename) {
-        EXPECT_TRUE(fs::exists(dir_ / "dhigh.duv.bak")) << stage;
-      }
+  void KillAt(const KillPlan& plan, size_t i, KillCounts& counts) {
+    const std::vector<Call>& calls = plan.calls;
+    const std::string stage = "at " + calls[i].text;
+    Fresh(plan.c.old);
+    const Outcome o =
+        Run(plan.c.script,
+            calls[i].name + ":signal=SIGKILL:when=" + std::to_string(Occurrence(calls, i)));
+    ++counts.kills;
+    if (!o.killed) {
+      ++counts.crashes;
+      ADD_FAILURE() << stage << ": ended with status " << o.exitCode << ", signal " << o.signal
+                    << "\n"
+                    << o.err;
+      return;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameCallsUpTo(calls, i, stage));
+    ExpectTheOldOrTheNewFile(plan, i, stage);
+    counts.leftOver += ExpectOnlyWholeFilesBeside(plan, i, stage);
+    if (plan.kept && i > plan.rename) {
+      EXPECT_TRUE(fs::exists(dir_ / "dhigh.duv.bak")) << stage;
     }
   }
-  std::printf("kills tried: %d, crashes: %d, temporary files left by a kill: %d\n", kills, crashes,
-              leftOver);
-  RecordProperty("kills", kills);
-}
 
-// A failing step of the save: the program stops with its report, naming the file and the
-// reason (in German on the screen, as the system says it on standard error), and the old file is
-// as it was, with only the lock file beside it.
-TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
-  const std::string script = NamesAfterAGame("Eins", "Zwei");
-  const auto [saved, calls, create] = Learn(script);
-  ASSERT_LT(create, calls.size());
+  // The run made the same calls as the clean one, up to the one it was killed in.
+  void ExpectTheSameCallsUpTo(const std::vector<Call>& calls, size_t i, const std::string& stage) {
+    const std::vector<Call> killed = Trace();
+    ASSERT_EQ(killed.size(), i + 1) << stage;
+    // A call killed on entering shows only the arguments it was given.
+    std::string entered = killed.back().text;
+    entered = entered.substr(0, entered.find(" <unfinished ...>"));
+    ASSERT_EQ(calls[i].text.substr(0, entered.size()), entered) << stage;
+    ASSERT_EQ(killed.back().name, calls[i].name) << stage;
+  }
 
-  const std::string unnamed = "the new file beside dhigh.duv";
-  const std::string ungenannt = "der neuen Datei";
-  const std::string noSpace = "Kein Platz mehr auf dem Datentr\xC3\xA4ger";
-  const struct {
-    const char* call;  // the first call of that name from the new file's creation on
-    const char* error;
-    std::string english;  // as standard error has it
-    std::string german;   // as the screen has it
-  } cases[] = {
-      {"openat", "ENOSPC", "creating " + unnamed + " failed: No space left on device",
-       "Beim Anlegen " + ungenannt + ": " + noSpace},
-      {"openat", "EROFS", "creating " + unnamed + " failed: Read-only file system",
-       "Beim Anlegen " + ungenannt + ": Das Dateisystem ist schreibgesch\xC3\xBCtzt"},
-      {"write", "ENOSPC", "writing " + unnamed + " failed: No space left on device",
-       "Beim Schreiben " + ungenannt + ": " + noSpace},
-      {"write", "EDQUOT", "writing " + unnamed + " failed: Disk quota exceeded",
-       "Beim Schreiben " + ungenannt + ": Kein Platz mehr im zugeteilten Kontingent"},
-      {"fsync", "EIO", "flushing " + unnamed + " failed: Input/output error",
-       "Beim Sichern " + ungenannt + ": Ein-/Ausgabefehler"},
-      {"linkat", "ENOSPC", "naming " + unnamed + " failed: No space left on device",
-       "Beim Benennen " + ungenannt + ": " + noSpace},
-      {"close", "EIO", "closing dhigh.duv.N.tmp failed: Input/output error",
-       "Beim Schlie\xC3\x9F"
-       "en von dhigh.duv.N.tmp: Ein-/Ausgabefehler"},
-      {"rename", "EACCES", "renaming dhigh.duv.N.tmp -> dhigh.duv failed: Permission denied",
-       "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Keine Berechtigung"},
-      // Not one of the common reasons: the system's own words.
-      {"rename", "EMLINK", "renaming dhigh.duv.N.tmp -> dhigh.duv failed: Too many links",
-       "Beim Umbenennen von dhigh.duv.N.tmp -> dhigh.duv: Too many links"},
-  };
-  for (const auto& c : cases) {
-    const std::string what = std::string(c.call) + " failing with " + c.error;
-    SCOPED_TRACE(what);
-    const size_t at = Find(calls, c.call, create);
+  // The old file until the rename, the new one after it, and at the rename one of the two.
+  void ExpectTheOldOrTheNewFile(const KillPlan& plan, size_t i, const std::string& stage) {
+    const std::string left = Which(HasFile() ? std::optional<std::string>(File()) : std::nullopt,
+                                   {{"the old file", plan.c.old}, {"the new file", plan.saved}});
+    if (i < plan.rename)
+      EXPECT_EQ(left, "the old file") << stage;
+    else if (i > plan.rename)
+      EXPECT_EQ(left, "the new file") << stage;
+    else
+      EXPECT_TRUE(left == "the old file" || left == "the new file") << stage << ": " << left;
+  }
+
+  // A kill cannot clean up. The new table has no name until it is complete, so what a kill can
+  // leave beside the file is that table whole under a temporary name, between its naming and the
+  // rename; the lock file, which stays; and the copy of a damaged file, whole. Returns how many
+  // temporary files there are.
+  int ExpectOnlyWholeFilesBeside(const KillPlan& plan, size_t i, const std::string& stage) {
+    int temporary = 0;
+    for (const std::string& name : Entries()) {
+      if (name == "dhigh.duv" || name == "dump") continue;
+      if (name == "dhigh.duv.lock") {
+        EXPECT_GE(i, plan.lock) << stage;
+        continue;
+      }
+      if (name == "dhigh.duv.bak") {
+        EXPECT_TRUE(plan.kept) << stage << ": a whole table was kept";
+        EXPECT_EQ(std::optional<std::string>(Slurp(dir_ / name)), plan.kept) << stage;
+        continue;
+      }
+      ++temporary;
+      EXPECT_TRUE(IsTemporaryName(name)) << stage << ": " << name;
+      EXPECT_TRUE(i >= plan.named && i <= plan.rename) << stage << ": " << name;
+      EXPECT_EQ(Slurp(dir_ / name), plan.saved) << stage << ": " << name;
+    }
+    return temporary;
+  }
+
+  // Runs script with step c failing, at its first call from the new file's creation on.
+  void FailStep(const std::string& script, const CleanRun& clean, const FailingStep& c) {
+    const std::vector<Call>& calls = clean.calls;
+    const size_t at = Find(calls, c.call, clean.create);
     ASSERT_LT(at, calls.size());
     Fresh(NegativeTable());
     const Outcome o = Run(script, std::string(c.call) + ":error=" + c.error +
@@ -197,16 +231,45 @@ TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
 
   // Once the new file has its name, a failing flush of the directory changes nothing: the table
   // is saved and the program goes on.
-  const size_t rename = Find(calls, "rename(", create);
-  const size_t flush = Find(calls, "fsync(", rename);
-  ASSERT_LT(flush, calls.size());
-  Fresh(NegativeTable());
-  const Outcome o = Run(script, "fsync:error=EIO:when=" + std::to_string(Occurrence(calls, flush)));
-  EXPECT_EQ(o.exitCode, 3) << o.err;
-  EXPECT_EQ(o.err, "");
-  EXPECT_TRUE(Trace()[flush].injected);
-  EXPECT_EQ(Which(File(), {{"the new file", saved}}), "the new file");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
+  void FailTheFlushAfterTheRename(const std::string& script, const CleanRun& clean) {
+    const std::vector<Call>& calls = clean.calls;
+    const size_t rename = Find(calls, "rename(", clean.create);
+    const size_t flush = Find(calls, "fsync(", rename);
+    ASSERT_LT(flush, calls.size());
+    Fresh(NegativeTable());
+    const Outcome o =
+        Run(script, "fsync:error=EIO:when=" + std::to_string(Occurrence(calls, flush)));
+    EXPECT_EQ(o.exitCode, 3) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(Trace()[flush].injected);
+    EXPECT_EQ(Which(File(), {{"the new file", clean.saved}}), "the new file");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
+  }
+};
+
+TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
+  KillCounts counts;
+  for (const KillCase& c : KillCases()) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(KillAtEveryCall(c, counts));
+  }
+  std::printf("kills tried: %d, crashes: %d, temporary files left by a kill: %d\n", counts.kills,
+              counts.crashes, counts.leftOver);
+  RecordProperty("kills", counts.kills);
+}
+
+// A failing step of the save: the program stops with its report, naming the file and the
+// reason (in German on the screen, as the system says it on standard error), and the old file is
+// as it was, with only the lock file beside it.
+TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
+  const std::string script = NamesAfterAGame("Eins", "Zwei");
+  const CleanRun clean = Learn(script);
+  ASSERT_LT(clean.create, clean.calls.size());
+  for (const FailingStep& c : FailingSteps()) {
+    SCOPED_TRACE(std::string(c.call) + " failing with " + c.error);
+    ASSERT_NO_FATAL_FAILURE(FailStep(script, clean, c));
+  }
+  FailTheFlushAfterTheRename(script, clean);
 }
 
 // A file system without unnamed files: the new table is written under a temporary name instead,

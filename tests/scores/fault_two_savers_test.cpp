@@ -42,6 +42,48 @@ void FillNames(const std::string& name) {
 
 using TwoSavers = ScoresTest;
 
+// A saver's process: waits for the start (the other end of go closing), saves its table rounds
+// times and writes to spans when it began and when it was done.
+[[noreturn]] void SaveOverAndOver(const std::string& name, int rounds, int go, int spans) {
+  try {
+    FillNames(name);
+    char c = 0;
+    if (::read(go, &c, 1) != 0) ::_exit(3);
+    const int64_t began = NowMicroseconds();
+    for (int r = 0; r < rounds; ++r) SaveHighScores();
+    const int64_t times[2] = {began, NowMicroseconds()};
+    if (::write(spans, times, sizeof times) != sizeof times) ::_exit(4);
+    ::_exit(0);
+  } catch (...) {
+    ::_exit(2);  // a save failed and its report waited for a key
+  }
+}
+
+// What the reads of the file found while the savers ran, and how each saver ended.
+struct Watched {
+  int reads = 0;
+  int lost = 0;   // no file
+  int mixed = 0;  // neither of the two tables
+  int status[2] = {-1, -1};
+};
+
+// Reads the file as fast as it can until both savers have ended.
+Watched WatchTheFile(const pid_t (&savers)[2], const std::string (&tables)[2]) {
+  Watched w;
+  int running = 2;
+  while (running > 0) {
+    const std::optional<std::string> seen = ReadWhole(HighScoreFileName);
+    ++w.reads;
+    if (!seen)
+      ++w.lost;
+    else if (*seen != tables[0] && *seen != tables[1])
+      ++w.mixed;
+    for (int k = 0; k < 2; ++k)
+      if (w.status[k] == -1 && ::waitpid(savers[k], &w.status[k], WNOHANG) == savers[k]) --running;
+  }
+  return w;
+}
+
 // Two processes released at the same moment save their own table over and over while this one
 // reads the file as fast as it can.
 TEST_F(TwoSavers, SavingAtOnceLeavesOneTableWholeAtEveryMoment) {
@@ -63,47 +105,22 @@ TEST_F(TwoSavers, SavingAtOnceLeavesOneTableWholeAtEveryMoment) {
     savers[k] = ::fork();
     ASSERT_GE(savers[k], 0);
     if (savers[k] != 0) continue;
-    try {
-      ::close(go[1]);
-      FillNames(names[k]);
-      char c = 0;
-      if (::read(go[0], &c, 1) != 0) ::_exit(3);  // the parent closing its end is the start
-      const int64_t began = NowMicroseconds();
-      for (int r = 0; r < rounds; ++r) SaveHighScores();
-      const int64_t times[2] = {began, NowMicroseconds()};
-      if (::write(spans[1], times, sizeof times) != sizeof times) ::_exit(4);
-      ::_exit(0);
-    } catch (...) {
-      ::_exit(2);  // a save failed and its report waited for a key
-    }
+    ::close(go[1]);
+    SaveOverAndOver(names[k], rounds, go[0], spans[1]);
   }
   ::close(go[0]);
   ::close(go[1]);
   ::close(spans[1]);
 
-  int reads = 0;
-  int lost = 0;
-  int mixed = 0;
-  int running = 2;
-  int status[2] = {-1, -1};
-  while (running > 0) {
-    const std::optional<std::string> seen = ReadWhole(HighScoreFileName);
-    ++reads;
-    if (!seen)
-      ++lost;
-    else if (*seen != tables[0] && *seen != tables[1])
-      ++mixed;
-    for (int k = 0; k < 2; ++k)
-      if (status[k] == -1 && ::waitpid(savers[k], &status[k], WNOHANG) == savers[k]) --running;
-  }
+  const Watched w = WatchTheFile(savers, tables);
   int64_t times[2][2] = {};
   const ssize_t got = ::read(spans[0], times, sizeof times);
   ::close(spans[0]);
 
   for (int k = 0; k < 2; ++k)
-    EXPECT_TRUE(WIFEXITED(status[k]) && WEXITSTATUS(status[k]) == 0) << "saver " << k;
-  EXPECT_EQ(lost, 0) << "of " << reads << " reads";
-  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    EXPECT_TRUE(WIFEXITED(w.status[k]) && WEXITSTATUS(w.status[k]) == 0) << "saver " << k;
+  EXPECT_EQ(w.lost, 0) << "of " << w.reads << " reads";
+  EXPECT_EQ(w.mixed, 0) << "of " << w.reads << " reads";
   const std::string left = ReadFile(HighScoreFileName);
   EXPECT_TRUE(left == tables[0] || left == tables[1]) << left.size() << " bytes";
   EXPECT_EQ(SortedFilesInDir(), (std::vector<std::string>{HighScoreFileName, LockFileName}));

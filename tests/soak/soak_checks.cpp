@@ -250,40 +250,36 @@ void SoakChecker::CheckField(int player) {
     }
 }
 
-void SoakChecker::CheckSequence() {
-  const PlayerState& p1 = Player(1);
-  const PlayerState& p2 = Player(2);
-  const int larger = std::max(p1.SeqPos, p2.SeqPos);
-  const int smaller = std::min(p1.SeqPos, p2.SeqPos);
-  auto positions = [&] {
-    return " (SeqPos " + std::to_string(p1.SeqPos) + " and " + std::to_string(p2.SeqPos) +
-           ", SeqLast " + std::to_string(SeqLast) + ")";
-  };
-  if (SeqLast < 0 || SeqLast >= SequenceCapacity) {
-    Fail("SeqLast outside the sequence" + positions());
-    return;
-  }
-  if (SeqLast != larger) {
-    Fail("SeqLast is not the larger SeqPos" + positions());
-    return;
-  }
+namespace {
+
+std::string Positions() {
+  return " (SeqPos " + std::to_string(Player(1).SeqPos) + " and " +
+         std::to_string(Player(2).SeqPos) + ", SeqLast " + std::to_string(SeqLast) + ")";
+}
+
+// Where the two players stand in the sequence; empty when that is as the rules have it.
+std::string PositionsWrong() {
+  const int larger = std::max(Player(1).SeqPos, Player(2).SeqPos);
+  const int smaller = std::min(Player(1).SeqPos, Player(2).SeqPos);
+  if (SeqLast < 0 || SeqLast >= SequenceCapacity) return "SeqLast outside the sequence";
+  if (SeqLast != larger) return "SeqLast is not the larger SeqPos";
   // One position is never above 0 and the other never below, so their distance is the sum of
   // their sizes.
-  if (smaller > 0 || smaller < LowestPosition) {
-    Fail("the smaller SeqPos is not between -32767 and 0" + positions());
-    return;
-  }
+  if (smaller > 0 || smaller < LowestPosition)
+    return "the smaller SeqPos is not between -32767 and 0";
   // A player in play who is not ahead has just taken entry 0: everything before it is dropped.
   for (int player = 1; player <= 2; ++player) {
     const PlayerState& p = Player(player);
     const PlayerState& o = Player(Other(player));
-    if (!p.GameOver && p.SeqPos <= o.SeqPos && p.SeqPos != 0) {
-      Fail(Name(player) + " in play and not ahead stands elsewhere than at entry 0" + positions());
-      return;
-    }
+    if (!p.GameOver && p.SeqPos <= o.SeqPos && p.SeqPos != 0)
+      return Name(player) + " in play and not ahead stands elsewhere than at entry 0";
   }
-  // Eight entries at a time: adding 121 to a kind below 7 leaves bit 7 clear, and bit 7 of an
-  // entry of 128 or more is set already.
+  return "";
+}
+
+// Whether entries 0 to SeqLast are all kinds of piece, eight entries at a time: adding 121 to a
+// kind below 7 leaves bit 7 clear, and bit 7 of an entry of 128 or more is set already.
+bool AllKindsFit() {
   static_assert(PieceKinds == 7);
   uint64_t high = 0;
   int first = 0;
@@ -294,25 +290,31 @@ void SoakChecker::CheckSequence() {
   }
   bool kindsOk = (high & 0x8080808080808080ull) == 0;
   for (int i = first; i <= SeqLast; ++i) kindsOk = kindsOk && PieceSequence[i] < PieceKinds;
-  if (kindsOk)
-    first = SeqLast + 1;  // nothing left to look at
-  else
-    first = 0;
-  for (int i = first; i <= SeqLast; ++i)
-    if (PieceSequence[i] >= PieceKinds) {
-      Fail("sequence entry " + std::to_string(i) + " is kind " + std::to_string(PieceSequence[i]) +
-           positions());
-      return;
-    }
+  return kindsOk;
+}
+
+// The entries of the sequence, and the next piece of each player against the entry it stands at.
+std::string EntriesWrong() {
+  if (!AllKindsFit())
+    for (int i = 0; i <= SeqLast; ++i)
+      if (PieceSequence[i] >= PieceKinds)
+        return "sequence entry " + std::to_string(i) + " is kind " +
+               std::to_string(PieceSequence[i]);
   for (int player = 1; player <= 2; ++player) {
     const PlayerState& p = Player(player);
-    if (p.SeqPos >= 0 && PieceSequence[p.SeqPos] != p.NextPiece) {
-      Fail(Name(player) + ": the next piece " + std::to_string(p.NextPiece) +
-           " is not the sequence entry at its SeqPos, " + std::to_string(PieceSequence[p.SeqPos]) +
-           positions());
-      return;
-    }
+    if (p.SeqPos >= 0 && PieceSequence[p.SeqPos] != p.NextPiece)
+      return Name(player) + ": the next piece " + std::to_string(p.NextPiece) +
+             " is not the sequence entry at its SeqPos, " + std::to_string(PieceSequence[p.SeqPos]);
   }
+  return "";
+}
+
+}  // namespace
+
+void SoakChecker::CheckSequence() {
+  std::string failure = PositionsWrong();
+  if (failure.empty()) failure = EntriesWrong();
+  if (!failure.empty()) Fail(failure + Positions());
 }
 
 void SoakChecker::CheckFallingPiece(int player) {
@@ -487,94 +489,125 @@ void SoakChecker::CheckGuideLine(int player) {
   }
 }
 
+namespace {
+
+// The falling piece's box and the guide line's strip as the screen shows them, and the guide
+// line's store, before the piece is taken away.
+struct PieceSnapshot {
+  int box = 0;  // byte column of the piece's box
+  int top = 0;  // its first scanline
+  std::array<uint8_t, PlaneCount * PieceImageHeight * PieceImageWidth> piece{};
+  GuideStrip strip{};
+  std::array<uint8_t, GuideLineSaveSize> savedStore{};
+  std::array<uint8_t, GuideLineSaveSize> shownStrip{};
+};
+
+uint8_t* BoxLine(PieceSnapshot& s, int plane, int j) {
+  return &s.piece[(plane * PieceImageHeight + j) * PieceImageWidth];
+}
+
+PieceSnapshot SnapshotPiece(int player) {
+  const PlayerState& p = Player(player);
+  PieceSnapshot s;
+  s.box = FieldByteColumn(player, p.Column);
+  s.top = FieldScanline(p.Row);
+  for (int plane = 0; plane < PlaneCount; ++plane)
+    for (int j = 0; j < PieceImageHeight; ++j)
+      std::memcpy(BoxLine(s, plane, j), &PlaneByte(plane, s.top + j, s.box), PieceImageWidth);
+  s.strip = StripOf(player);
+  s.savedStore = GuideLineSave[player - 1];
+  if (p.GuideOn)
+    for (int k = 0; k < s.strip.count; ++k)
+      s.shownStrip[k] = PlaneByte(1, s.strip.firstScanline + k, s.strip.byteColumn);
+  return s;
+}
+
+// With the piece taken away, the guide line's strip shows what its store kept; empty when it does.
+std::string GuideLineNotErased(int player, const PieceSnapshot& s) {
+  if (!Player(player).GuideOn) return "";
+  for (int k = 0; k < s.strip.count; ++k)
+    if (PlaneByte(1, s.strip.firstScanline + k, s.strip.byteColumn) != s.savedStore[k])
+      return Name(player) + ": erasing the guide line did not put back scanline " +
+             std::to_string(s.strip.firstScanline + k);
+  return "";
+}
+
+// The 20 bytes of playfield row r's ten cells, OR-ed over its scanlines and all planes.
+std::array<uint8_t, 20> RowPicture(int player, int r) {
+  const int first = FirstInteriorByte(player);
+  uint64_t a0 = 0;
+  uint64_t a1 = 0;
+  uint32_t a2 = 0;
+  for (int line = 0; line < BlockHeight; ++line)
+    for (int plane = 0; plane < PlaneCount; ++plane) {
+      const uint8_t* bytes = &PlaneByte(plane, FirstFieldScanline + BlockHeight * r + line, first);
+      uint64_t w0 = 0;
+      uint64_t w1 = 0;
+      uint32_t w2 = 0;
+      std::memcpy(&w0, bytes, 8);
+      std::memcpy(&w1, bytes + 8, 8);
+      std::memcpy(&w2, bytes + 16, 4);
+      a0 |= w0;
+      a1 |= w1;
+      a2 |= w2;
+    }
+  std::array<uint8_t, 20> acc{};
+  std::memcpy(acc.data(), &a0, 8);
+  std::memcpy(acc.data() + 8, &a1, 8);
+  std::memcpy(acc.data() + 16, &a2, 4);
+  return acc;
+}
+
+// An empty cell of row r is blank in all planes, a filled one is not; empty when that holds.
+std::string RowNotTheStack(int player, int r) {
+  const std::array<uint8_t, 20> acc = RowPicture(player, r);
+  for (int c = 1; c <= 10; ++c) {
+    const bool drawn = (acc[2 * c - 2] | acc[2 * c - 1]) != 0;
+    const bool filled = Field(player).Cell(c, r) != 0;
+    if (drawn != filled)
+      return Name(player) + ": playfield cell (" + std::to_string(c) + ", " + std::to_string(r) +
+             ") is " +
+             (filled ? "filled but blank on the screen" : "empty but drawn on the screen");
+  }
+  return "";
+}
+
+// Put back, the piece's box, the guide line's strip and its store are as they were; empty when
+// they are.
+std::string PieceNotRestored(int player, PieceSnapshot& s) {
+  for (int plane = 0; plane < PlaneCount; ++plane)
+    for (int j = 0; j < PieceImageHeight; ++j)
+      if (std::memcmp(BoxLine(s, plane, j), &PlaneByte(plane, s.top + j, s.box), PieceImageWidth) !=
+          0)
+        return Name(player) + ": taking the piece away and back changed plane " +
+               std::to_string(plane) + " line " + std::to_string(j) + " of its box";
+  if (!Player(player).GuideOn) return "";
+  for (int k = 0; k < s.strip.count; ++k) {
+    if (PlaneByte(1, s.strip.firstScanline + k, s.strip.byteColumn) != s.shownStrip[k])
+      return Name(player) + ": drawing the guide line again changed scanline " +
+             std::to_string(s.strip.firstScanline + k);
+    if (GuideLineSave[player - 1][k] != s.savedStore[k])
+      return Name(player) + ": the guide line's store differs after drawing it again, entry " +
+             std::to_string(k);
+  }
+  return "";
+}
+
+}  // namespace
+
 // With the piece and its guide line taken away, the picture of the playing area is the stack:
 // an empty cell is blank in all planes, a filled one is not. Putting them back must restore
 // every byte, and the guide line's store must come out as it was. Only playfield rows firstRow
 // to lastRow are looked at.
 void SoakChecker::CheckStackPicture(int player, int firstRow, int lastRow) {
-  const PlayerState& p = Player(player);
-  const int box = FieldByteColumn(player, p.Column);
-  const int top = FieldScanline(p.Row);
-  std::array<uint8_t, PlaneCount * PieceImageHeight * PieceImageWidth> piece{};
-  for (int plane = 0; plane < PlaneCount; ++plane)
-    for (int j = 0; j < PieceImageHeight; ++j)
-      std::memcpy(&piece[(plane * PieceImageHeight + j) * PieceImageWidth],
-                  &PlaneByte(plane, top + j, box), PieceImageWidth);
-  const GuideStrip strip = StripOf(player);
-  const auto savedStore = GuideLineSave[player - 1];
-  std::array<uint8_t, GuideLineSaveSize> shownStrip{};
-  if (p.GuideOn)
-    for (int k = 0; k < strip.count; ++k)
-      shownStrip[k] = PlaneByte(1, strip.firstScanline + k, strip.byteColumn);
-
+  PieceSnapshot before = SnapshotPiece(player);
   HidePiece(player);
-  if (p.GuideOn)
-    for (int k = 0; k < strip.count; ++k)
-      if (PlaneByte(1, strip.firstScanline + k, strip.byteColumn) != savedStore[k]) {
-        Fail(Name(player) + ": erasing the guide line did not put back scanline " +
-             std::to_string(strip.firstScanline + k));
-        break;
-      }
-
-  const int first = FirstInteriorByte(player);
-  for (int r = std::max(0, firstRow); r <= std::min(PlayRows - 1, lastRow) && !Failed(); ++r) {
-    // The 20 bytes of the row's ten cells, OR-ed over its scanlines and all planes.
-    uint64_t a0 = 0;
-    uint64_t a1 = 0;
-    uint32_t a2 = 0;
-    for (int line = 0; line < BlockHeight; ++line)
-      for (int plane = 0; plane < PlaneCount; ++plane) {
-        const uint8_t* bytes =
-            &PlaneByte(plane, FirstFieldScanline + BlockHeight * r + line, first);
-        uint64_t w0 = 0;
-        uint64_t w1 = 0;
-        uint32_t w2 = 0;
-        std::memcpy(&w0, bytes, 8);
-        std::memcpy(&w1, bytes + 8, 8);
-        std::memcpy(&w2, bytes + 16, 4);
-        a0 |= w0;
-        a1 |= w1;
-        a2 |= w2;
-      }
-    uint8_t acc[20];
-    std::memcpy(acc, &a0, 8);
-    std::memcpy(acc + 8, &a1, 8);
-    std::memcpy(acc + 16, &a2, 4);
-    for (int c = 1; c <= 10; ++c) {
-      const bool drawn = (acc[2 * c - 2] | acc[2 * c - 1]) != 0;
-      const bool filled = Field(player).Cell(c, r) != 0;
-      if (drawn != filled) {
-        Fail(Name(player) + ": playfield cell (" + std::to_string(c) + ", " + std::to_string(r) +
-             ") is " +
-             (filled ? "filled but blank on the screen" : "empty but drawn on the screen"));
-        break;
-      }
-    }
-  }
-
+  std::string failure = GuideLineNotErased(player, before);
+  for (int r = std::max(0, firstRow); r <= std::min(PlayRows - 1, lastRow) && failure.empty(); ++r)
+    failure = RowNotTheStack(player, r);
   ShowPiece(player);
-  if (Failed()) return;
-  for (int plane = 0; plane < PlaneCount; ++plane)
-    for (int j = 0; j < PieceImageHeight; ++j)
-      if (std::memcmp(&piece[(plane * PieceImageHeight + j) * PieceImageWidth],
-                      &PlaneByte(plane, top + j, box), PieceImageWidth) != 0) {
-        Fail(Name(player) + ": taking the piece away and back changed plane " +
-             std::to_string(plane) + " line " + std::to_string(j) + " of its box");
-        return;
-      }
-  if (!p.GuideOn) return;
-  for (int k = 0; k < strip.count; ++k) {
-    if (PlaneByte(1, strip.firstScanline + k, strip.byteColumn) != shownStrip[k]) {
-      Fail(Name(player) + ": drawing the guide line again changed scanline " +
-           std::to_string(strip.firstScanline + k));
-      return;
-    }
-    if (GuideLineSave[player - 1][k] != savedStore[k]) {
-      Fail(Name(player) + ": the guide line's store differs after drawing it again, entry " +
-           std::to_string(k));
-      return;
-    }
-  }
+  if (failure.empty()) failure = PieceNotRestored(player, before);
+  if (!failure.empty()) Fail(failure);
 }
 
 void SoakChecker::CheckPreview(int player) {

@@ -208,6 +208,200 @@ void StartProgram() {
   CopyDefaultBindings();
 }
 
+// The machine of a batch: a date, a time of day and a display card of its own.
+void StartBatchMachine(SoakHost& host, uint64_t firstSeed) {
+  SoakRandom batchRng(Mix(firstSeed));
+  const Date start{static_cast<int>(batchRng.Range(1990, 2030)),
+                   static_cast<int>(batchRng.Range(1, 12)),
+                   static_cast<int>(batchRng.Range(1, 28))};
+  host.StartClock(start, batchRng.Range(0, Day / Ms - 1), true);
+  Video.vgaPresent = batchRng.Chance(0.8);
+  DetectVga();
+}
+
+// The command line that plays a batch again up to and including its game g.
+std::string ReplayCommand(const BatchOptions& options, int g) {
+  return "duvo_soak --seed " + std::to_string(options.firstSeed) + " --games " +
+         std::to_string(g + 1) + (options.shortGames ? " --short" : "");
+}
+
+// What a game went through that only shows from one pass to the next.
+struct GameSightings {
+  bool fullSequence = false;
+  bool lowestPosition = false;
+  int64_t largestDistance = 0;
+  uint8_t nastarovjes[3] = {0, 0, 0};
+  bool yinYang[3] = {false, false, false};
+  int64_t paletteKeys = 0;
+  int64_t soundKeys = 0;
+};
+
+// One game of a batch, from the pause before it to its last pass, with random numbers, players
+// and shared keys of its own, so that its seed alone plays it again.
+class SoakGame {
+ public:
+  SoakGame(SoakHost& host, SoakChecker& checker, uint64_t seed)
+      : host_(host),
+        checker_(checker),
+        seed_(seed),
+        rng_(Mix(seed) ^ 0x5D0A4Bull),
+        p1_(1, rng_),
+        p2_(2, rng_),
+        shared_(host, rng_, p1_, p2_) {}
+
+  void Connect() {
+    host_.onKeyNeeded = [this] { shared_.KeyNeeded(); };
+    host_.onBossEnter = [this] {
+      shared_.BossEntered();
+      checker_.BossEnter();
+    };
+    host_.onBossLeft = [this] { checker_.BossLeft(); };
+  }
+
+  // The high-score screens between games take a while; now and then a game starts just
+  // before midnight.
+  void WaitBeforeIt() {
+    host_.Advance(rng_.Range(3 * Second, 60 * Second));
+    if (rng_.Chance(0.05)) {
+      const int64_t toMidnight = (Day / Ms - host_.MsSinceMidnight()) * Ms;
+      const int64_t lead = rng_.Range(Second, 5 * Minute);
+      if (toMidnight > lead) host_.Advance(toMidnight - lead);
+    }
+    host_.SetPcTicks(rng_.Chance(0.8));
+    host_.ClearKeys();
+    host_.HoldShiftsUntil(0);
+    SeedRandom(static_cast<uint32_t>(rng_.Next()));
+  }
+
+  // The main cycle's new game and title, then the players' first pieces.
+  void Start(bool shortGames) {
+    bossBefore_ = host_.bossEntries;
+    keysBefore_ = host_.keysRead;
+    NewGame();
+    SetVideoMode(GraphicsMode);
+    host_.Press(rng_.Chance(0.5) ? KeyEnter : KeySpace, host_.NowUs() + rng_.Range(0, 3 * Second));
+    TitleScreen();
+    checker_.StartGame();
+    gameStart_ = host_.NowUs();
+    startDay_ = host_.DayNumber();
+    // Now and then one player races ahead while the other crawls.
+    SoakPlayer::Role roles[3] = {SoakPlayer::Role::Any, SoakPlayer::Role::Any,
+                                 SoakPlayer::Role::Any};
+    if (rng_.Chance(0.04)) {
+      const int racer = 1 + rng_.Below(2);
+      roles[racer] = SoakPlayer::Role::Racer;
+      roles[3 - racer] = SoakPlayer::Role::Crawler;
+    }
+    p1_.NewGame(gameStart_, roles[1]);
+    p2_.NewGame(gameStart_, roles[2]);
+    shared_.NewGame(shortGames);
+    SpawnPiece(1);
+    SpawnPiece(2);
+  }
+
+  // Passes until the game is over, each one checked; false at the first violation, described
+  // in failure with the command that plays it again.
+  bool Play(SoakStats& stats, const std::string& replay, std::string& failure) {
+    bool ok = Check(replay, failure);
+    while (ok) {
+      const bool soundOn = SoundOn;
+      const uint8_t palette = PaletteIndex;
+      GamePass();
+      ++pass_;
+      ok = Check(replay, failure);
+      if (SoundOn != soundOn) ++seen_.soundKeys;
+      if (PaletteIndex != palette) ++seen_.paletteKeys;
+      LookAtPass(stats);
+      if (!ok || GameFinished()) break;
+      host_.Advance(rng_.Range(2500, 6500));
+      shared_.Act();
+      p1_.Act(host_);
+      p2_.Act(host_);
+    }
+    return ok;
+  }
+
+  // Counted for every game, the one that failed too.
+  void CountPasses(SoakStats& stats) const {
+    const int64_t length = Length();
+    stats.passes += pass_;
+    stats.virtualUs += length;
+    stats.longestGameUs = std::max(stats.longestGameUs, length);
+    stats.largestDistance = std::max(stats.largestDistance, seen_.largestDistance);
+  }
+
+  void CountFinished(SoakStats& stats) const {
+    ++stats.games;
+    const bool exited = Exited();
+    stats.gamesExited += exited;
+    stats.gamesOver += !exited;
+    stats.gamesCapped += exited && shared_.capped;
+    for (int player = 1; player <= 2; ++player) {
+      stats.playersOut += Player(player).GameOver;
+      stats.lines += Player(player).Lines;
+      stats.highestLevel = std::max<int64_t>(stats.highestLevel, Player(player).Level);
+    }
+    stats.bossScreens += host_.bossEntries - bossBefore_;
+    stats.bossKeys += shared_.editorKeys;
+    stats.keys += host_.keysRead - keysBefore_;
+    stats.paletteKeys += seen_.paletteKeys;
+    stats.soundKeys += seen_.soundKeys;
+    stats.midnights += host_.DayNumber() != startDay_;
+    stats.fullSequences += seen_.fullSequence;
+    stats.lowestPositions += seen_.lowestPosition;
+  }
+
+  void Describe() const {
+    std::printf("seed %llu: %s, %lld passes, %s %d and %s %d lines, distance up to %lld%s\n",
+                static_cast<unsigned long long>(seed_), Clock(Length()).c_str(),
+                static_cast<long long>(pass_), StyleName(p1_), Player(1).Lines, StyleName(p2_),
+                Player(2).Lines, static_cast<long long>(seen_.largestDistance),
+                Exited() ? ", exited" : "");
+  }
+
+ private:
+  bool Check(const std::string& replay, std::string& failure) {
+    checker_.CheckState();
+    if (!checker_.Failed()) checker_.CheckScreen(pass_ % ScreenCheckEvery == 0);
+    if (!checker_.Failed()) return true;
+    failure = "seed " + std::to_string(seed_) + ", pass " + std::to_string(pass_) + " (" +
+              Clock(Length()) + " into the game): " + checker_.Failure() + "\n  replay: " + replay;
+    return false;
+  }
+
+  void LookAtPass(SoakStats& stats) {
+    seen_.fullSequence = seen_.fullSequence || SeqLast == SequenceCapacity - 1;
+    seen_.lowestPosition =
+        seen_.lowestPosition || std::min(Player(1).SeqPos, Player(2).SeqPos) == LowestPosition;
+    seen_.largestDistance = std::max<int64_t>(seen_.largestDistance, SequenceDistance());
+    for (int player = 1; player <= 2; ++player) {
+      const PlayerState& p = Player(player);
+      if (p.Nastarovjes > seen_.nastarovjes[player])
+        stats.nastarovjes += p.Nastarovjes - seen_.nastarovjes[player];
+      seen_.nastarovjes[player] = p.Nastarovjes;
+      if (p.YinYangActive && !seen_.yinYang[player]) ++stats.yinYangs;
+      seen_.yinYang[player] = p.YinYangActive;
+    }
+  }
+
+  int64_t Length() const { return host_.NowUs() - gameStart_; }
+  bool Exited() const { return CurrentKey == KeyBindings[ExitSlot]; }
+
+  SoakHost& host_;
+  SoakChecker& checker_;
+  uint64_t seed_;
+  SoakRandom rng_;
+  SoakPlayer p1_;
+  SoakPlayer p2_;
+  SharedKeys shared_;
+  int64_t bossBefore_ = 0;
+  int64_t keysBefore_ = 0;
+  int64_t gameStart_ = 0;
+  int64_t startDay_ = 0;
+  int64_t pass_ = 0;
+  GameSightings seen_;
+};
+
 }  // namespace
 
 void SoakStats::Add(const SoakStats& o) {
@@ -242,142 +436,20 @@ SoakStats RunBatch(const BatchOptions& options, std::string& failure) {
   auto host = std::make_unique<SoakHost>();
   auto checker = std::make_unique<SoakChecker>();
   SetHost(host.get());
-
-  SoakRandom batchRng(Mix(options.firstSeed));
-  const Date start{static_cast<int>(batchRng.Range(1990, 2030)),
-                   static_cast<int>(batchRng.Range(1, 12)),
-                   static_cast<int>(batchRng.Range(1, 28))};
-  host->StartClock(start, batchRng.Range(0, Day / Ms - 1), true);
-  Video.vgaPresent = batchRng.Chance(0.8);
-  DetectVga();
-
+  StartBatchMachine(*host, options.firstSeed);
   for (int g = 0; g < options.games; ++g) {
-    const uint64_t seed = options.firstSeed + static_cast<uint64_t>(g);
-    SoakRandom rng(Mix(seed) ^ 0x5D0A4Bull);
-    SoakPlayer p1(1, rng);
-    SoakPlayer p2(2, rng);
-    SharedKeys shared(*host, rng, p1, p2);
-    host->onKeyNeeded = [&] { shared.KeyNeeded(); };
-    host->onBossEnter = [&] {
-      shared.BossEntered();
-      checker->BossEnter();
-    };
-    host->onBossLeft = [&] { checker->BossLeft(); };
-
-    // The high-score screens between games take a while; now and then a game starts just
-    // before midnight.
-    host->Advance(rng.Range(3 * Second, 60 * Second));
-    if (rng.Chance(0.05)) {
-      const int64_t toMidnight = (Day / Ms - host->MsSinceMidnight()) * Ms;
-      const int64_t lead = rng.Range(Second, 5 * Minute);
-      if (toMidnight > lead) host->Advance(toMidnight - lead);
-    }
-    host->SetPcTicks(rng.Chance(0.8));
-    host->ClearKeys();
-    host->HoldShiftsUntil(0);
-    SeedRandom(static_cast<uint32_t>(rng.Next()));
-
-    const int64_t bossBefore = host->bossEntries;
-    const int64_t keysBefore = host->keysRead;
-    NewGame();
-    SetVideoMode(GraphicsMode);
-    host->Press(rng.Chance(0.5) ? KeyEnter : KeySpace, host->NowUs() + rng.Range(0, 3 * Second));
-    TitleScreen();
-    checker->StartGame();
-
-    const int64_t gameStart = host->NowUs();
-    const int64_t startDay = host->DayNumber();
-    SoakPlayer::Role roles[3] = {SoakPlayer::Role::Any, SoakPlayer::Role::Any,
-                                 SoakPlayer::Role::Any};
-    if (rng.Chance(0.04)) {
-      const int racer = 1 + rng.Below(2);
-      roles[racer] = SoakPlayer::Role::Racer;
-      roles[3 - racer] = SoakPlayer::Role::Crawler;
-    }
-    p1.NewGame(gameStart, roles[1]);
-    p2.NewGame(gameStart, roles[2]);
-    shared.NewGame(options.shortGames);
-    bool fullSequence = false;
-    bool lowestPosition = false;
-    int64_t largestDistance = 0;
-    uint8_t nastarovjes[3] = {0, 0, 0};
-    bool yinYang[3] = {false, false, false};
-    int64_t paletteKeys = 0;
-    int64_t soundKeys = 0;
-
-    SpawnPiece(1);
-    SpawnPiece(2);
-    int64_t pass = 0;
-    auto check = [&]() -> bool {
-      checker->CheckState();
-      if (!checker->Failed()) checker->CheckScreen(pass % ScreenCheckEvery == 0);
-      if (!checker->Failed()) return true;
-      failure = "seed " + std::to_string(seed) + ", pass " + std::to_string(pass) + " (" +
-                Clock(host->NowUs() - gameStart) + " into the game): " + checker->Failure() +
-                "\n  replay: duvo_soak --seed " + std::to_string(options.firstSeed) + " --games " +
-                std::to_string(g + 1) + (options.shortGames ? " --short" : "");
-      return false;
-    };
-    bool ok = check();
-    while (ok) {
-      const bool soundOn = SoundOn;
-      const uint8_t palette = PaletteIndex;
-      GamePass();
-      ++pass;
-      ok = check();
-      if (SoundOn != soundOn) ++soundKeys;
-      if (PaletteIndex != palette) ++paletteKeys;
-      fullSequence = fullSequence || SeqLast == SequenceCapacity - 1;
-      lowestPosition =
-          lowestPosition || std::min(Player(1).SeqPos, Player(2).SeqPos) == LowestPosition;
-      largestDistance = std::max<int64_t>(largestDistance, SequenceDistance());
-      for (int player = 1; player <= 2; ++player) {
-        const PlayerState& p = Player(player);
-        if (p.Nastarovjes > nastarovjes[player])
-          stats.nastarovjes += p.Nastarovjes - nastarovjes[player];
-        nastarovjes[player] = p.Nastarovjes;
-        if (p.YinYangActive && !yinYang[player]) ++stats.yinYangs;
-        yinYang[player] = p.YinYangActive;
-      }
-      if (!ok || GameFinished()) break;
-      host->Advance(rng.Range(2500, 6500));
-      shared.Act();
-      p1.Act(*host);
-      p2.Act(*host);
-    }
-    const int64_t length = host->NowUs() - gameStart;
-    stats.passes += pass;
-    stats.virtualUs += length;
-    stats.longestGameUs = std::max(stats.longestGameUs, length);
-    stats.largestDistance = std::max(stats.largestDistance, largestDistance);
+    SoakGame game(*host, *checker, options.firstSeed + static_cast<uint64_t>(g));
+    game.Connect();
+    game.WaitBeforeIt();
+    game.Start(options.shortGames);
+    const bool ok = game.Play(stats, ReplayCommand(options, g), failure);
+    game.CountPasses(stats);
     if (!ok) {
       stats.violations = 1;
       break;
     }
-    ++stats.games;
-    const bool exited = CurrentKey == KeyBindings[ExitSlot];
-    stats.gamesExited += exited;
-    stats.gamesOver += !exited;
-    stats.gamesCapped += exited && shared.capped;
-    for (int player = 1; player <= 2; ++player) {
-      stats.playersOut += Player(player).GameOver;
-      stats.lines += Player(player).Lines;
-      stats.highestLevel = std::max<int64_t>(stats.highestLevel, Player(player).Level);
-    }
-    stats.bossScreens += host->bossEntries - bossBefore;
-    stats.bossKeys += shared.editorKeys;
-    stats.keys += host->keysRead - keysBefore;
-    stats.paletteKeys += paletteKeys;
-    stats.soundKeys += soundKeys;
-    stats.midnights += host->DayNumber() != startDay;
-    stats.fullSequences += fullSequence;
-    stats.lowestPositions += lowestPosition;
-    if (options.verbose)
-      std::printf("seed %llu: %s, %lld passes, %s %d and %s %d lines, distance up to %lld%s\n",
-                  static_cast<unsigned long long>(seed), Clock(length).c_str(),
-                  static_cast<long long>(pass), StyleName(p1), Player(1).Lines, StyleName(p2),
-                  Player(2).Lines, static_cast<long long>(largestDistance),
-                  exited ? ", exited" : "");
+    game.CountFinished(stats);
+    if (options.verbose) game.Describe();
     SetVideoMode(TextMode);
   }
   stats.screenChecks = checker->screenChecks;

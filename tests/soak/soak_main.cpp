@@ -152,83 +152,105 @@ void PrintSummary(const SoakStats& s, double wallSeconds, int64_t crashes) {
       static_cast<double>(s.longestGameUs) / static_cast<double>(Hour));
 }
 
-}  // namespace
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
-int main(int argc, char** argv) {
-  const Options o = ParseOptions(argc, argv);
-  const auto wallStart = std::chrono::steady_clock::now();
-  auto wallSeconds = [&] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  };
+// --seed S --games G: the games in this process, so that a report can be followed in a debugger.
+int PlayHere(const Options& o, std::chrono::steady_clock::time_point wallStart) {
+  BatchOptions b;
+  b.firstSeed = o.firstSeed;
+  b.games = o.games;
+  b.shortGames = o.shortGames;
+  b.verbose = o.verbose;
+  std::string failure;
+  const SoakStats stats = RunBatch(b, failure);
+  if (!failure.empty()) std::fprintf(stderr, "duvo_soak: VIOLATION at %s\n", failure.c_str());
+  PrintSummary(stats, SecondsSince(wallStart), 0);
+  return failure.empty() ? 0 : 1;
+}
 
-  if (o.games > 0) {
-    BatchOptions b;
-    b.firstSeed = o.firstSeed;
-    b.games = o.games;
-    b.shortGames = o.shortGames;
-    b.verbose = o.verbose;
-    std::string failure;
-    const SoakStats stats = RunBatch(b, failure);
-    if (!failure.empty()) std::fprintf(stderr, "duvo_soak: VIOLATION at %s\n", failure.c_str());
-    PrintSummary(stats, wallSeconds(), 0);
-    return failure.empty() ? 0 : 1;
-  }
-
-  SoakStats total;
+struct SoakTotals {
+  SoakStats stats;
   int64_t crashes = 0;
+};
+
+// A batch that is still running after BatchWallLimitSeconds hangs and is stopped.
+void StopIfHanging(const Running& r) {
+  if (SecondsSince(r.started) <= BatchWallLimitSeconds) return;
+  std::fprintf(stderr, "duvo_soak: the batch from seed %llu hangs; stopped it\n",
+               static_cast<unsigned long long>(r.firstSeed));
+  kill(r.pid, SIGKILL);
+}
+
+void ReportCrash(const Running& r, bool exited, int code, int status, const Options& o) {
+  if (exited) {
+    std::fprintf(stderr, "duvo_soak: CRASH: the batch from seed %llu (%d games) exited with %d\n",
+                 static_cast<unsigned long long>(r.firstSeed), r.games, code);
+  } else {
+    std::fprintf(stderr,
+                 "duvo_soak: CRASH: the batch from seed %llu (%d games) died of signal %d\n",
+                 static_cast<unsigned long long>(r.firstSeed), r.games,
+                 WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  }
+  std::fprintf(stderr, "  replay: duvo_soak --seed %llu --games %d%s\n",
+               static_cast<unsigned long long>(r.firstSeed), r.games,
+               o.shortGames ? " --short" : "");
+}
+
+// Takes in what an ended batch handed over; true when the soak is to launch no more batches: a
+// violation, or a batch that crashed.
+bool TakeEnded(const Running& r, pid_t done, int status, const Options& o, SoakTotals& t) {
+  SoakStats stats;
+  const ssize_t got = read(r.fd, &stats, sizeof stats);
+  close(r.fd);
+  const bool exited = done == r.pid && WIFEXITED(status);
+  const int code = exited ? WEXITSTATUS(status) : -1;
+  if (got == static_cast<ssize_t>(sizeof stats) && (code == 0 || code == 1)) {
+    t.stats.Add(stats);
+    return code == 1;
+  }
+  ++t.crashes;
+  ReportCrash(r, exited, code, status, o);
+  return true;
+}
+
+// Batch after batch in child processes, o.jobs at a time, until the virtual hours are played or
+// one of them failed.
+SoakTotals PlayInChildren(const Options& o) {
+  SoakTotals t;
   bool stop = false;
   uint64_t nextSeed = o.firstSeed;
   std::vector<Running> running;
   for (;;) {
-    while (!stop && static_cast<int>(running.size()) < o.jobs && total.virtualUs < o.targetUs) {
+    while (!stop && static_cast<int>(running.size()) < o.jobs && t.stats.virtualUs < o.targetUs) {
       running.push_back(Launch(o, nextSeed));
       nextSeed += static_cast<uint64_t>(o.batch);
     }
     if (running.empty()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (size_t i = 0; i < running.size();) {
-      Running& r = running[i];
       int status = 0;
-      const pid_t done = waitpid(r.pid, &status, WNOHANG);
+      const pid_t done = waitpid(running[i].pid, &status, WNOHANG);
       if (done == 0) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - r.started).count();
-        if (seconds > BatchWallLimitSeconds) {
-          std::fprintf(stderr, "duvo_soak: the batch from seed %llu hangs; stopped it\n",
-                       static_cast<unsigned long long>(r.firstSeed));
-          kill(r.pid, SIGKILL);
-        }
+        StopIfHanging(running[i]);
         ++i;
         continue;
       }
-      SoakStats stats;
-      const ssize_t got = read(r.fd, &stats, sizeof stats);
-      close(r.fd);
-      const bool exited = done == r.pid && WIFEXITED(status);
-      const int code = exited ? WEXITSTATUS(status) : -1;
-      if (got == static_cast<ssize_t>(sizeof stats) && (code == 0 || code == 1)) {
-        total.Add(stats);
-        if (code == 1) stop = true;
-      } else {
-        ++crashes;
-        stop = true;
-        if (exited) {
-          std::fprintf(stderr,
-                       "duvo_soak: CRASH: the batch from seed %llu (%d games) exited with %d\n",
-                       static_cast<unsigned long long>(r.firstSeed), r.games, code);
-        } else {
-          std::fprintf(stderr,
-                       "duvo_soak: CRASH: the batch from seed %llu (%d games) died of signal %d\n",
-                       static_cast<unsigned long long>(r.firstSeed), r.games,
-                       WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        }
-        std::fprintf(stderr, "  replay: duvo_soak --seed %llu --games %d%s\n",
-                     static_cast<unsigned long long>(r.firstSeed), r.games,
-                     o.shortGames ? " --short" : "");
-      }
+      if (TakeEnded(running[i], done, status, o, t)) stop = true;
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
-  PrintSummary(total, wallSeconds(), crashes);
-  return total.violations == 0 && crashes == 0 ? 0 : 1;
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  const auto wallStart = std::chrono::steady_clock::now();
+  if (o.games > 0) return PlayHere(o, wallStart);
+  const SoakTotals t = PlayInChildren(o);
+  PrintSummary(t.stats, SecondsSince(wallStart), t.crashes);
+  return t.stats.violations == 0 && t.crashes == 0 ? 0 : 1;
 }

@@ -40,11 +40,11 @@ struct Outcome {
   int lines;
 };
 
-// Dellacherie's weighing of where a piece lands, the cells it clears, the row and column
-// transitions, holes and wells. The well builder keeps the right column free and holds back
-// single lines while the stack is low, for the four lines at once that earn a Nastarovje.
-Outcome Evaluate(Board board, int kind, int rotation, int column, int row, bool buildsWells) {
-  constexpr uint8_t Mine = 2;
+constexpr uint8_t Mine = 2;  // a cell of the piece being weighed
+
+// Puts the piece into the board as Mine cells; returns how high it lands, counted from the floor
+// to the middle of its rows.
+double Land(Board& board, int kind, int rotation, int column, int row) {
   int top = PlayRows;
   int bottom = -1;
   for (int j = 0; j < PieceBoxSize; ++j)
@@ -54,9 +54,16 @@ Outcome Evaluate(Board board, int kind, int rotation, int column, int row, bool 
         top = std::min(top, row + j);
         bottom = std::max(bottom, row + j);
       }
-  const double landing = PlayRows - (top + bottom) / 2.0;
+  return PlayRows - (top + bottom) / 2.0;
+}
+
+struct Cleared {
   int lines = 0;
-  int cleared = 0;  // cells of this piece in the removed rows
+  int cells = 0;  // cells of the piece in the removed rows
+};
+
+Cleared RemoveFullRows(Board& board) {
+  Cleared cleared;
   for (int r = PlayRows - 1; r >= 0; --r) {
     bool full = true;
     int mine = 0;
@@ -65,59 +72,90 @@ Outcome Evaluate(Board board, int kind, int rotation, int column, int row, bool 
       mine += board[c][r] == Mine;
     }
     if (!full) continue;
-    ++lines;
-    cleared += mine;
+    ++cleared.lines;
+    cleared.cells += mine;
     for (int c = 0; c < PlayColumns; ++c) {
       for (int k = r; k > 0; --k) board[c][k] = board[c][k - 1];
       board[c][0] = 0;
     }
     ++r;  // the row that came down is looked at again
   }
-  int rowTransitions = 0;
+  return cleared;
+}
+
+int RowTransitions(const Board& board) {
+  int transitions = 0;
   for (int r = 0; r < PlayRows; ++r) {
     bool previous = true;  // the walls count as filled
     for (int c = 0; c < PlayColumns; ++c) {
       const bool filled = board[c][r] != 0;
-      rowTransitions += filled != previous;
+      transitions += filled != previous;
       previous = filled;
     }
-    rowTransitions += !previous;
+    transitions += !previous;
   }
-  int columnTransitions = 0;
+  return transitions;
+}
+
+// The sum of the depths of the wells in column c: open cells from the top with both sides filled.
+int Wells(const Board& board, int c) {
+  int wells = 0;
+  int depth = 0;
+  for (int r = 0; r < PlayRows && board[c][r] == 0; ++r) {
+    const bool left = c == 0 || board[c - 1][r] != 0;
+    const bool right = c == PlayColumns - 1 || board[c + 1][r] != 0;
+    depth = left && right ? depth + 1 : 0;
+    wells += depth;
+  }
+  return wells;
+}
+
+struct ColumnLook {
+  int transitions = 0;
   int holes = 0;
   int wells = 0;
-  int rightColumn = 0;
-  int highest = 0;
+  int rightColumn = 0;  // filled cells in the right column
+  int highest = 0;      // the stack's height
+};
+
+ColumnLook LookDownColumns(const Board& board, bool buildsWells) {
+  ColumnLook look;
   for (int c = 0; c < PlayColumns; ++c) {
     bool previous = false;
     bool covered = false;
     for (int r = 0; r < PlayRows; ++r) {
       const bool filled = board[c][r] != 0;
-      columnTransitions += filled != previous;
+      look.transitions += filled != previous;
       previous = filled;
       if (filled) {
-        if (!covered) highest = std::max(highest, PlayRows - r);
+        if (!covered) look.highest = std::max(look.highest, PlayRows - r);
         covered = true;
-        if (c == PlayColumns - 1) ++rightColumn;
+        if (c == PlayColumns - 1) ++look.rightColumn;
       } else if (covered) {
-        ++holes;
+        ++look.holes;
       }
     }
-    columnTransitions += !previous;  // the floor counts as filled
+    look.transitions += !previous;  // the floor counts as filled
     if (buildsWells && c == PlayColumns - 1) continue;
-    int depth = 0;
-    for (int r = 0; r < PlayRows && board[c][r] == 0; ++r) {
-      const bool left = c == 0 || board[c - 1][r] != 0;
-      const bool right = c == PlayColumns - 1 || board[c + 1][r] != 0;
-      depth = left && right ? depth + 1 : 0;
-      wells += depth;
-    }
+    look.wells += Wells(board, c);
   }
-  double score =
-      -landing + lines * cleared - rowTransitions - columnTransitions - 4.0 * holes - wells;
+  return look;
+}
+
+// Dellacherie's weighing of where a piece lands, the cells it clears, the row and column
+// transitions, holes and wells. The well builder keeps the right column free and holds back
+// single lines while the stack is low, for the four lines at once that earn a Nastarovje.
+Outcome Evaluate(Board board, int kind, int rotation, int column, int row, bool buildsWells) {
+  const double landing = Land(board, kind, rotation, column, row);
+  const Cleared cleared = RemoveFullRows(board);
+  const int lines = cleared.lines;
+  const int rowTransitions = RowTransitions(board);
+  const ColumnLook look = LookDownColumns(board, buildsWells);
+  double score = -landing + lines * cleared.cells - rowTransitions - look.transitions -
+                 4.0 * look.holes - look.wells;
   if (buildsWells) {
-    if (highest < 12) {
-      score -= 6.0 * rightColumn;
+    if (look.highest < 12) {
+      score -= 6.0 * look.rightColumn;
       if (lines > 0 && lines < 4) score -= 2.0 * lines;
     }
     if (lines == 4) score += 20.0;
