@@ -22,7 +22,7 @@ configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERROR=$
 HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
 
 .PHONY: web web-serve web-test all deps build run test test-sanitize bench bench-side bench-replay fuzz \
-	soak format format-check check-generated install package clean
+	soak format format-check check-generated install package package-check clean
 
 all: build
 
@@ -106,6 +106,13 @@ package:
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) -- --no-print-directory
 	@cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
+
+# Debian's own checker on the package: anything it says (an error, a warning, a pedantic note)
+# fails. As root it would add a line of its own about root; --allow-root keeps that out.
+package-check: package
+	@tools/install-deps lintian
+	@out=$$(lintian --pedantic $$([ "$$(id -u)" -eq 0 ] && echo --allow-root) $(PACKAGE_BUILD)/*.deb 2>&1); \
+		if [ -n "$$out" ]; then echo "$$out"; exit 1; fi; echo "lintian: nothing to say"
 
 format:
 	clang-format -i $(HAND_WRITTEN)
