@@ -1,7 +1,5 @@
 #include "scores/high_score_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,11 +50,14 @@ void MergeInto(const HighScoreFileRead& now) {
   }
 }
 
+// The owner's read permission, in the numbering of the permission bits that the host reports.
+constexpr uint32_t OwnerMayRead = 0400;
+
 // The old file's permission bits, and always readable by its owner: a table the game could
 // not read back would be lost at the next save.
-std::optional<mode_t> NewFileMode(const HighScoreFileRead& old) {
+std::optional<uint32_t> NewFileMode(const HighScoreFileRead& old) {
   if (!old.mode || old.state == HighScoreFileState::Missing) return std::nullopt;
-  return *old.mode | S_IRUSR;
+  return *old.mode | OwnerMayRead;
 }
 
 }  // namespace

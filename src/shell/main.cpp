@@ -7,12 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/common/data_directory.h"
 #include "hosts/common/settings.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
+#include "pc/dos/console_echo.h"
 #include "pc/dos/program.h"
 #include "pc/dos/random.h"
 #include "pc/host.h"
@@ -64,5 +66,8 @@ int main(int argc, char** argv) {
   Video.vgaPresent = start.vga;
   SetHost(host.release());  // lives until the process ends
   SetProgramArguments(start.arguments);
+  // Colours in the echo only where a terminal shows them; a pipe or a file gets plain text.
+  SetEchoSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); },
+              isatty(STDOUT_FILENO) != 0);
   RunProgram();
 }

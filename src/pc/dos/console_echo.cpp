@@ -1,7 +1,5 @@
 #include "pc/dos/console_echo.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,7 +13,7 @@ struct EchoState {
   std::function<void(std::string_view)> sink = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   };
-  bool ansi = isatty(STDOUT_FILENO) != 0;
+  bool ansi = false;             // the entry point, which knows the terminal, turns colours on
   bool firstScreenDone = false;  // the first key wait or graphics switch has happened
   int startColumn = 0;           // where the text since the last boundary begins
   int startRow = 0;

@@ -5,9 +5,8 @@
 // them on the machine's own file system with the functions of disk_high_score_file.h.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +24,11 @@ enum class HighScoreFileState {
 
 struct HighScoreFileRead {
   HighScoreFileState state = HighScoreFileState::Missing;
-  std::string bytes;           // Read: the first MaxHighScoreFileBytes at most
-  bool cut = false;            // Read: the file went on beyond them
-  int error = 0;               // Unreadable: why
-  bool directory = false;      // NotRegular: it is a directory
-  std::optional<mode_t> mode;  // the permission bits, whenever they could be learned
+  std::string bytes;             // Read: the first MaxHighScoreFileBytes at most
+  bool cut = false;              // Read: the file went on beyond them
+  int error = 0;                 // Unreadable: why
+  bool directory = false;        // NotRegular: it is a directory
+  std::optional<uint32_t> mode;  // the permission bits (POSIX's numbering), whenever learned
 };
 
 bool SameHighScoreFile(const HighScoreFileRead& a, const HighScoreFileRead& b);
@@ -63,10 +62,10 @@ struct SaveFailure {
 inline constexpr int NotRegularError = -1;
 
 struct Replacement {
-  std::string path;            // the file to replace, as ResolveHighScoreFile gives it
-  std::string bytes;           // its new content
-  std::optional<mode_t> mode;  // the new file's permission bits; none keeps the usual ones
-  bool keepOld = false;        // keep the old file as path + ".bak" (one generation)
+  std::string path;              // the file to replace, as ResolveHighScoreFile gives it
+  std::string bytes;             // its new content
+  std::optional<uint32_t> mode;  // the new file's permission bits; none keeps the usual ones
+  bool keepOld = false;          // keep the old file as path + ".bak" (one generation)
 };
 
 // The path of the file that name stands for: symbolic links are followed to the file they name,
