@@ -51,7 +51,7 @@ void PieceMoveByKey(benchmark::State& state) {
   StartBenchGame(TheHost, 5);
   bool left = true;
   for (auto _ : state) {
-    TheHost.pending = left ? 'H' : 'K';
+    TheHost.Pending = left ? 'H' : 'K';
     DispatchKey();
     left = !left;
     benchmark::ClobberMemory();

@@ -10,7 +10,7 @@ void UnpackGameScreen(benchmark::State& state) {
   SetVideoMode(GraphicsMode);
   for (auto _ : state) {
     UnpackBackground();
-    benchmark::DoNotOptimize(Video.planes[3][27999]);
+    benchmark::DoNotOptimize(Video.Planes[3][27999]);
   }
   state.SetBytesProcessed(state.iterations() * BackgroundPictureSize);
 }

@@ -10,7 +10,7 @@ namespace {
 void FillGraphics() {
   SetVideoMode(GraphicsMode);
   uint32_t h = 12345;
-  for (auto& plane : Video.planes)
+  for (auto& plane : Video.Planes)
     for (auto& b : plane) {
       h = h * 1103515245u + 12345u;
       b = static_cast<uint8_t>(h >> 16);

@@ -9,10 +9,10 @@
 
 class StillHost : public DiskHost {
  public:
-  bool KeyWaiting() override { return pending != 0; }
+  bool KeyWaiting() override { return Pending != 0; }
   uint8_t ReadKey() override {
-    const uint8_t k = pending;
-    pending = 0;
+    const uint8_t k = Pending;
+    Pending = 0;
     return k;
   }
   bool BothShiftsHeld() override { return false; }
@@ -24,5 +24,5 @@ class StillHost : public DiskHost {
   void Bell() override {}
   int64_t FreeMemory() override { return 0; }
   void Shutdown() override {}
-  uint8_t pending = 0;
+  uint8_t Pending = 0;
 };

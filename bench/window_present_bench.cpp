@@ -30,25 +30,25 @@ void StepPiece() {
 }
 
 struct Window {
-  int width;
-  int height;
-  std::vector<uint32_t> pixels;
-  SharpScaler scaler;
-  ShownPage shown;
-  std::vector<uint8_t> changed;
-  std::vector<RowBand> bands;
-  std::vector<uint32_t> frame = std::vector<uint32_t>(MaxFrameWidth * MaxFrameHeight);
+  int Width;
+  int Height;
+  std::vector<uint32_t> Pixels;
+  SharpScaler Scaler;
+  ShownPage Shown;
+  std::vector<uint8_t> Changed;
+  std::vector<RowBand> Bands;
+  std::vector<uint32_t> Frame = std::vector<uint32_t>(MaxFrameWidth * MaxFrameHeight);
 
-  Window(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+  Window(int w, int h) : Width(w), Height(h), Pixels(static_cast<size_t>(w) * h) {}
 
   // What the host does for one frame; returns how many window rows were redone.
   int Present(bool onlyChanged) {
-    const bool some = shown.ChangedScanlines(Video, changed);
-    const FrameSize size = PresentScreen(Video, frame.data(), PixelLayout{}, 0);
-    scaler.ScaleChanged(frame.data(), size.width, size.height, pixels.data(), width, width, height,
-                        onlyChanged && some ? changed.data() : nullptr, bands);
+    const bool some = Shown.ChangedScanlines(Video, Changed);
+    const FrameSize size = PresentScreen(Video, Frame.data(), PixelLayout{}, 0);
+    Scaler.ScaleChanged(Frame.data(), size.Width, size.Height, Pixels.data(), Width, Width, Height,
+                        onlyChanged && some ? Changed.data() : nullptr, Bands);
     int rows = 0;
-    for (const RowBand& band : bands) rows += band.count;
+    for (const RowBand& band : Bands) rows += band.Count;
     return rows;
   }
 };
@@ -60,10 +60,10 @@ bool ChangedRowsGiveTheWholeFrame(int width, int height) {
   partial.Present(true);
   for (int step = 0; step < 40; ++step) {
     StepPiece();
-    if (step % 7 == 3) Video.planes[2][static_cast<size_t>(step * 977 % 28000)] ^= 0x5A;
+    if (step % 7 == 3) Video.Planes[2][static_cast<size_t>(step * 977 % 28000)] ^= 0x5A;
     partial.Present(true);
     whole.Present(false);
-    if (partial.pixels != whole.pixels) return false;
+    if (partial.Pixels != whole.Pixels) return false;
   }
   return true;
 }

@@ -17,12 +17,12 @@
 namespace {
 
 struct Placed {
-  int kind, rotation, column, row;
+  int Kind, rotation, column, row;
 };
 
 void DrawPiece(int player, const Placed& p) {
   const int base = player == 1 ? 6 : 50;
-  DrawSprite(2 * p.column + base, 13 * p.row + 39, PieceImage(p.kind, p.rotation));
+  DrawSprite(2 * p.column + base, 13 * p.row + 39, PieceImage(p.Kind, p.rotation));
 }
 
 void GameScreen() {
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : ".";
   bool ok = true;
   for (bool vga : {true, false}) {
-    Video.vgaPresent = vga;
+    Video.VgaPresent = vga;
     VgaPresent = vga;
     GameScreen();
     PaletteIndex = 0;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
       NextPalette();
     }
   }
-  Video.vgaPresent = true;
+  Video.VgaPresent = true;
   VgaPresent = true;
   AllPictures();
   ok = Dump(dir, "all-pictures") && ok;

@@ -17,41 +17,41 @@ std::string Literal(const char* word) {
 }
 
 std::string Range(const SettingRow& row) {
-  return std::to_string(row.low) + " to " + std::to_string(row.high);
+  return std::to_string(row.Low) + " to " + std::to_string(row.High);
 }
 
 // The words of a choice joined by sep, each made by form.
 template <typename Form>
 std::string Words(const SettingRow& row, const char* sep, Form form) {
   std::string list;
-  for (const SettingWord& w : row.words) {
-    if (w.word == nullptr) break;
+  for (const SettingWord& w : row.Words) {
+    if (w.Word == nullptr) break;
     if (!list.empty()) list += sep;
-    list += form(w.word);
+    list += form(w.Word);
   }
   return list;
 }
 
 std::string ReadmeValues(const SettingRow& row) {
-  switch (row.kind) {
+  switch (row.Kind) {
     case SettingKind::Choice:
     case SettingKind::Flag:
       return Words(row, ", ", Literal);
     case SettingKind::Number:
       return Range(row);
     case SettingKind::Time:
-      return "`" + std::string(row.placeholder) + "` from " + Range(row);
+      return "`" + std::string(row.Placeholder) + "` from " + Range(row);
     case SettingKind::Path:
-      return row.what;
+      return row.What;
   }
   return {};
 }
 
 std::string ReadmeRow(const SettingRow& row) {
   const std::string byDefault =
-      row.defaultValue != nullptr ? Literal(row.defaultValue) : row.defaultProse;
-  return "| `" + std::string(row.name) + "` | " + ReadmeValues(row) + " | " + byDefault + " | " +
-         row.meaning + " |";
+      row.DefaultValue != nullptr ? Literal(row.DefaultValue) : row.DefaultProse;
+  return "| `" + std::string(row.Name) + "` | " + ReadmeValues(row) + " | " + byDefault + " | " +
+         row.Meaning + " |";
 }
 
 // roff's minus sign, which man pages want for every hyphen of a value.
@@ -62,8 +62,8 @@ std::string RoffMinus(std::string_view text) {
 }
 
 std::string ManualTag(const SettingRow& row) {
-  const std::string head = ".BR " + std::string(row.name) + " = ";
-  switch (row.kind) {
+  const std::string head = ".BR " + std::string(row.Name) + " = ";
+  switch (row.Kind) {
     case SettingKind::Choice:
     case SettingKind::Flag:
       return head + Words(row, " | ", [](const char* w) { return w; });
@@ -71,7 +71,7 @@ std::string ManualTag(const SettingRow& row) {
       return head + "\\fIN\\fP";
     case SettingKind::Time:
     case SettingKind::Path:
-      return head + "\\fI" + RoffMinus(row.placeholder) + "\\fP";
+      return head + "\\fI" + RoffMinus(row.Placeholder) + "\\fP";
   }
   return {};
 }
@@ -89,9 +89,9 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 // What a document says of each setting, in its order: the line that names it and the text after.
 struct Entry {
-  std::string name;
-  std::string line;
-  std::string body;
+  std::string Name;
+  std::string Line;
+  std::string Body;
 };
 
 // The table's rows under "## Settings", each named by the code in its first cell.
@@ -122,7 +122,7 @@ std::vector<Entry> ManualEntries(const std::vector<std::string>& lines) {
     } else if (*at == ".TP" || *at == ".PP" || StartsWith(*at, ".SS ")) {
       inEntry = false;
     } else if (inEntry) {
-      entries.back().body += *at + "\n";
+      entries.back().Body += *at + "\n";
     }
   }
   return entries;
@@ -172,13 +172,13 @@ namespace {
 
 const Entry* Find(const std::vector<Entry>& entries, const std::string& name) {
   for (const Entry& e : entries)
-    if (e.name == name) return &e;
+    if (e.Name == name) return &e;
   return nullptr;
 }
 
 bool InTable(const std::string& name) {
   return std::any_of(SettingsTable.begin(), SettingsTable.end(),
-                     [&name](const SettingRow& row) { return name == row.name; });
+                     [&name](const SettingRow& row) { return name == row.Name; });
 }
 
 // Each setting named once by the line the table makes of it, no other setting, the table's order.
@@ -188,7 +188,7 @@ std::vector<std::string> CompareLines(const std::vector<Entry>& found,
   std::vector<std::string> problems;
   std::string tableOrder, foundOrder;
   for (std::size_t i = 0; i < SettingsTable.size(); ++i) {
-    const std::string name = SettingsTable[i].name;
+    const std::string name = SettingsTable[i].Name;
     const Entry* e = Find(found, name);
     if (e == nullptr) {
       problems.push_back(where + " has no " + name +
@@ -196,15 +196,15 @@ std::vector<std::string> CompareLines(const std::vector<Entry>& found,
       continue;
     }
     tableOrder += " " + name;
-    if (e->line != expected[i])
-      problems.push_back(where + " says of " + name + ": " + e->line +
+    if (e->Line != expected[i])
+      problems.push_back(where + " says of " + name + ": " + e->Line +
                          "; the settings table makes it: " + expected[i]);
   }
   for (const Entry& e : found) {
-    if (!InTable(e.name))
-      problems.push_back(where + " names " + e.name + ", which the settings table does not hold");
+    if (!InTable(e.Name))
+      problems.push_back(where + " names " + e.Name + ", which the settings table does not hold");
     else
-      foundOrder += " " + e.name;
+      foundOrder += " " + e.Name;
   }
   if (foundOrder != tableOrder)
     problems.push_back(where + " lists the settings as" + foundOrder +
@@ -216,14 +216,14 @@ std::vector<std::string> CompareLines(const std::vector<Entry>& found,
 // default value and the setting it refuses to go with.
 std::vector<std::string> ManualBodyProblems(const SettingRow& row, const std::string& body) {
   std::vector<std::string> wanted;
-  if (row.kind == SettingKind::Number) wanted.push_back(Range(row));
-  if (row.kind == SettingKind::Time) wanted.push_back("from " + Range(row));
-  if (row.notWith != nullptr) wanted.push_back(std::string("together with ") + row.notWith);
+  if (row.Kind == SettingKind::Number) wanted.push_back(Range(row));
+  if (row.Kind == SettingKind::Time) wanted.push_back("from " + Range(row));
+  if (row.NotWith != nullptr) wanted.push_back(std::string("together with ") + row.NotWith);
   std::vector<std::string> problems;
   for (const std::string& phrase : wanted)
     if (body.find(phrase) == std::string::npos) problems.push_back("\"" + phrase + "\"");
-  if (row.defaultValue != nullptr) {
-    const std::string v = row.defaultValue;
+  if (row.DefaultValue != nullptr) {
+    const std::string v = row.DefaultValue;
     if (body.find(v + " (the default)") == std::string::npos &&
         body.find("Default " + v) == std::string::npos)
       problems.push_back("its default, as \"" + v + " (the default)\" or \"Default " + v + "\"");
@@ -243,10 +243,10 @@ std::vector<std::string> CheckManual(const std::string& manual, const std::strin
   std::vector<std::string> problems =
       CompareLines(entries, ManualTags(), file + ": the ENVIRONMENT section");
   for (const SettingRow& row : SettingsTable) {
-    const Entry* e = Find(entries, row.name);
+    const Entry* e = Find(entries, row.Name);
     if (e == nullptr) continue;
-    for (const std::string& missing : ManualBodyProblems(row, Plain(e->body)))
-      problems.push_back(file + ": the ENVIRONMENT section's " + row.name + " does not say " +
+    for (const std::string& missing : ManualBodyProblems(row, Plain(e->Body)))
+      problems.push_back(file + ": the ENVIRONMENT section's " + row.Name + " does not say " +
                          missing);
   }
   return problems;

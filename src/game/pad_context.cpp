@@ -13,10 +13,10 @@ std::optional<PcKey> BindingStroke(const KeyCode& binding) {
 
 void SetPadContext(PadContext context) {
   PadTargets targets;
-  targets.context = context;
+  targets.Context = context;
   for (int player = 1; player <= PlayerCount; ++player)
     for (int slot = 0; slot < SlotsPerPlayer; ++slot)
-      targets.players[static_cast<size_t>(player - 1)][static_cast<size_t>(slot)] = BindingStroke(
+      targets.Players[static_cast<size_t>(player - 1)][static_cast<size_t>(slot)] = BindingStroke(
           KeyBindings[static_cast<size_t>(BindingSlot(player, static_cast<PlayerSlot>(slot)))]);
   SetPadTargets(targets);
 }

@@ -40,10 +40,10 @@ struct PlayerState {
 
 // Column-major byte cells, 0 empty and 1 filled.
 struct Playfield {
-  std::array<uint8_t, FieldCells> cells{};
+  std::array<uint8_t, FieldCells> Cells{};
 
-  uint8_t& Cell(int column, int row) { return cells[column * FieldRows + row]; }
-  uint8_t Cell(int column, int row) const { return cells[column * FieldRows + row]; }
+  uint8_t& Cell(int column, int row) { return Cells[column * FieldRows + row]; }
+  uint8_t Cell(int column, int row) const { return Cells[column * FieldRows + row]; }
 };
 
 extern std::array<PlayerState, 3> Players;  // [1] and [2]

@@ -18,7 +18,7 @@ void GuideMark(int player, int byteColumn, int startBlockRow, int mode) {
   const int first = BlockHeight * startBlockRow;
   // A start on the floor still treats its top scanline.
   const int count = std::max(1, LastFieldScanline + 1 - first);
-  uint8_t* byte = Video.planes[1].data() + first * BytesPerScanline + byteColumn;
+  uint8_t* byte = Video.Planes[1].data() + first * BytesPerScanline + byteColumn;
   if (mode == GuideMarkDraw) {
     for (int k = 0; k < count; ++k, byte += BytesPerScanline) {
       save[k] = *byte;

@@ -4,11 +4,11 @@
 #include "pc/video/video.h"
 
 void ClearPage(int start) {
-  for (auto& plane : Video.planes) std::memset(plane.data() + start, 0, PageOffset);
+  for (auto& plane : Video.Planes) std::memset(plane.data() + start, 0, PageOffset);
   MarkVideoChanged();
 }
 
 void ShowPage(int page) {
-  Video.displayedPage = static_cast<uint8_t>(page);
+  Video.DisplayedPage = static_cast<uint8_t>(page);
   MarkVideoChanged();
 }

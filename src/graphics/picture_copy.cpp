@@ -8,7 +8,7 @@ void CopyPictureRows(const uint8_t* picture, int width, int height, int firstRow
                      int byteColumn, int scanline) {
   for (int plane = 0; plane < PlaneCount; ++plane) {
     const uint8_t* source = picture + (plane * height + firstRow) * width;
-    uint8_t* target = Video.planes[plane].data() + scanline * BytesPerScanline + byteColumn;
+    uint8_t* target = Video.Planes[plane].data() + scanline * BytesPerScanline + byteColumn;
     for (int j = 0; j < rows; ++j) {
       std::memcpy(target + j * BytesPerScanline, source + j * width, width);
     }

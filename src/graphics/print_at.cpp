@@ -10,7 +10,7 @@ void PrintAt(std::string_view text, int column, int row, int foreground, int bac
   for (int plane = 0; plane < PlaneCount; ++plane) {
     const uint8_t fg = ((foreground >> plane) & 1) != 0 ? 0xFF : 0x00;
     const uint8_t bg = ((background >> plane) & 1) != 0 ? 0xFF : 0x00;
-    uint8_t* cell = Video.planes[plane].data() + start;
+    uint8_t* cell = Video.Planes[plane].data() + start;
     for (const char c : text) {
       const uint8_t* glyph = Font8x14[static_cast<uint8_t>(c)];
       for (int line = 0; line < GraphicsCellHeight; ++line) {

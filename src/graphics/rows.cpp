@@ -18,7 +18,7 @@ void ShiftRowsDown(int row, int player) {
   // DELIBERATE(row-zero-copy): row 0 is copied from but keeps its old picture.
   for (int t = BlockHeight * row + FirstFieldScanline - 1; t >= FirstFieldScanline; --t) {
     for (int plane = 0; plane < PlaneCount; ++plane) {
-      uint8_t* source = Video.planes[plane].data() + t * BytesPerScanline + firstByte;
+      uint8_t* source = Video.Planes[plane].data() + t * BytesPerScanline + firstByte;
       std::memcpy(source + BlockHeight * BytesPerScanline, source, FieldBytes);
     }
   }

@@ -6,7 +6,7 @@
 void DrawSprite(int byteColumn, int scanline, const uint8_t* image) {
   const int start = scanline * BytesPerScanline + byteColumn;
   for (int plane = 0; plane < PlaneCount; ++plane) {
-    uint8_t* target = Video.planes[plane].data() + start;
+    uint8_t* target = Video.Planes[plane].data() + start;
     const uint8_t* source = image + plane * PieceImageHeight * PieceImageWidth;
     for (int j = 0; j < PieceImageHeight; ++j) {
       for (int i = 0; i < PieceImageWidth; ++i) {
@@ -23,7 +23,7 @@ void DrawSprite(int byteColumn, int scanline, const uint8_t* image) {
 void EraseSprite(int byteColumn, int scanline, const uint8_t* image) {
   const int start = scanline * BytesPerScanline + byteColumn;
   for (int plane = 0; plane < PlaneCount; ++plane) {
-    uint8_t* target = Video.planes[plane].data() + start;
+    uint8_t* target = Video.Planes[plane].data() + start;
     const uint8_t* source = image + plane * PieceImageHeight * PieceImageWidth;
     for (int j = 0; j < PieceImageHeight; ++j) {
       for (int i = 0; i < PieceImageWidth; ++i) {

@@ -9,7 +9,7 @@ void UnpackPicture(const uint8_t* stream, int size) {
   int i = 0;
   // The bounds only keep a faulty stream inside the planes; a good one never reaches them.
   auto put = [&](uint8_t v) {
-    if (plane < PlaneCount && offset < PlaneSize) Video.planes[plane][offset] = v;
+    if (plane < PlaneCount && offset < PlaneSize) Video.Planes[plane][offset] = v;
     ++offset;
   };
   while (i < size) {

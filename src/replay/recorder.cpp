@@ -41,14 +41,14 @@ class Recorder : public Host {
   bool BothShiftsHeld() override {
     Begin(Call::Shifts);
     const bool held = inner_->BothShiftsHeld();
-    Flag(Kind::Shifts, held, last_.shifts);
+    Flag(Kind::Shifts, held, last_.Shifts);
     return held;
   }
 
   bool InsertToggle() override {
     Begin(Call::Insert);
     const bool on = inner_->InsertToggle();
-    Flag(Kind::Insert, on, last_.insert);
+    Flag(Kind::Insert, on, last_.Insert);
     return on;
   }
 
@@ -56,47 +56,47 @@ class Recorder : public Host {
     Begin(Call::Clock);
     const TimeOfDay t = inner_->GetTimeOfDay();
     const int64_t hundredths =
-        ((int64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
-    Value(Kind::Clock, hundredths, last_.clock, true);
+        ((int64_t{t.Hour} * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths;
+    Value(Kind::Clock, hundredths, last_.Clock, true);
     return t;
   }
 
   Date GetDate() override {
     Begin(Call::Date);
     const Date d = inner_->GetDate();
-    Value(Kind::Date, DaysFromCivil(d.year, d.month, d.day), last_.date, false);
+    Value(Kind::Date, DaysFromCivil(d.Year, d.Month, d.Day), last_.Date, false);
     return d;
   }
 
   int64_t FreeMemory() override {
     Begin(Call::Memory);
     const int64_t bytes = inner_->FreeMemory();
-    Value(Kind::Memory, bytes, last_.memory, false);
+    Value(Kind::Memory, bytes, last_.Memory, false);
     return bytes;
   }
 
   std::string ResolveHighScoreFile(const std::string& name) override {
     Begin(Call::Resolve);
     RecordedEntry e{Kind::Resolve};
-    e.text = inner_->ResolveHighScoreFile(name);
+    e.Text = inner_->ResolveHighScoreFile(name);
     Answer(e);
-    return e.text;
+    return e.Text;
   }
 
   HighScoreFileRead ReadHighScoreFile(const std::string& path) override {
     Begin(Call::Read);
     RecordedEntry e{Kind::Read};
-    e.text = path;
-    e.read = inner_->ReadHighScoreFile(path);
+    e.Text = path;
+    e.Read = inner_->ReadHighScoreFile(path);
     Answer(e);
-    return e.read;
+    return e.Read;
   }
 
   std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
     Begin(Call::Lock);
     std::unique_ptr<HighScoreFileLock> lock = inner_->LockHighScoreFile(path);
     RecordedEntry e{Kind::Lock, lock->Error()};
-    e.text = path;
+    e.Text = path;
     Answer(e);
     return lock;
   }
@@ -104,10 +104,10 @@ class Recorder : public Host {
   std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& r) override {
     Begin(Call::Replace);
     RecordedEntry e{Kind::Replace};
-    e.save = {r.path, r.bytes.size(), SavedBytesHash(r.bytes), r.mode, r.keepOld, std::nullopt};
-    e.save.failure = inner_->ReplaceHighScoreFile(r);
+    e.Save = {r.Path, r.Bytes.size(), SavedBytesHash(r.Bytes), r.Mode, r.KeepOld, std::nullopt};
+    e.Save.Failure = inner_->ReplaceHighScoreFile(r);
     Answer(e);
-    return e.save.failure;
+    return e.Save.Failure;
   }
 
   void ToneOn(int hz) override { inner_->ToneOn(hz); }
@@ -122,7 +122,7 @@ class Recorder : public Host {
   void Shutdown() override {
     if (file_) {
       RecordedEntry e{Kind::End, ExitCode(ProgramEndStatus())};
-      e.endCall = inCall_;
+      e.EndCall = inCall_;
       Timed(false, false);
       Write(e);
       std::string error;
@@ -184,9 +184,9 @@ class Recorder : public Host {
 
   void Write(const RecordedEntry& e) {
     if (!file_) return;
-    if (e.kind != Kind::Quiet && e.kind != Kind::Time) FlushQuiet();
+    if (e.Type != Kind::Quiet && e.Type != Kind::Time) FlushQuiet();
     file_->Write(EntryText(e, clockWritten_));
-    if (e.kind == Kind::Clock) clockWritten_ = e.value;
+    if (e.Type == Kind::Clock) clockWritten_ = e.Value;
   }
 
   std::unique_ptr<Host> inner_;

@@ -14,8 +14,8 @@ constexpr std::string_view Magic = "DUVO-REPLAY";
 constexpr int64_t HundredthsPerDay = 24 * 60 * 60 * 100;
 
 struct Named {
-  RecordedEntry::Kind kind;
-  const char* word;
+  RecordedEntry::Kind Kind;
+  const char* Word;
 };
 constexpr std::array<Named, 14> EntryWords = {{
     {RecordedEntry::Kind::Quiet, "quiet"},
@@ -35,9 +35,9 @@ constexpr std::array<Named, 14> EntryWords = {{
 }};
 
 struct CallName {
-  Call call;
-  const char* word;
-  const char* description;
+  Call Which;
+  const char* Word;
+  const char* Description;
 };
 constexpr std::array<CallName, 11> CallNames = {{
     {Call::KeyPoll, "poll", "a poll for a key"},
@@ -103,14 +103,14 @@ std::string Mode(const std::optional<uint32_t>& mode) {
 
 const char* CallWord(Call call) {
   for (const CallName& n : CallNames)
-    if (n.call == call) return n.word;
+    if (n.Which == call) return n.Word;
   return "?";
 }
 
 std::string DateText(int64_t days) {
   const Date d = CivilFromDays(days);
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
   return buffer;
 }
 
@@ -118,7 +118,7 @@ std::string DateText(int64_t days) {
 
 const char* CallDescription(Call call) {
   for (const CallName& n : CallNames)
-    if (n.call == call) return n.description;
+    if (n.Which == call) return n.Description;
   return "?";
 }
 
@@ -157,13 +157,13 @@ std::optional<Call> CallOf(RecordedEntry::Kind kind) {
 
 std::string HeaderText(const RecordingHeader& h) {
   std::string out = std::string(Magic) + " " + std::to_string(RecordingFormatVersion) + "\n";
-  out += "build " + Escaped(h.build) + "\n";
-  out += "commit " + Escaped(h.commit) + "\n";
-  out += "host " + Escaped(h.host) + "\n";
-  out += "tick " + std::to_string(h.tickMs) + "\n";
-  out += std::string("vga ") + (h.vga ? "1" : "0") + "\n";
-  out += "seed " + (h.seed ? std::to_string(*h.seed) : std::string("-")) + "\n";
-  for (const std::string& a : h.arguments) out += "arg " + Escaped(a) + "\n";
+  out += "build " + Escaped(h.Build) + "\n";
+  out += "commit " + Escaped(h.Commit) + "\n";
+  out += "host " + Escaped(h.Host) + "\n";
+  out += "tick " + std::to_string(h.TickMs) + "\n";
+  out += std::string("vga ") + (h.Vga ? "1" : "0") + "\n";
+  out += "seed " + (h.Seed ? std::to_string(*h.Seed) : std::string("-")) + "\n";
+  for (const std::string& a : h.Arguments) out += "arg " + Escaped(a) + "\n";
   out += "begin\n";
   return out;
 }
@@ -172,9 +172,9 @@ std::string EntryText(const RecordedEntry& e, int64_t clockBefore) {
   using K = RecordedEntry::Kind;
   std::string out;
   for (const Named& n : EntryWords)
-    if (n.kind == e.kind) out = n.word;
-  const std::string value = std::to_string(e.value);
-  switch (e.kind) {
+    if (n.Kind == e.Type) out = n.Word;
+  const std::string value = std::to_string(e.Value);
+  switch (e.Type) {
     case K::Quiet:
     case K::Time:
     case K::Key:
@@ -186,40 +186,40 @@ std::string EntryText(const RecordedEntry& e, int64_t clockBefore) {
     case K::KeyFound:
       break;
     case K::Clock:
-      out += " " + std::to_string(e.value - clockBefore);
+      out += " " + std::to_string(e.Value - clockBefore);
       break;
     case K::Date:
-      out += " " + DateText(e.value);
+      out += " " + DateText(e.Value);
       break;
     case K::Resolve:
-      out += " " + Escaped(e.text);
+      out += " " + Escaped(e.Text);
       break;
     case K::Read:
-      out += " " + Escaped(e.text) + " " + StateWords[static_cast<size_t>(e.read.state)] + " " +
-             Mode(e.read.mode) + " " + std::to_string(e.read.error) + " " +
-             (e.read.directory ? "1" : "0") + " " + (e.read.cut ? "1" : "0") + " " +
-             Base64(e.read.bytes);
+      out += " " + Escaped(e.Text) + " " + StateWords[static_cast<size_t>(e.Read.State)] + " " +
+             Mode(e.Read.Mode) + " " + std::to_string(e.Read.Error) + " " +
+             (e.Read.Directory ? "1" : "0") + " " + (e.Read.Cut ? "1" : "0") + " " +
+             Base64(e.Read.Bytes);
       break;
     case K::Lock:
-      out += " " + Escaped(e.text) + " " + value;
+      out += " " + Escaped(e.Text) + " " + value;
       break;
     case K::Replace: {
-      const SaveRecord& s = e.save;
+      const SaveRecord& s = e.Save;
       char hash[24];
-      std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(s.hash));
-      out += " " + Escaped(s.path) + " " + std::to_string(s.size) + " " + hash + " " +
-             Mode(s.mode) + " " + (s.keepOld ? "1" : "0");
-      if (!s.failure) {
+      std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(s.Hash));
+      out += " " + Escaped(s.Path) + " " + std::to_string(s.Size) + " " + hash + " " +
+             Mode(s.Mode) + " " + (s.KeepOld ? "1" : "0");
+      if (!s.Failure) {
         out += " ok";
       } else {
-        const SaveFailure& f = *s.failure;
-        out += std::string(" failed ") + StepWords[static_cast<size_t>(f.step)] + " " +
-               std::to_string(f.error) + " " + (f.unnamed ? "1" : "0") + " " + Escaped(f.file);
+        const SaveFailure& f = *s.Failure;
+        out += std::string(" failed ") + StepWords[static_cast<size_t>(f.Step)] + " " +
+               std::to_string(f.Error) + " " + (f.Unnamed ? "1" : "0") + " " + Escaped(f.File);
       }
       break;
     }
     case K::End:
-      out += std::string(" ") + (e.endCall ? CallWord(*e.endCall) : "-") + " " + value;
+      out += std::string(" ") + (e.EndCall ? CallWord(*e.EndCall) : "-") + " " + value;
       break;
   }
   return out + "\n";
@@ -368,7 +368,7 @@ class LineParser {
 
 std::optional<Call> CallFromWord(std::string_view w) {
   for (const CallName& n : CallNames)
-    if (w == n.word) return n.call;
+    if (w == n.Word) return n.Which;
   return std::nullopt;
 }
 
@@ -384,29 +384,29 @@ bool ParseDate(std::string_view s, int64_t& days) {
     return false;
   days = DaysFromCivil(y, m, d);
   const Date back = CivilFromDays(days);
-  return back.year == y && back.month == m && back.day == d;
+  return back.Year == y && back.Month == m && back.Day == d;
 }
 
 bool ParseHeaderLine(LineParser& p, RecordingHeader& h, bool& begun) {
   const std::string_view w = p.Word();
   if (w == "build" && p.Expect(2)) {
-    h.build = p.Text(1);
+    h.Build = p.Text(1);
   } else if (w == "commit" && p.Expect(2)) {
-    h.commit = p.Text(1);
+    h.Commit = p.Text(1);
   } else if (w == "host" && p.Expect(2)) {
-    h.host = p.Text(1);
+    h.Host = p.Text(1);
   } else if (w == "tick" && p.Expect(2)) {
-    h.tickMs = static_cast<int>(p.Int(1, 0, 1000));
+    h.TickMs = static_cast<int>(p.Int(1, 0, 1000));
   } else if (w == "vga" && p.Expect(2)) {
-    h.vga = p.Flag(1);
+    h.Vga = p.Flag(1);
   } else if (w == "seed" && p.Expect(2)) {
     if (p.Text(1).empty()) {
-      h.seed.reset();
+      h.Seed.reset();
     } else {
-      h.seed = static_cast<uint32_t>(p.Int(1, 0, UINT32_MAX));
+      h.Seed = static_cast<uint32_t>(p.Int(1, 0, UINT32_MAX));
     }
   } else if (w == "arg" && p.Expect(2)) {
-    h.arguments.push_back(p.Text(1));
+    h.Arguments.push_back(p.Text(1));
   } else if (w == "begin" && p.Expect(1)) {
     begun = true;
   } else if (!p.Failed()) {
@@ -419,30 +419,30 @@ bool ParseHeaderLine(LineParser& p, RecordingHeader& h, bool& begun) {
 bool ParseEntryKind(LineParser& p, RecordedEntry& e) {
   size_t kind = EntryWords.size();
   for (size_t k = 0; k < EntryWords.size(); ++k)
-    if (p.Word() == EntryWords[k].word) kind = k;
+    if (p.Word() == EntryWords[k].Word) kind = k;
   if (kind == EntryWords.size()) return p.Fail("'" + std::string(p.Word()) + "' is not an entry");
-  e.kind = EntryWords[kind].kind;
+  e.Type = EntryWords[kind].Kind;
   return true;
 }
 
 // A clock read is written as its step from the read before; the sum must stay within the day.
 void ParseClock(LineParser& p, RecordedEntry& e, int64_t& clock) {
-  if (p.Expect(2)) e.value = clock + p.Int(1, -HundredthsPerDay, HundredthsPerDay);
-  if (!p.Failed() && (e.value < 0 || e.value >= HundredthsPerDay))
+  if (p.Expect(2)) e.Value = clock + p.Int(1, -HundredthsPerDay, HundredthsPerDay);
+  if (!p.Failed() && (e.Value < 0 || e.Value >= HundredthsPerDay))
     p.Fail("the clock leaves the day");
-  clock = e.value;
+  clock = e.Value;
 }
 
 void ParseRead(LineParser& p, RecordedEntry& e) {
   if (!p.Expect(8)) return;
-  e.text = p.Text(1);
-  e.read.state = static_cast<HighScoreFileState>(p.Choice(2, StateWords));
-  if (const auto mode = p.Mode(3)) e.read.mode = static_cast<mode_t>(*mode);
-  e.read.error = static_cast<int>(p.Int(4, 0, 4095));
-  e.read.directory = p.Flag(5);
-  e.read.cut = p.Flag(6);
-  e.read.bytes = p.Bytes(7);
-  if (e.read.bytes.size() > MaxHighScoreFileBytes) p.Fail("more bytes than a read gives");
+  e.Text = p.Text(1);
+  e.Read.State = static_cast<HighScoreFileState>(p.Choice(2, StateWords));
+  if (const auto mode = p.Mode(3)) e.Read.Mode = static_cast<mode_t>(*mode);
+  e.Read.Error = static_cast<int>(p.Int(4, 0, 4095));
+  e.Read.Directory = p.Flag(5);
+  e.Read.Cut = p.Flag(6);
+  e.Read.Bytes = p.Bytes(7);
+  if (e.Read.Bytes.size() > MaxHighScoreFileBytes) p.Fail("more bytes than a read gives");
 }
 
 // The hash of what a save wrote: 16 hexadecimal digits.
@@ -459,24 +459,24 @@ uint64_t ParseHash(LineParser& p, size_t i) {
 // the file the step worked on.
 SaveFailure ParseSaveFailure(LineParser& p) {
   SaveFailure f;
-  f.step = static_cast<SaveStep>(p.Choice(7, StepWords));
-  f.error = static_cast<int>(p.Int(8, NotRegularError, 4095));
-  f.unnamed = p.Flag(9);
-  f.file = p.Text(10);
+  f.Step = static_cast<SaveStep>(p.Choice(7, StepWords));
+  f.Error = static_cast<int>(p.Int(8, NotRegularError, 4095));
+  f.Unnamed = p.Flag(9);
+  f.File = p.Text(10);
   return f;
 }
 
 bool ParseSave(LineParser& p, SaveRecord& s) {
   if (p.Count() != 7 && p.Count() != 11) return p.Fail("'save' takes 6 or 10 fields");
-  s.path = p.Text(1);
-  s.size = static_cast<size_t>(p.Int(2, 0, INT32_MAX));
-  s.hash = ParseHash(p, 3);
-  s.mode = p.Mode(4);
-  s.keepOld = p.Flag(5);
+  s.Path = p.Text(1);
+  s.Size = static_cast<size_t>(p.Int(2, 0, INT32_MAX));
+  s.Hash = ParseHash(p, 3);
+  s.Mode = p.Mode(4);
+  s.KeepOld = p.Flag(5);
   const std::string result = p.Text(6);
   if (result == "ok" && p.Count() == 7) return !p.Failed();
   if (result != "failed" || p.Count() != 11) return p.Fail("a save ends in 'ok' or 'failed ...'");
-  s.failure = ParseSaveFailure(p);
+  s.Failure = ParseSaveFailure(p);
   return !p.Failed();
 }
 
@@ -484,56 +484,56 @@ bool ParseSave(LineParser& p, SaveRecord& s) {
 void ParseEnd(LineParser& p, RecordedEntry& e) {
   if (!p.Expect(3)) return;
   if (p.Text(1).empty()) {
-    e.endCall.reset();
-  } else if (!(e.endCall = CallFromWord(p.Text(1)))) {
+    e.EndCall.reset();
+  } else if (!(e.EndCall = CallFromWord(p.Text(1)))) {
     p.Fail("'" + p.Text(1) + "' is not a call");
   }
-  e.value = p.Int(2, 0, 255);
+  e.Value = p.Int(2, 0, 255);
 }
 
 bool ParseEntryLine(LineParser& p, RecordedEntry& e, int64_t& clock) {
   using K = RecordedEntry::Kind;
   if (!ParseEntryKind(p, e)) return false;
-  switch (e.kind) {
+  switch (e.Type) {
     case K::Quiet:
-      if (p.Expect(2)) e.value = p.Int(1, 1, INT64_MAX);
+      if (p.Expect(2)) e.Value = p.Int(1, 1, INT64_MAX);
       break;
     case K::Time:
-      if (p.Expect(2)) e.value = p.Int(1, -HundredthsPerDay * 10, HundredthsPerDay * 10);
+      if (p.Expect(2)) e.Value = p.Int(1, -HundredthsPerDay * 10, HundredthsPerDay * 10);
       break;
     case K::KeyFound:
       p.Expect(1);
       break;
     case K::Key:
-      if (p.Expect(2)) e.value = p.Int(1, 0, 255);
+      if (p.Expect(2)) e.Value = p.Int(1, 0, 255);
       break;
     case K::Clock:
       ParseClock(p, e, clock);
       break;
     case K::Date:
-      if (p.Expect(2) && !ParseDate(p.Text(1), e.value))
+      if (p.Expect(2) && !ParseDate(p.Text(1), e.Value))
         p.Fail("'" + p.Text(1) + "' is not a date YYYY-MM-DD");
       break;
     case K::Shifts:
     case K::Insert:
-      if (p.Expect(2)) e.value = p.Flag(1);
+      if (p.Expect(2)) e.Value = p.Flag(1);
       break;
     case K::Memory:
-      if (p.Expect(2)) e.value = p.Int(1, 0, INT64_MAX);
+      if (p.Expect(2)) e.Value = p.Int(1, 0, INT64_MAX);
       break;
     case K::Resolve:
-      if (p.Expect(2)) e.text = p.Text(1);
+      if (p.Expect(2)) e.Text = p.Text(1);
       break;
     case K::Read:
       ParseRead(p, e);
       break;
     case K::Lock:
       if (!p.Expect(3)) break;
-      e.text = p.Text(1);
-      e.value = p.Int(2, 0, 4095);
+      e.Text = p.Text(1);
+      e.Value = p.Int(2, 0, 4095);
       break;
     case K::Replace:
-      return ParseSave(p, e.save);
+      return ParseSave(p, e.Save);
     case K::End:
       ParseEnd(p, e);
       break;
@@ -582,7 +582,7 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
       return std::nullopt;
     }
     if (!begun) {
-      if (!ParseHeaderLine(p, rec.header, begun)) {
+      if (!ParseHeaderLine(p, rec.Header, begun)) {
         error = p.Error();
         return std::nullopt;
       }
@@ -593,8 +593,8 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
       error = p.Error();
       return std::nullopt;
     }
-    ended = e.kind == RecordedEntry::Kind::End;
-    rec.entries.push_back(std::move(e));
+    ended = e.Type == RecordedEntry::Kind::End;
+    rec.Entries.push_back(std::move(e));
   }
   if (number == 0) {
     error = "the file is empty";

@@ -33,24 +33,24 @@ enum class Call : uint8_t {
 const char* CallDescription(Call call);
 
 struct RecordingHeader {
-  std::string build;   // the program and its version: a recording plays only on the same
-  std::string commit;  // the source it was built from, for the messages
-  std::string host;    // "sdl" or "headless"
+  std::string Build;   // the program and its version: a recording plays only on the same
+  std::string Commit;  // the source it was built from, for the messages
+  std::string Host;    // "sdl" or "headless"
   // How far the run's time moves on with each poll that finds no key and each clock read (ms).
-  int tickMs = 0;
-  bool vga = true;
-  std::optional<uint32_t> seed;  // a fixed seed; none seeds from the clock
-  std::vector<std::string> arguments;
+  int TickMs = 0;
+  bool Vga = true;
+  std::optional<uint32_t> Seed;  // a fixed seed; none seeds from the clock
+  std::vector<std::string> Arguments;
 };
 
 // What a save of the high-score file wrote and how it went.
 struct SaveRecord {
-  std::string path;
-  size_t size = 0;
-  uint64_t hash = 0;  // of the bytes written
-  std::optional<uint32_t> mode;
-  bool keepOld = false;
-  std::optional<SaveFailure> failure;
+  std::string Path;
+  size_t Size = 0;
+  uint64_t Hash = 0;  // of the bytes written
+  std::optional<uint32_t> Mode;
+  bool KeepOld = false;
+  std::optional<SaveFailure> Failure;
 };
 
 struct RecordedEntry {
@@ -71,32 +71,32 @@ struct RecordedEntry {
     End,       // the host ended the run with status value, during a call of endCall if any
   };
   RecordedEntry() = default;
-  explicit RecordedEntry(Kind k, int64_t v = 0) : kind(k), value(v) {}
+  explicit RecordedEntry(Kind k, int64_t v = 0) : Type(k), Value(v) {}
 
-  Kind kind = Kind::Quiet;
-  int64_t value = 0;
-  std::string text;
-  HighScoreFileRead read;
-  SaveRecord save;
-  std::optional<Call> endCall;
+  Kind Type = Kind::Quiet;
+  int64_t Value = 0;
+  std::string Text;
+  HighScoreFileRead Read;
+  SaveRecord Save;
+  std::optional<Call> EndCall;
 };
 
 // The answers of the calls before, one of each kind, against which a call is quiet: the clock in
 // hundredths since midnight and the date in days, none before the first.
 struct LastAnswers {
-  std::optional<int64_t> clock;
-  std::optional<int64_t> date;
-  bool shifts = false;
-  bool insert = false;
-  std::optional<int64_t> memory;
+  std::optional<int64_t> Clock;
+  std::optional<int64_t> Date;
+  bool Shifts = false;
+  bool Insert = false;
+  std::optional<int64_t> Memory;
 };
 
 // The call an entry answers; none for the entries that answer nothing (quiet calls, times, end).
 std::optional<Call> CallOf(RecordedEntry::Kind kind);
 
 struct Recording {
-  RecordingHeader header;
-  std::vector<RecordedEntry> entries;
+  RecordingHeader Header;
+  std::vector<RecordedEntry> Entries;
 };
 
 // The text of the header and of one entry, as lines ending in '\n'. clockBefore is the answer of

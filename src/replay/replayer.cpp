@@ -21,12 +21,12 @@ std::string Shown(const RecordedEntry& e) {
 }
 
 std::string Described(const RecordedEntry& e) {
-  if (e.kind == Kind::End) {
-    std::string what = "the end of the run (status " + std::to_string(e.value);
-    if (e.endCall) what += std::string(", the host ended it at ") + CallDescription(*e.endCall);
+  if (e.Type == Kind::End) {
+    std::string what = "the end of the run (status " + std::to_string(e.Value);
+    if (e.EndCall) what += std::string(", the host ended it at ") + CallDescription(*e.EndCall);
     return what + ")";
   }
-  const std::optional<Call> call = CallOf(e.kind);
+  const std::optional<Call> call = CallOf(e.Type);
   return std::string(call ? CallDescription(*call) : "?") + " (" + Shown(e) + ")";
 }
 
@@ -49,74 +49,74 @@ class Replayer : public Host {
   uint8_t ReadKey() override {
     const RecordedEntry* e = Take(Call::KeyRead);
     Done(Call::KeyRead);
-    return static_cast<uint8_t>(e->value);
+    return static_cast<uint8_t>(e->Value);
   }
 
   bool BothShiftsHeld() override {
-    if (const RecordedEntry* e = Take(Call::Shifts)) last_.shifts = e->value != 0;
+    if (const RecordedEntry* e = Take(Call::Shifts)) last_.Shifts = e->Value != 0;
     Done(Call::Shifts);
-    return last_.shifts;
+    return last_.Shifts;
   }
 
   bool InsertToggle() override {
-    if (const RecordedEntry* e = Take(Call::Insert)) last_.insert = e->value != 0;
+    if (const RecordedEntry* e = Take(Call::Insert)) last_.Insert = e->Value != 0;
     Done(Call::Insert);
-    return last_.insert;
+    return last_.Insert;
   }
 
   TimeOfDay GetTimeOfDay() override {
-    if (const RecordedEntry* e = Take(Call::Clock)) last_.clock = e->value;
+    if (const RecordedEntry* e = Take(Call::Clock)) last_.Clock = e->Value;
     Done(Call::Clock);
-    const int64_t h = *last_.clock;
+    const int64_t h = *last_.Clock;
     return {static_cast<int>(h / 360000), static_cast<int>(h / 6000 % 60),
             static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
   }
 
   Date GetDate() override {
-    if (const RecordedEntry* e = Take(Call::Date)) last_.date = e->value;
+    if (const RecordedEntry* e = Take(Call::Date)) last_.Date = e->Value;
     Done(Call::Date);
-    return CivilFromDays(*last_.date);
+    return CivilFromDays(*last_.Date);
   }
 
   int64_t FreeMemory() override {
-    if (const RecordedEntry* e = Take(Call::Memory)) last_.memory = e->value;
+    if (const RecordedEntry* e = Take(Call::Memory)) last_.Memory = e->Value;
     Done(Call::Memory);
-    return *last_.memory;
+    return *last_.Memory;
   }
 
   std::string ResolveHighScoreFile(const std::string& /*name*/) override {
     const RecordedEntry* e = Take(Call::Resolve);
     Done(Call::Resolve);
-    return e->text;
+    return e->Text;
   }
 
   HighScoreFileRead ReadHighScoreFile(const std::string& path) override {
     const RecordedEntry* e = Take(Call::Read);
-    if (e->text != path) Depart(*e, "a read of " + path);
+    if (e->Text != path) Depart(*e, "a read of " + path);
     Done(Call::Read);
-    return e->read;
+    return e->Read;
   }
 
   std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
     const RecordedEntry* e = Take(Call::Lock);
-    if (e->text != path) Depart(*e, "the lock on " + path);
+    if (e->Text != path) Depart(*e, "the lock on " + path);
     Done(Call::Lock);
-    return std::make_unique<HighScoreFileLock>(static_cast<int>(e->value));
+    return std::make_unique<HighScoreFileLock>(static_cast<int>(e->Value));
   }
 
   std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& r) override {
     const RecordedEntry* e = Take(Call::Replace);
     RecordedEntry asked{Kind::Replace};
-    asked.save = {r.path, r.bytes.size(), SavedBytesHash(r.bytes), r.mode, r.keepOld, std::nullopt};
-    const SaveRecord& s = e->save;
-    if (s.path != r.path || s.size != r.bytes.size() || s.hash != asked.save.hash ||
-        s.mode != asked.save.mode || s.keepOld != r.keepOld) {
-      asked.save.failure = s.failure;
+    asked.Save = {r.Path, r.Bytes.size(), SavedBytesHash(r.Bytes), r.Mode, r.KeepOld, std::nullopt};
+    const SaveRecord& s = e->Save;
+    if (s.Path != r.Path || s.Size != r.Bytes.size() || s.Hash != asked.Save.Hash ||
+        s.Mode != asked.Save.Mode || s.KeepOld != r.KeepOld) {
+      asked.Save.Failure = s.Failure;
       Depart(*e, "a save (" + Shown(asked) + ")");
     }
-    stage_.ReplaySaved(r.path, r.bytes);
+    stage_.ReplaySaved(r.Path, r.Bytes);
     Done(Call::Replace);
-    return s.failure;
+    return s.Failure;
   }
 
   void ToneOn(int hz) override { output_->ToneOn(hz); }
@@ -133,7 +133,7 @@ class Replayer : public Host {
     } else if (!over_) {
       // The game itself ends the run: so must the recording, here.
       const RecordedEntry* end = NextAnswer();
-      if (end == nullptr || end->kind != Kind::End || end->endCall)
+      if (end == nullptr || end->Type != Kind::End || end->EndCall)
         Depart(end,
                "the end of the run (status " + std::to_string(ExitCode(ProgramEndStatus())) + ")");
       Over();
@@ -149,12 +149,12 @@ class Replayer : public Host {
     inCall_ = true;
     if (quietLeft_ == 0) {
       const RecordedEntry* e = NextAnswer();
-      if (e != nullptr && e->kind == Kind::Quiet) {
-        quietLeft_ = e->value;
-      } else if (e != nullptr && e->kind == Kind::End && e->endCall == call) {
+      if (e != nullptr && e->Type == Kind::Quiet) {
+        quietLeft_ = e->Value;
+      } else if (e != nullptr && e->Type == Kind::End && e->EndCall == call) {
         Over();
-        EndProgram(static_cast<ExitStatus>(e->value));
-      } else if (e == nullptr || CallOf(e->kind) != call) {
+        EndProgram(static_cast<ExitStatus>(e->Value));
+      } else if (e == nullptr || CallOf(e->Type) != call) {
         Depart(e, CallDescription(call));
       } else {
         return e;
@@ -170,9 +170,9 @@ class Replayer : public Host {
 
   // The next entry that is not a time; the times before it set the run's time.
   const RecordedEntry* NextAnswer() {
-    const std::vector<RecordedEntry>& entries = recording_.entries;
-    while (next_ < entries.size() && entries[next_].kind == Kind::Time)
-      offMs_ += entries[next_++].value;
+    const std::vector<RecordedEntry>& entries = recording_.Entries;
+    while (next_ < entries.size() && entries[next_].Type == Kind::Time)
+      offMs_ += entries[next_++].Value;
     return next_ < entries.size() ? &entries[next_++] : nullptr;
   }
 
@@ -183,11 +183,11 @@ class Replayer : public Host {
       case Call::Insert:
         return true;
       case Call::Clock:
-        return last_.clock.has_value();
+        return last_.Clock.has_value();
       case Call::Date:
-        return last_.date.has_value();
+        return last_.Date.has_value();
       case Call::Memory:
-        return last_.memory.has_value();
+        return last_.Memory.has_value();
       default:
         return false;
     }
@@ -195,7 +195,7 @@ class Replayer : public Host {
 
   void Done(Call call, bool keyFound = false) {
     const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
-    runMs_ += (ticks ? recording_.header.tickMs : 0) + offMs_;
+    runMs_ += (ticks ? recording_.Header.TickMs : 0) + offMs_;
     offMs_ = 0;
     stage_.Reached(call, keyFound, runMs_);
     inCall_ = false;

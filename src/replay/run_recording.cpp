@@ -11,14 +11,14 @@ std::unique_ptr<Host> Record(std::unique_ptr<Host> host, ReplayStage& stage,
                              const Settings& settings, const std::string& hostName,
                              const RunStart& start, std::string& error) {
   RecordingHeader header;
-  header.build = BuildName();
-  header.commit = BuildCommit();
-  header.host = hostName;
-  header.tickMs = stage.TickMs();
-  header.vga = start.vga;
-  header.seed = start.seed;
-  header.arguments = start.arguments;
-  return MakeRecorder(std::move(host), stage, header, settings.recordFile, error);
+  header.Build = BuildName();
+  header.Commit = BuildCommit();
+  header.Host = hostName;
+  header.TickMs = stage.TickMs();
+  header.Vga = start.Vga;
+  header.Seed = start.Seed;
+  header.Arguments = start.Arguments;
+  return MakeRecorder(std::move(host), stage, header, settings.RecordFile, error);
 }
 
 std::unique_ptr<Host> Replay(std::unique_ptr<Host> host, ReplayStage& stage,
@@ -34,13 +34,13 @@ std::unique_ptr<Host> Replay(std::unique_ptr<Host> host, ReplayStage& stage,
     error = where + error;
     return nullptr;
   }
-  const RecordingHeader& h = recording->header;
-  if (h.build != BuildName()) {
-    error = where + "recorded by " + h.build + " (commit " + h.commit + "), this is " +
+  const RecordingHeader& h = recording->Header;
+  if (h.Build != BuildName()) {
+    error = where + "recorded by " + h.Build + " (commit " + h.Commit + "), this is " +
             BuildName() + " (commit " + BuildCommit() + "): only the same version replays it";
     return nullptr;
   }
-  start = {h.seed, h.vga, h.arguments};
+  start = {h.Seed, h.Vga, h.Arguments};
   return MakeReplayer(std::move(host), stage, std::move(*recording), path);
 }
 
@@ -49,13 +49,13 @@ std::unique_ptr<Host> Replay(std::unique_ptr<Host> host, ReplayStage& stage,
 std::unique_ptr<Host> RecordOrReplay(std::unique_ptr<Host> host, const Settings& settings,
                                      const std::string& hostName, RunStart& start,
                                      std::string& error) {
-  if (settings.recordFile.empty() && settings.replayFile.empty()) return host;
+  if (settings.RecordFile.empty() && settings.ReplayFile.empty()) return host;
   ReplayStage* stage = host->Stage();
   if (stage == nullptr) {
     error = "duvo: this host cannot record or replay";
     return nullptr;
   }
-  if (!settings.recordFile.empty())
+  if (!settings.RecordFile.empty())
     return Record(std::move(host), *stage, settings, hostName, start, error);
-  return Replay(std::move(host), *stage, settings.replayFile, start, error);
+  return Replay(std::move(host), *stage, settings.ReplayFile, start, error);
 }

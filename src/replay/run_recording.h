@@ -12,9 +12,9 @@
 
 // What the game starts from besides the host's answers: a replay starts from the recorded one.
 struct RunStart {
-  std::optional<uint32_t> seed;
-  bool vga = true;
-  std::vector<std::string> arguments;
+  std::optional<uint32_t> Seed;
+  bool Vga = true;
+  std::vector<std::string> Arguments;
 };
 
 // host unchanged without either setting. nullptr with error (one line) when the recording cannot

@@ -30,8 +30,8 @@ bool WaitForKeyInMode(int column, int row) {
     insertMode = InsertToggle();
     SetCursorHeight(insertMode ? InsertCursorHeight : OverwriteCursorHeight);
     ConsoleGoTo(column, row);
-    const int second = GetTimeOfDay().second;
-    while (!KeyWaiting() && GetTimeOfDay().second == second) {
+    const int second = GetTimeOfDay().Second;
+    while (!KeyWaiting() && GetTimeOfDay().Second == second) {
     }
   } while (!KeyWaiting());
   return insertMode;
@@ -43,17 +43,17 @@ void DeleteAt(std::string& text, int c) {
 
 // The cursor's index c and the index o of the first character shown, both counted from 1.
 struct EditPlace {
-  int c = 1;
-  int o = 1;
+  int C = 1;
+  int O = 1;
 };
 
 // The cursor within the field, the shown part following the cursor, the text within capacity.
 void KeepInView(EditPlace& at, std::string& text, int maxIndex, int width) {
-  at.c = std::clamp(at.c, 1, maxIndex);
-  if (at.c < at.o) --at.o;
-  if (at.c - at.o >= width) ++at.o;
-  if (at.o < 1) at.o = 1;
-  if (maxIndex - width < at.o) at.o = maxIndex - width;
+  at.C = std::clamp(at.C, 1, maxIndex);
+  if (at.C < at.O) --at.O;
+  if (at.C - at.O >= width) ++at.O;
+  if (at.O < 1) at.O = 1;
+  if (maxIndex - width < at.O) at.O = maxIndex - width;
   if (static_cast<int>(text.size()) > maxIndex - 1) text.resize(static_cast<size_t>(maxIndex - 1));
 }
 
@@ -71,23 +71,23 @@ void ShowField(int column, int row, const std::string& text, int o, int width) {
 void EditWithScan(uint8_t scan, EditPlace& at, std::string& text, int width) {
   switch (scan) {
     case ScanLeft:
-      --at.c;
+      --at.C;
       break;
     case ScanRight:
       // DELIBERATE(cursor-past-end): may pass the end of a short text; a character typed
       // there is appended.
-      ++at.c;
+      ++at.C;
       break;
     case ScanHome:
-      at.c = 1;
-      at.o = 1;
+      at.C = 1;
+      at.O = 1;
       break;
     case ScanEnd:
-      at.c = static_cast<int>(text.size()) + 1;
-      at.o = at.c - width;
+      at.C = static_cast<int>(text.size()) + 1;
+      at.O = at.C - width;
       break;
     case ScanDel:
-      DeleteAt(text, at.c);
+      DeleteAt(text, at.C);
       break;
     default:
       break;
@@ -101,15 +101,15 @@ bool EditWithKey(uint8_t k, bool insertMode, EditPlace& at, std::string& text, i
     case KeyEsc:
       return true;
     case KeyBackspace:
-      if (at.c > 1) DeleteAt(text, --at.c);
+      if (at.C > 1) DeleteAt(text, --at.C);
       return false;
     case ExtendedKey:
       EditWithScan(ReadKey(), at, text, width);
       return false;
     default:
-      if (!insertMode) DeleteAt(text, at.c);
-      text.insert(std::min(static_cast<size_t>(at.c - 1), text.size()), 1, static_cast<char>(k));
-      ++at.c;
+      if (!insertMode) DeleteAt(text, at.C);
+      text.insert(std::min(static_cast<size_t>(at.C - 1), text.size()), 1, static_cast<char>(k));
+      ++at.C;
       return false;
   }
 }
@@ -123,13 +123,13 @@ void DropTrailingBlanks(std::string& text) {
 
 void EditLine(int column, int row, std::string& text, int maxIndex, int width) {
   EditPlace at;
-  at.c = static_cast<int>(text.size()) + 1;
-  at.o = at.c - width;
+  at.C = static_cast<int>(text.size()) + 1;
+  at.O = at.C - width;
   bool finished = false;
   while (!finished) {
     KeepInView(at, text, maxIndex, width);
-    ShowField(column, row, text, at.o, width);
-    const bool insertMode = WaitForKeyInMode(column + at.c - at.o, row);
+    ShowField(column, row, text, at.O, width);
+    const bool insertMode = WaitForKeyInMode(column + at.C - at.O, row);
     finished = EditWithKey(ReadChar(), insertMode, at, text, width);
   }
   DropTrailingBlanks(text);

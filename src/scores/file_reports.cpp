@@ -21,8 +21,8 @@ const std::string TableName = HighScoreFileName;
 const std::string Heading = "Die MURVEK-DUVO Highscore-Datei konnte nicht korrekt geladen werden !";
 
 struct StepWords {
-  const char* german;   // "Beim ... von"
-  const char* english;  // for standard error
+  const char* German;   // "Beim ... von"
+  const char* English;  // for standard error
 };
 
 // In the order of SaveStep.
@@ -41,8 +41,8 @@ constexpr StepWords Steps[] = {
 static_assert(std::size(Steps) == static_cast<size_t>(SaveStep::Replacing) + 1);
 
 struct Reason {
-  int error;
-  const char* german;
+  int Error;
+  const char* German;
 };
 
 constexpr Reason GermanReasons[] = {
@@ -68,10 +68,10 @@ void WriteLine(uint8_t foreground, std::string_view text) {
 
 // What the failed step worked on, as each language says it.
 std::string GermanObject(const SaveFailure& failure) {
-  return failure.unnamed ? std::string(" der neuen Datei") : " von " + failure.file;
+  return failure.Unnamed ? std::string(" der neuen Datei") : " von " + failure.File;
 }
 std::string EnglishObject(const SaveFailure& failure) {
-  return failure.unnamed ? "the new file beside " + failure.file : failure.file;
+  return failure.Unnamed ? "the new file beside " + failure.File : failure.File;
 }
 
 // The last line says what became of the file that was there before: it is never touched.
@@ -96,20 +96,20 @@ void DiscardWaitingKeys() {
 
 std::string GermanReason(int error) {
   for (const Reason& reason : GermanReasons)
-    if (reason.error == error) return reason.german;
+    if (reason.Error == error) return reason.German;
   return EnglishReason(error);
 }
 
 void ReportUnloadableFile(const std::string& path, const HighScoreFileRead& read) {
   WriteLine(White, "Achtung !");
   WriteLine(LightGrey, Heading);
-  switch (read.state) {
+  switch (read.State) {
     case HighScoreFileState::Unreadable:
       std::fprintf(stderr,
                    "duvo: cannot read the high scores in %s: %s; it will be kept as %s.bak when "
                    "the table is saved\n",
-                   path.c_str(), EnglishReason(read.error).c_str(), path.c_str());
-      WriteLine(LightGrey, "Beim Lesen von " + path + ": " + GermanReason(read.error));
+                   path.c_str(), EnglishReason(read.Error).c_str(), path.c_str());
+      WriteLine(LightGrey, "Beim Lesen von " + path + ": " + GermanReason(read.Error));
       WriteLine(LightGrey, "Die Datei wird beim Speichern als " + path + ".bak aufbewahrt !");
       break;
     case HighScoreFileState::NotRegular:
@@ -132,8 +132,8 @@ void ReportUnloadableFile(const std::string& path, const HighScoreFileRead& read
 }
 
 void ReportKeptFile(const std::string& path, const HighScoreFileRead& read) {
-  const std::string why = read.state == HighScoreFileState::Unreadable
-                              ? "could not be read (" + EnglishReason(read.error) + ")"
+  const std::string why = read.State == HighScoreFileState::Unreadable
+                              ? "could not be read (" + EnglishReason(read.Error) + ")"
                               : std::string("was damaged");
   std::fprintf(stderr, "duvo: the high-score file %s %s; it is kept as %s.bak\n", path.c_str(),
                why.c_str(), path.c_str());
@@ -143,18 +143,18 @@ void StopOnSaveFailure(const SaveFailure& failure, HighScoreFileState before) {
   // Whatever ends the program from here on (a closed window, the end of a script), the table
   // was not saved.
   NoteFailure(ExitStatus::SaveFailed);
-  const StepWords& step = Steps[static_cast<int>(failure.step)];
+  const StepWords& step = Steps[static_cast<int>(failure.Step)];
   std::fprintf(stderr, "duvo: cannot save the high scores in %s: %s %s failed: %s\n",
-               HighScoreFileName, step.english, EnglishObject(failure).c_str(),
-               EnglishReason(failure.error).c_str());
+               HighScoreFileName, step.English, EnglishObject(failure).c_str(),
+               EnglishReason(failure.Error).c_str());
   ConsoleWindow(1, 1, 80, 25);
   SetColours(LightGrey, Black);
   ConsoleClearScreen();
   WriteLine(White, "Fehler !");
   WriteLine(LightGrey,
             "Die MURVEK-DUVO Highscore-Datei " + TableName + " konnte nicht gespeichert werden !");
-  WriteLine(LightGrey, std::string("Beim ") + step.german + GermanObject(failure) + ": " +
-                           GermanReason(failure.error));
+  WriteLine(LightGrey, std::string("Beim ") + step.German + GermanObject(failure) + ": " +
+                           GermanReason(failure.Error));
   WriteLine(LightGrey, WhatStays(before));
   WriteLine(LightGrey, "Taste, um das Programm zu beenden . . .");
   DiscardWaitingKeys();

@@ -17,8 +17,8 @@ constexpr int Capacities[FieldsPerEntry] = {ScoreTextCapacity, LinesTextCapacity
                                             DayTextCapacity,   MonthTextCapacity, YearTextCapacity};
 
 struct NewHighScore {
-  int32_t score;
-  HighScoreEntry entry;
+  int32_t Score;
+  HighScoreEntry Entry;
 };
 
 // What the file held when the table was last loaded or saved, and the places this game has
@@ -38,15 +38,15 @@ void TakeTableBytes(const std::string& bytes) {
 // A file with anything but exactly the table the game would write for it: it ends early, goes
 // on after the last field, or has a field beyond its capacity.
 bool IsDamaged(const HighScoreFileRead& read) {
-  return read.state == HighScoreFileState::Read && (read.cut || !IsWholeTable(read.bytes));
+  return read.State == HighScoreFileState::Read && (read.Cut || !IsWholeTable(read.Bytes));
 }
 
 // The table as the file holds it now, with this game's new places ranked into it again.
 void MergeInto(const HighScoreFileRead& now) {
-  TakeTableBytes(now.state == HighScoreFileState::Read ? now.bytes : std::string());
+  TakeTableBytes(now.State == HighScoreFileState::Read ? now.Bytes : std::string());
   for (const NewHighScore& added : NewHighScores) {
-    const int place = RankResult(added.score);
-    if (place > 0) HighScoreTable[place] = added.entry;
+    const int place = RankResult(added.Score);
+    if (place > 0) HighScoreTable[place] = added.Entry;
   }
 }
 
@@ -56,8 +56,8 @@ constexpr uint32_t OwnerMayRead = 0400;
 // The old file's permission bits, and always readable by its owner: a table the game could
 // not read back would be lost at the next save.
 std::optional<uint32_t> NewFileMode(const HighScoreFileRead& old) {
-  if (!old.mode || old.state == HighScoreFileState::Missing) return std::nullopt;
-  return *old.mode | OwnerMayRead;
+  if (!old.Mode || old.State == HighScoreFileState::Missing) return std::nullopt;
+  return *old.Mode | OwnerMayRead;
 }
 
 }  // namespace
@@ -94,18 +94,18 @@ int FieldCapacity(int field) {
 }
 
 bool ReadHighScoreByte(HighScoreReader& reader, uint8_t byte) {
-  if (reader.fieldsRead >= HighScoreFields) return false;
-  const int field = reader.fieldsRead % FieldsPerEntry;
+  if (reader.FieldsRead >= HighScoreFields) return false;
+  const int field = reader.FieldsRead % FieldsPerEntry;
   if (byte != FieldTerminator) {
-    if (static_cast<int>(reader.field.size()) < Capacities[field])
-      reader.field += static_cast<char>(static_cast<uint8_t>(byte - ScrambleOffset));
+    if (static_cast<int>(reader.Field.size()) < Capacities[field])
+      reader.Field += static_cast<char>(static_cast<uint8_t>(byte - ScrambleOffset));
     return true;
   }
-  HighScoreEntry& entry = HighScoreTable[reader.fieldsRead / FieldsPerEntry + 1];
-  EntryField(entry, field) = reader.field;
-  reader.field.clear();
-  ++reader.fieldsRead;
-  return reader.fieldsRead < HighScoreFields;
+  HighScoreEntry& entry = HighScoreTable[reader.FieldsRead / FieldsPerEntry + 1];
+  EntryField(entry, field) = reader.Field;
+  reader.Field.clear();
+  ++reader.FieldsRead;
+  return reader.FieldsRead < HighScoreFields;
 }
 
 void ResetHighScores() {
@@ -144,8 +144,8 @@ void LoadHighScores() {
   ResetHighScores();
   const std::string path = ResolveHighScoreFile(HighScoreFileName);
   HighScoreFileRead read = ReadHighScoreFile(path);
-  if (read.state == HighScoreFileState::Read)
-    TakeTableBytes(read.bytes);
+  if (read.State == HighScoreFileState::Read)
+    TakeTableBytes(read.Bytes);
   else
     ReportUnloadableFile(path, read);
   KnownFile = std::move(read);
@@ -166,22 +166,22 @@ void SaveHighScores() {
     std::fprintf(stderr, "duvo: cannot lock %s.lock (%s); saving the high scores without it\n",
                  path.c_str(), std::strerror(lock->Error()));
   const HighScoreFileRead now = ReadHighScoreFile(path);
-  if (now.state == HighScoreFileState::NotRegular) {
+  if (now.State == HighScoreFileState::NotRegular) {
     lock->Release();
-    StopOnSaveFailure({SaveStep::Replacing, path, now.directory ? EISDIR : NotRegularError},
-                      now.state);
+    StopOnSaveFailure({SaveStep::Replacing, path, now.Directory ? EISDIR : NotRegularError},
+                      now.State);
   }
   if (KnownFile && !SameHighScoreFile(*KnownFile, now)) MergeInto(now);
-  const bool keepOld = now.state == HighScoreFileState::Unreadable || IsDamaged(now);
+  const bool keepOld = now.State == HighScoreFileState::Unreadable || IsDamaged(now);
   const std::string bytes = HighScoreBytes();
   const auto failure = ReplaceHighScoreFile({path, bytes, NewFileMode(now), keepOld});
   lock->Release();  // before a report that waits for a key
-  if (failure) StopOnSaveFailure(*failure, now.state);
+  if (failure) StopOnSaveFailure(*failure, now.State);
   FilesChanged();
   if (keepOld) ReportKeptFile(path, now);
   HighScoreFileRead saved;
-  saved.state = HighScoreFileState::Read;
-  saved.bytes = bytes;
+  saved.State = HighScoreFileState::Read;
+  saved.Bytes = bytes;
   KnownFile = saved;
   NewHighScores.clear();
 }

@@ -48,8 +48,8 @@ int FieldCapacity(int field);
 // Collects the fields of the table from the file's bytes, one byte at a time, so that a file of
 // any size or content is read in one pass without holding more than one field.
 struct HighScoreReader {
-  int fieldsRead = 0;  // fields complete so far, 0 to HighScoreFields
-  std::string field;   // the characters of the field being read, already cut to its capacity
+  int FieldsRead = 0;  // fields complete so far, 0 to HighScoreFields
+  std::string Field;   // the characters of the field being read, already cut to its capacity
 };
 
 // Takes the next byte of the file into the table; false once all fields have been read.

@@ -52,9 +52,9 @@ HighScoreEntry ResultEntry(int32_t score, int16_t lines, const Date& today) {
   entry.ScoreText = FieldText(score, ScoreTextCapacity, ScoreTextCapacity);
   entry.LinesText = FieldText(lines, LinesTextCapacity, LinesTextCapacity);
   entry.Name.clear();
-  entry.DayText = FieldText(today.day, DayTextCapacity, DayTextCapacity);
-  entry.MonthText = FieldText(today.month, MonthTextCapacity, MonthTextCapacity);
-  entry.YearText = FieldText(today.year, YearTextCapacity, YearTextCapacity);
+  entry.DayText = FieldText(today.Day, DayTextCapacity, DayTextCapacity);
+  entry.MonthText = FieldText(today.Month, MonthTextCapacity, MonthTextCapacity);
+  entry.YearText = FieldText(today.Year, YearTextCapacity, YearTextCapacity);
   return entry;
 }
 

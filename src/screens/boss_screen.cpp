@@ -27,13 +27,13 @@ constexpr int SavedPlaneBytes = 8192;
 constexpr uint8_t LightGrey = 7;
 
 void SaveGamePicture() {
-  for (auto& plane : Video.planes)
+  for (auto& plane : Video.Planes)
     std::copy_n(plane.begin(), SavedPlaneBytes, plane.begin() + PageOffset);
   MarkVideoChanged();
 }
 
 void RestoreGamePicture() {
-  for (auto& plane : Video.planes)
+  for (auto& plane : Video.Planes)
     std::copy_n(plane.begin() + PageOffset, SavedPlaneBytes, plane.begin());
   MarkVideoChanged();
 }
@@ -53,7 +53,7 @@ void RunBossScreen() {
   SaveGamePicture();
   SetVideoMode(TextMode | KeepMemoryBit);
   SetCursorHeight(2);
-  std::copy(BossText.begin(), BossText.end(), Video.text.begin());
+  std::copy(BossText.begin(), BossText.end(), Video.Text.begin());
   MarkVideoChanged();
   OpenBossEditor();
   EditBossText();
@@ -62,7 +62,7 @@ void RunBossScreen() {
   BossCursorRow = static_cast<uint8_t>(ConsoleRow());
   ConsoleWindow(1, 1, TextColumns, TextRows);
   ConsoleTextColour(LightGrey);
-  std::copy(Video.text.begin(), Video.text.end(), BossText.begin());
+  std::copy(Video.Text.begin(), Video.Text.end(), BossText.begin());
   HideCursor();
   // DELIBERATE(boss-standard-colours): the palette is not set again: the game comes back in the
   // standard colours.

@@ -49,15 +49,15 @@ constexpr std::u8string_view RowTexts[BossScreenRows] = {
 
 // A row's colours: one attribute for the whole row, then runs that override it.
 struct AttributeRun {
-  int first;
-  int last;
-  uint8_t attribute;
+  int First;
+  int Last;
+  uint8_t Attribute;
 };
 
 struct RowColours {
-  uint8_t base;
-  AttributeRun runs[9];
-  int runCount;
+  uint8_t Base;
+  AttributeRun Runs[9];
+  int RunCount;
 };
 
 constexpr RowColours MenuBar = {YellowOnBlue,
@@ -98,8 +98,8 @@ constexpr const RowColours& ColoursOfRow(int row) {
 
 // The frame characters in code page 437.
 struct FrameChar {
-  char32_t unicode;
-  uint8_t code;
+  char32_t Unicode;
+  uint8_t Code;
 };
 constexpr FrameChar FrameChars[] = {{U'╒', 213}, {U'═', 205}, {U'╕', 184}, {U'│', 179}, {U'├', 195},
                                     {U'─', 196}, {U'┤', 180}, {U'└', 192}, {U'┘', 217}};
@@ -108,14 +108,14 @@ constexpr FrameChar FrameChars[] = {{U'╒', 213}, {U'═', 205}, {U'╕', 184},
 constexpr uint8_t Cp437Of(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<uint8_t>(c);
   for (const FrameChar& f : FrameChars)
-    if (f.unicode == c) return f.code;
+    if (f.Unicode == c) return f.Code;
   return 0;
 }
 
 struct DecodedRow {
-  uint8_t chars[BossScreenColumns]{};
-  int length = 0;
-  bool valid = true;
+  uint8_t Chars[BossScreenColumns]{};
+  int Length = 0;
+  bool Valid = true;
 };
 
 // Row texts hold ASCII and three-byte UTF-8 sequences only.
@@ -125,7 +125,7 @@ constexpr DecodedRow DecodeRow(std::u8string_view text) {
     char32_t c = text[pos];
     if (c >= 0x80) {
       if ((c & 0xF0) != 0xE0 || pos + 2 >= text.size()) {
-        row.valid = false;
+        row.Valid = false;
         return row;
       }
       c = ((c & 0x0F) << 12) | ((text[pos + 1] & 0x3F) << 6) | (text[pos + 2] & 0x3F);
@@ -133,19 +133,19 @@ constexpr DecodedRow DecodeRow(std::u8string_view text) {
     } else {
       ++pos;
     }
-    if (row.length == BossScreenColumns || Cp437Of(c) == 0) {
-      row.valid = false;
+    if (row.Length == BossScreenColumns || Cp437Of(c) == 0) {
+      row.Valid = false;
       return row;
     }
-    row.chars[row.length++] = Cp437Of(c);
+    row.Chars[row.Length++] = Cp437Of(c);
   }
-  row.valid = row.valid && row.length == BossScreenColumns;
+  row.Valid = row.Valid && row.Length == BossScreenColumns;
   return row;
 }
 
 constexpr bool AllRowsValid() {
   for (const auto& text : RowTexts)
-    if (!DecodeRow(text).valid) return false;
+    if (!DecodeRow(text).Valid) return false;
   return true;
 }
 static_assert(AllRowsValid(), "every row of the boss screen is 80 known characters");
@@ -156,12 +156,12 @@ constexpr std::array<uint8_t, BossScreenBytes> BuildBossScreen() {
     const DecodedRow decoded = DecodeRow(RowTexts[row]);
     const RowColours& colours = ColoursOfRow(row);
     for (int column = 0; column < BossScreenColumns; ++column) {
-      uint8_t attribute = colours.base;
-      for (int i = 0; i < colours.runCount; ++i)
-        if (column >= colours.runs[i].first && column <= colours.runs[i].last)
-          attribute = colours.runs[i].attribute;
+      uint8_t attribute = colours.Base;
+      for (int i = 0; i < colours.RunCount; ++i)
+        if (column >= colours.Runs[i].First && column <= colours.Runs[i].Last)
+          attribute = colours.Runs[i].Attribute;
       const int cell = (row * BossScreenColumns + column) * 2;
-      image[cell] = decoded.chars[column];
+      image[cell] = decoded.Chars[column];
       image[cell + 1] = attribute;
     }
   }

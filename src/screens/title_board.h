@@ -16,10 +16,10 @@ inline constexpr int TitleDropCount = 187;
 
 // Column-major cells, 0 empty and 1 occupied.
 struct TitleGrid {
-  std::array<uint8_t, TitleColumns * TitleRows> cells{};
+  std::array<uint8_t, TitleColumns * TitleRows> Cells{};
 
-  uint8_t& Cell(int column, int row) { return cells[column * TitleRows + row]; }
-  uint8_t Cell(int column, int row) const { return cells[column * TitleRows + row]; }
+  uint8_t& Cell(int column, int row) { return Cells[column * TitleRows + row]; }
+  uint8_t Cell(int column, int row) const { return Cells[column * TitleRows + row]; }
 };
 
 extern TitleGrid TitleBoard;

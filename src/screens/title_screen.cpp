@@ -30,8 +30,8 @@ constexpr uint8_t NoKey = 255;
 constexpr int ClickHz = 500;
 
 struct TitlePlace {
-  int column;
-  int row;
+  int Column;
+  int Row;
 };
 // The six title lines form a diamond in the middle of the screen.
 constexpr TitlePlace TitlePlaces[6] = {{28, 9}, {25, 10}, {22, 11}, {22, 12}, {25, 13}, {28, 14}};
@@ -46,7 +46,7 @@ bool IsStartKey(uint8_t c) {
 // DELIBERATE(title-gap): the drops leave board cells (34, 1) and (34, 2) empty; the blocks of (39,
 // 2) and (39, 3) are copied over them so that the screen shows no gap.
 void FillTitleGap() {
-  for (auto& plane : Video.planes)
+  for (auto& plane : Video.Planes)
     for (int scanline = 26; scanline <= 51; ++scanline)
       for (int byteColumn = 78; byteColumn <= 79; ++byteColumn)
         plane[(scanline - 13) * BytesPerScanline + byteColumn - 10] =
@@ -55,7 +55,7 @@ void FillTitleGap() {
 }
 
 void ShowFinishedTitle() {
-  for (auto& plane : Video.planes) std::memcpy(plane.data() + PageOffset, plane.data(), PageOffset);
+  for (auto& plane : Video.Planes) std::memcpy(plane.data() + PageOffset, plane.data(), PageOffset);
   MarkVideoChanged();
   ShowPage(1);
 }
@@ -94,7 +94,7 @@ void DropTitlePiece(int kind, int rotation, int column) {
 
 void DrawTitle() {
   for (int i = 0; i < 6; ++i)
-    PrintAt(InfoLines[4 + i], TitlePlaces[i].column, TitlePlaces[i].row, White, DarkGrey, 0);
+    PrintAt(InfoLines[4 + i], TitlePlaces[i].Column, TitlePlaces[i].Row, White, DarkGrey, 0);
   ResetTitleBoard();
   for (const TitleDrop& drop : TitleDrops) {
     DropTitlePiece(drop.Kind, drop.Rotation, drop.Column);

@@ -5,5 +5,5 @@
 
 // The display-combination service exists on a VGA only; our adapter answers as configured.
 void DetectVga() {
-  VgaPresent = Video.vgaPresent;
+  VgaPresent = Video.VgaPresent;
 }

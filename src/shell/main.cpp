@@ -28,9 +28,9 @@ namespace {
 // made when missing. false after the one line of a failure.
 bool EnterDataDirectory() {
   const DataDirectory dir = MakeDataDirectory([](const char* name) { return std::getenv(name); });
-  std::string error = dir.error;
-  if (error.empty() && ::chdir(dir.path.c_str()) != 0)
-    error = "cannot enter the directory " + dir.path + ": " + std::strerror(errno);
+  std::string error = dir.Error;
+  if (error.empty() && ::chdir(dir.Path.c_str()) != 0)
+    error = "cannot enter the directory " + dir.Path + ": " + std::strerror(errno);
   if (!error.empty()) std::fprintf(stderr, "duvo: %s\n", error.c_str());
   return error.empty();
 }
@@ -39,33 +39,33 @@ bool EnterDataDirectory() {
 
 int main(int argc, char** argv) {
   const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
-  if (!read.error.empty()) {
-    std::fprintf(stderr, "duvo: %s\n", read.error.c_str());
+  if (!read.Error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", read.Error.c_str());
     return ExitCode(ExitStatus::BadInput);
   }
-  const Settings& settings = read.settings;
-  if (settings.userDataDir && !EnterDataDirectory()) return ExitCode(ExitStatus::BadInput);
-  RunStart start{settings.seed, settings.vga, std::vector<std::string>(argv + 1, argv + argc)};
+  const Settings& settings = read.Values;
+  if (settings.UserDataDir && !EnterDataDirectory()) return ExitCode(ExitStatus::BadInput);
+  RunStart start{settings.Seed, settings.Vga, std::vector<std::string>(argv + 1, argv + argc)};
   std::unique_ptr<Host> host;
   std::string error;
-  if (settings.host == HostKind::Headless) {
+  if (settings.Host == HostKind::Headless) {
     host = MakeHeadlessHost(settings, error);
     // A headless run is the same run every time: its seed is fixed unless one is given.
-    if (!start.seed) start.seed = 1;
+    if (!start.Seed) start.Seed = 1;
   } else {
     host = MakeSdlHost(settings);
   }
   if (host)
     host = RecordOrReplay(std::move(host), settings,
-                          settings.host == HostKind::Headless ? "headless" : "sdl", start, error);
+                          settings.Host == HostKind::Headless ? "headless" : "sdl", start, error);
   if (!host) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return ExitCode(ExitStatus::BadInput);
   }
-  SetFixedSeed(start.seed);
-  Video.vgaPresent = start.vga;
+  SetFixedSeed(start.Seed);
+  Video.VgaPresent = start.Vga;
   SetHost(host.release());  // lives until the process ends
-  SetProgramArguments(start.arguments);
+  SetProgramArguments(start.Arguments);
   // Colours in the echo only where a terminal shows them; a pipe or a file gets plain text.
   SetEchoSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); },
               isatty(STDOUT_FILENO) != 0);

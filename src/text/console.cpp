@@ -11,48 +11,48 @@ constexpr uint8_t LineFeed = 10;
 constexpr uint8_t CarriageReturn = 13;
 
 struct ConsoleState {
-  uint8_t foreground = 7;
-  uint8_t background = 0;
+  uint8_t Foreground = 7;
+  uint8_t Background = 0;
   // Screen cells counted from 0, edges inclusive.
-  int left = 0;
-  int top = 0;
-  int right = TextColumns - 1;
-  int bottom = TextRows - 1;
+  int Left = 0;
+  int Top = 0;
+  int Right = TextColumns - 1;
+  int Bottom = TextRows - 1;
 };
 
 ConsoleState Console;
 
 uint8_t Attribute() {
-  return static_cast<uint8_t>((Console.background << 4) | Console.foreground);
+  return static_cast<uint8_t>((Console.Background << 4) | Console.Foreground);
 }
 
 void ScrollUp() {
-  ScrollTextRect(Console.left, Console.top, Console.right, Console.bottom, 1, Attribute());
+  ScrollTextRect(Console.Left, Console.Top, Console.Right, Console.Bottom, 1, Attribute());
 }
 
 }  // namespace
 
 void ConsoleTextColour(uint8_t foreground) {
-  Console.foreground = foreground & 15;
+  Console.Foreground = foreground & 15;
 }
 
 void ConsoleTextBackground(uint8_t background) {
-  Console.background = background & 15;
+  Console.Background = background & 15;
 }
 
 void ConsoleClearScreen() {
   const uint8_t attribute = Attribute();
-  for (int row = Console.top; row <= Console.bottom; ++row)
-    for (int column = Console.left; column <= Console.right; ++column)
+  for (int row = Console.Top; row <= Console.Bottom; ++row)
+    for (int column = Console.Left; column <= Console.Right; ++column)
       WriteTextCell(column, row, ' ', attribute);
-  SetTextCursor(Console.left, Console.top);
+  SetTextCursor(Console.Left, Console.Top);
 }
 
 void ConsoleGoTo(int column, int row) {
-  const int x = Console.left + column - 1;
-  const int y = Console.top + row - 1;
+  const int x = Console.Left + column - 1;
+  const int y = Console.Top + row - 1;
   // A position outside the window leaves the cursor where it is, as on the PC.
-  if (x < Console.left || x > Console.right || y < Console.top || y > Console.bottom) return;
+  if (x < Console.Left || x > Console.Right || y < Console.Top || y > Console.Bottom) return;
   SetTextCursor(x, y);
 }
 
@@ -62,8 +62,8 @@ namespace {
 // every byte is shown as its glyph.
 void Write(std::string_view text, bool controls) {
   if (text.empty()) return;
-  int x = Video.cursorColumn;
-  int y = Video.cursorRow;
+  int x = Video.CursorColumn;
+  int y = Video.CursorRow;
   const uint8_t attribute = Attribute();
   for (const char byte : text) {
     const auto c = static_cast<uint8_t>(byte);
@@ -72,13 +72,13 @@ void Write(std::string_view text, bool controls) {
         Bell();
         break;
       case Backspace:
-        if (x > Console.left) --x;
+        if (x > Console.Left) --x;
         break;
       case LineFeed:
         ++y;
         break;
       case CarriageReturn:
-        x = Console.left;
+        x = Console.Left;
         break;
       default:
         WriteTextCell(x, y, c, attribute);
@@ -87,12 +87,12 @@ void Write(std::string_view text, bool controls) {
     }
     // Filling the last column moves on to the next row at once, so a text that ends exactly
     // at the window's right edge leaves no empty row behind it; on the bottom row this scrolls.
-    if (x > Console.right) {
-      x = Console.left;
+    if (x > Console.Right) {
+      x = Console.Left;
       ++y;
     }
-    if (y > Console.bottom) {
-      y = Console.bottom;
+    if (y > Console.Bottom) {
+      y = Console.Bottom;
       ScrollUp();
     }
   }
@@ -115,33 +115,33 @@ void ConsoleWriteLineEnd() {
 
 void ConsoleWindow(int x1, int y1, int x2, int y2) {
   if (x1 < 1 || y1 < 1 || x2 > TextColumns || y2 > TextRows || x1 > x2 || y1 > y2) return;
-  Console.left = x1 - 1;
-  Console.top = y1 - 1;
-  Console.right = x2 - 1;
-  Console.bottom = y2 - 1;
-  SetTextCursor(Console.left, Console.top);
+  Console.Left = x1 - 1;
+  Console.Top = y1 - 1;
+  Console.Right = x2 - 1;
+  Console.Bottom = y2 - 1;
+  SetTextCursor(Console.Left, Console.Top);
 }
 
 // Both act on the window's rows from the cursor row down; with the cursor on a row outside the
 // window there is nothing of the window to move.
 void ConsoleInsertLine() {
-  const int row = Video.cursorRow;
-  if (row < Console.top || row > Console.bottom) return;
-  ScrollTextRect(Console.left, row, Console.right, Console.bottom, -1, Attribute());
+  const int row = Video.CursorRow;
+  if (row < Console.Top || row > Console.Bottom) return;
+  ScrollTextRect(Console.Left, row, Console.Right, Console.Bottom, -1, Attribute());
 }
 
 void ConsoleDeleteLine() {
-  const int row = Video.cursorRow;
-  if (row < Console.top || row > Console.bottom) return;
-  ScrollTextRect(Console.left, row, Console.right, Console.bottom, 1, Attribute());
+  const int row = Video.CursorRow;
+  if (row < Console.Top || row > Console.Bottom) return;
+  ScrollTextRect(Console.Left, row, Console.Right, Console.Bottom, 1, Attribute());
 }
 
 int ConsoleColumn() {
-  return Video.cursorColumn - Console.left + 1;
+  return Video.CursorColumn - Console.Left + 1;
 }
 
 int ConsoleRow() {
-  return Video.cursorRow - Console.top + 1;
+  return Video.CursorRow - Console.Top + 1;
 }
 
 void ResetConsole() {

@@ -17,23 +17,23 @@ constexpr uint8_t Backslash = 92;
 constexpr uint8_t MonochromeTextMode = 7;
 
 uint8_t CurrentAttribute() {
-  return static_cast<uint8_t>((TextWriter.background << 4) | (TextWriter.foreground & 15));
+  return static_cast<uint8_t>((TextWriter.Background << 4) | (TextWriter.Foreground & 15));
 }
 
 int WindowWidth() {
-  return TextWriter.window.right - TextWriter.window.left + 1;
+  return TextWriter.Window.Right - TextWriter.Window.Left + 1;
 }
 int WindowHeight() {
-  return TextWriter.window.bottom - TextWriter.window.top + 1;
+  return TextWriter.Window.Bottom - TextWriter.Window.Top + 1;
 }
 
 // Window-relative cursor as signed numbers: the console may have left the cursor outside the
 // writer's window, and GotoCell limits whatever the escapes compute from it.
 int RelativeColumn() {
-  return Video.cursorColumn - TextWriter.window.left;
+  return Video.CursorColumn - TextWriter.Window.Left;
 }
 int RelativeRow() {
-  return Video.cursorRow - TextWriter.window.top;
+  return Video.CursorRow - TextWriter.Window.Top;
 }
 
 void MoveInReadingOrder(int delta) {
@@ -51,9 +51,9 @@ void InitTextWriter() {
 }
 
 void WriteCell(uint8_t character) {
-  const TextWindowRect& win = TextWriter.window;
-  int x = Video.cursorColumn;
-  int y = Video.cursorRow;
+  const TextWindowRect& win = TextWriter.Window;
+  int x = Video.CursorColumn;
+  int y = Video.CursorRow;
   if (character == BellChar) {
     Bell();
     return;
@@ -61,27 +61,27 @@ void WriteCell(uint8_t character) {
   if (character == LineFeed) {
     ++y;
   } else if (character == CarriageReturn) {
-    x = win.left;
+    x = win.Left;
   } else {
     WriteTextCell(x, y, character, CurrentAttribute());
     ++x;
   }
-  if (x > win.right) {
-    x = win.left;
+  if (x > win.Right) {
+    x = win.Left;
     ++y;
   }
-  if (y > win.bottom) {
-    y = win.bottom;
+  if (y > win.Bottom) {
+    y = win.Bottom;
     ScrollWindowUp();
   }
   SetTextCursor(x, y);
 }
 
 void GotoCell(int column, int row) {
-  const TextWindowRect& win = TextWriter.window;
+  const TextWindowRect& win = TextWriter.Window;
   SetTextCursor(
-      std::clamp(win.left + column, static_cast<int>(win.left), static_cast<int>(win.right)),
-      std::clamp(win.top + row, static_cast<int>(win.top), static_cast<int>(win.bottom)));
+      std::clamp(win.Left + column, static_cast<int>(win.Left), static_cast<int>(win.Right)),
+      std::clamp(win.Top + row, static_cast<int>(win.Top), static_cast<int>(win.Bottom)));
 }
 
 uint8_t CursorColumn() {
@@ -119,10 +119,10 @@ void WriteEscaped(std::string_view coded) {
       const uint8_t p = byteAt(i + 2);
       switch (command) {
         case 'v':
-          TextWriter.foreground = p;
+          TextWriter.Foreground = p;
           break;
         case 'h':
-          TextWriter.background = p;
+          TextWriter.Background = p;
           break;
         case 'o':
           GotoCell(RelativeColumn(), RelativeRow() - p);
@@ -154,8 +154,8 @@ void WriteEscaped(std::string_view coded) {
 }
 
 void SetTextColours(uint8_t foreground, uint8_t background) {
-  TextWriter.foreground = foreground;
-  TextWriter.background = background;
+  TextWriter.Foreground = foreground;
+  TextWriter.Background = background;
 }
 
 void SetBlink(uint8_t flag) {
@@ -163,10 +163,10 @@ void SetBlink(uint8_t flag) {
 }
 
 void ClearWindow(uint8_t character) {
-  const TextWindowRect& win = TextWriter.window;
+  const TextWindowRect& win = TextWriter.Window;
   const uint8_t attribute = CurrentAttribute();
-  for (int row = win.top; row <= win.bottom; ++row)
-    for (int column = win.left; column <= win.right; ++column)
+  for (int row = win.Top; row <= win.Bottom; ++row)
+    for (int column = win.Left; column <= win.Right; ++column)
       WriteTextCell(column, row, character, attribute);
   GotoCell(0, 0);
 }
@@ -176,33 +176,33 @@ void SetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
   x2 = std::min<uint8_t>(x2, TextColumns - 1);
   y1 = std::min<uint8_t>(y1, TextRows - 1);
   y2 = std::min<uint8_t>(y2, TextRows - 1);
-  TextWriter.window.left = std::min(x1, x2);
-  TextWriter.window.right = std::max(x1, x2);
-  TextWriter.window.top = std::min(y1, y2);
-  TextWriter.window.bottom = std::max(y1, y2);
+  TextWriter.Window.Left = std::min(x1, x2);
+  TextWriter.Window.Right = std::max(x1, x2);
+  TextWriter.Window.Top = std::min(y1, y2);
+  TextWriter.Window.Bottom = std::max(y1, y2);
   GotoCell(0, 0);
 }
 
 void ScrollWindowUp() {
-  const TextWindowRect& win = TextWriter.window;
-  ScrollTextRect(win.left, win.top, win.right, win.bottom, 1, CurrentAttribute());
+  const TextWindowRect& win = TextWriter.Window;
+  ScrollTextRect(win.Left, win.Top, win.Right, win.Bottom, 1, CurrentAttribute());
 }
 
 void ScrollWindowDown() {
-  const TextWindowRect& win = TextWriter.window;
-  ScrollTextRect(win.left, win.top, win.right, win.bottom, -1, CurrentAttribute());
+  const TextWindowRect& win = TextWriter.Window;
+  ScrollTextRect(win.Left, win.Top, win.Right, win.Bottom, -1, CurrentAttribute());
 }
 
 void ReadKeyRecord() {
-  KeyRecord& key = TextWriter.lastKey;
+  KeyRecord& key = TextWriter.LastKey;
   const uint8_t character = ReadKey();
   // Our keyboard delivers an ordinary key as its character alone, without the scan code the
   // PC's keyboard service also gives, so an ordinary key records scan code 0.
   const uint8_t scanCode = character == ExtendedKey ? ReadKey() : 0;
-  key.kind = character == ExtendedKey ? 2 : 1;
-  key.character = character;
-  key.scanCode = scanCode;
-  key.keyWord = static_cast<uint16_t>((scanCode << 8) | character);
+  key.Kind = character == ExtendedKey ? 2 : 1;
+  key.Character = character;
+  key.ScanCode = scanCode;
+  key.KeyWord = static_cast<uint16_t>((scanCode << 8) | character);
 }
 
 void HideCursor() {
@@ -217,7 +217,7 @@ void SetCursorHeightForCell(uint8_t lines, int cellHeight) {
   int last = cellHeight - 1;
   // On a 14-line cell in a colour text mode the BIOS takes cursor lines as counted on the colour
   // adapter's 8-line cell, so the bottom line there is 7.
-  if (last == 13 && Video.mode != MonochromeTextMode) last = 7;
+  if (last == 13 && Video.Mode != MonochromeTextMode) last = 7;
   // A height beyond the cell gives the whole cell.
   const int first = std::max(last - (lines - 1), 0);
   SetCursorShape(static_cast<uint8_t>(first), static_cast<uint8_t>(last));

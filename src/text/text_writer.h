@@ -6,24 +6,24 @@
 #include <string_view>
 
 struct TextWindowRect {
-  uint8_t left = 0;
-  uint8_t top = 0;
-  uint8_t right = 79;
-  uint8_t bottom = 24;
+  uint8_t Left = 0;
+  uint8_t Top = 0;
+  uint8_t Right = 79;
+  uint8_t Bottom = 24;
 };
 
 struct KeyRecord {
-  uint8_t kind = 0;      // 1 ordinary character key, 2 extended key (character code 0)
-  uint16_t keyWord = 0;  // character in the low byte, scan code in the high byte
-  uint8_t character = 255;
-  uint8_t scanCode = 0;
+  uint8_t Kind = 0;      // 1 ordinary character key, 2 extended key (character code 0)
+  uint16_t KeyWord = 0;  // character in the low byte, scan code in the high byte
+  uint8_t Character = 255;
+  uint8_t ScanCode = 0;
 };
 
 struct TextWriterState {
-  uint8_t foreground = 7;
-  uint8_t background = 0;
-  TextWindowRect window;
-  KeyRecord lastKey;
+  uint8_t Foreground = 7;
+  uint8_t Background = 0;
+  TextWindowRect Window;
+  KeyRecord LastKey;
 };
 
 extern TextWriterState TextWriter;

@@ -50,8 +50,8 @@ std::string FindProgram(const std::string& name) {
 }
 
 struct Output {
-  int status = -1;
-  std::string text;  // what the command writes to its standard output
+  int Status = -1;
+  std::string Text;  // what the command writes to its standard output
 };
 
 Output Capture(const std::string& command) {
@@ -59,9 +59,9 @@ Output Capture(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.text.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.Text.append(buffer, n);
   const int raw = ::pclose(pipe);
-  out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  out.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return out;
 }
 
@@ -73,8 +73,8 @@ TEST(InstallFiles, TheDesktopEntryValidatesWithoutAWord) {
   const std::string validator = FindProgram("desktop-file-validate");
   if (validator.empty()) GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is missing";
   const Output out = Capture(validator + " " + Quoted(DesktopEntry) + " 2>&1");
-  EXPECT_EQ(out.status, 0) << out.text;
-  EXPECT_EQ(out.text, "") << "warnings and hints count too";
+  EXPECT_EQ(out.Status, 0) << out.Text;
+  EXPECT_EQ(out.Text, "") << "warnings and hints count too";
 }
 
 TEST(InstallFiles, TheMetainfoValidatesWithoutWarnings) {
@@ -82,12 +82,12 @@ TEST(InstallFiles, TheMetainfoValidatesWithoutWarnings) {
   if (validator.empty()) GTEST_SKIP() << "appstreamcli (appstream) is missing";
   const Output out =
       Capture(validator + " validate --no-net --no-color " + Quoted(Metainfo) + " 2>&1");
-  EXPECT_EQ(out.status, 0) << out.text;
+  EXPECT_EQ(out.Status, 0) << out.Text;
   // Infos and pedantic remarks are allowed; warnings and errors are not.
-  EXPECT_EQ(out.text.find("\nW: "), std::string::npos) << out.text;
-  EXPECT_EQ(out.text.find("\nE: "), std::string::npos) << out.text;
-  EXPECT_NE(out.text.rfind("W: ", 0), 0u) << out.text;
-  EXPECT_NE(out.text.rfind("E: ", 0), 0u) << out.text;
+  EXPECT_EQ(out.Text.find("\nW: "), std::string::npos) << out.Text;
+  EXPECT_EQ(out.Text.find("\nE: "), std::string::npos) << out.Text;
+  EXPECT_NE(out.Text.rfind("W: ", 0), 0u) << out.Text;
+  EXPECT_NE(out.Text.rfind("E: ", 0), 0u) << out.Text;
 }
 
 TEST(InstallFiles, TheManualPageFormatsWithoutWarnings) {
@@ -97,21 +97,21 @@ TEST(InstallFiles, TheManualPageFormatsWithoutWarnings) {
   if (!groff.empty()) {
     const Output out =
         Capture("LC_ALL=C.UTF-8 " + groff + " -man -ww -z " + Quoted(ManPage) + " 2>&1");
-    EXPECT_EQ(out.status, 0) << out.text;
-    EXPECT_EQ(out.text, "") << "groff's warnings";
+    EXPECT_EQ(out.Status, 0) << out.Text;
+    EXPECT_EQ(out.Text, "") << "groff's warnings";
   }
   if (!man.empty()) {
     const Output out = Capture("LC_ALL=C.UTF-8 MANWIDTH=80 " + man + " -l --warnings " +
                                Quoted(ManPage) + " 2>&1 >/dev/null");
-    EXPECT_EQ(out.status, 0) << out.text;
-    EXPECT_EQ(out.text, "") << "man's warnings";
+    EXPECT_EQ(out.Status, 0) << out.Text;
+    EXPECT_EQ(out.Text, "") << "man's warnings";
   }
 }
 
 // The DUVO_* names that the settings reader looks up: the rows of its table.
 std::set<std::string> SettingsRead() {
   std::set<std::string> names;
-  for (const SettingRow& row : SettingsTable) names.insert(row.name);
+  for (const SettingRow& row : SettingsTable) names.insert(row.Name);
   return names;
 }
 
@@ -162,15 +162,15 @@ TEST(InstallFiles, TheDesktopEntryStartsTheLauncherInTheDataDirectory) {
   EXPECT_NE(fs::status(launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
   const std::string script = Slurp(launcher);
   EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u);
-  EXPECT_EQ(Capture("sh -n " + Quoted(launcher) + " 2>&1").text, "") << "the shell's syntax";
+  EXPECT_EQ(Capture("sh -n " + Quoted(launcher) + " 2>&1").Text, "") << "the shell's syntax";
   const std::map<std::string, std::string> env = SettingsAssigned(script);
   EXPECT_EQ(env.size(), 1u) << "the menu's start differs from a terminal's in the folder alone";
   const SettingsResult read = ReadSettings([&env](const char* name) -> const char* {
     const auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
   });
-  EXPECT_EQ(read.error, "");
-  EXPECT_TRUE(read.settings.userDataDir);
+  EXPECT_EQ(read.Error, "");
+  EXPECT_TRUE(read.Values.UserDataDir);
 }
 
 // A native package's changelog, in Debian's form: dpkg-parsechangelog reads it without a word
@@ -184,16 +184,16 @@ TEST(InstallFiles, TheChangelogParsesAndNamesThisRelease) {
   const std::string parser = FindProgram("dpkg-parsechangelog");
   if (parser.empty()) GTEST_SKIP() << "dpkg-parsechangelog (dpkg-dev) is missing";
   const Output warnings = Capture(parser + " -l " + Quoted(changelog) + " 2>&1 >/dev/null");
-  EXPECT_EQ(warnings.status, 0) << warnings.text;
-  EXPECT_EQ(warnings.text, "");
-  EXPECT_EQ(Capture(parser + " -l " + Quoted(changelog) + " -S Version").text, DUVO_VERSION "\n");
-  EXPECT_EQ(Capture(parser + " -l " + Quoted(changelog) + " -S Source").text, "duvo\n");
+  EXPECT_EQ(warnings.Status, 0) << warnings.Text;
+  EXPECT_EQ(warnings.Text, "");
+  EXPECT_EQ(Capture(parser + " -l " + Quoted(changelog) + " -S Version").Text, DUVO_VERSION "\n");
+  EXPECT_EQ(Capture(parser + " -l " + Quoted(changelog) + " -S Source").Text, "duvo\n");
   // The release's day, as the metainfo gives it.
   const Output date =
       Capture("LC_ALL=C date -u -d \"$(" + parser + " -l " + Quoted(changelog) + " -S Date)\" +%F");
-  EXPECT_EQ(date.status, 0);
-  EXPECT_NE(Slurp(Metainfo).find("date=\"" + date.text.substr(0, 10) + "\""), std::string::npos)
-      << date.text;
+  EXPECT_EQ(date.Status, 0);
+  EXPECT_NE(Slurp(Metainfo).find("date=\"" + date.Text.substr(0, 10) + "\""), std::string::npos)
+      << date.Text;
 }
 
 TEST(InstallFiles, TheNamesAndVersionsAgree) {

@@ -32,16 +32,16 @@ std::vector<std::string> GameMayInclude() {
 // One room of the house: the folder (with everything below it), the folders its files may include
 // headers of, and whether it stays with the C++ standard library among the system's headers.
 struct Room {
-  std::string folder;
-  std::vector<std::string> mayInclude;
-  bool standardLibraryOnly = false;
+  std::string Folder;
+  std::vector<std::string> MayInclude;
+  bool StandardLibraryOnly = false;
 };
 
 std::vector<Room> MakeRooms() {
   const std::vector<std::string> host = {"pc/", "hosts/common/", "hosts/realtime/", "replay/"};
   auto hostRoom = [&host](const std::string& folder) {
     Room room{folder, host, false};
-    room.mayInclude.push_back(folder);
+    room.MayInclude.push_back(folder);
     return room;
   };
   std::vector<Room> rooms = {
@@ -69,7 +69,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 // The room of a path from src/ (a file, or a folder ending in '/'); nullptr where the map has none.
 const Room* RoomOf(const std::string& path) {
   for (const Room& room : Rooms)
-    if (StartsWith(path, room.folder)) return &room;
+    if (StartsWith(path, room.Folder)) return &room;
   return nullptr;
 }
 
@@ -107,23 +107,23 @@ std::string BrokenRule(const std::string& file, const std::string& header, bool 
   const Room* room = RoomOf(file);
   if (room == nullptr) return "its folder is in no room of the map (tests/docs/layout_test.cpp)";
   if (!quoted) {
-    if (room->standardLibraryOnly && !IsStandardLibraryHeader(header))
-      return room->folder +
+    if (room->StandardLibraryOnly && !IsStandardLibraryHeader(header))
+      return room->Folder +
              " stays with the C++ standard library: no SDL, libpng, zlib, emscripten or POSIX "
              "header";
     return "";
   }
-  for (const std::string& folder : room->mayInclude)
+  for (const std::string& folder : room->MayInclude)
     if (StartsWith(header, folder)) return "";
-  return room->folder + " includes only " + Joined(room->mayInclude) +
+  return room->Folder + " includes only " + Joined(room->MayInclude) +
          " (src/shell/main.cpp and src/hosts/web/web_main.cpp, which pick the host, aside)";
 }
 
 struct Include {
-  std::string file;  // from src/
-  int line = 0;
-  std::string header;
-  bool quoted = false;
+  std::string File;  // from src/
+  int Line = 0;
+  std::string Header;
+  bool Quoted = false;
 };
 
 std::vector<std::string> Lines(const fs::path& path) {
@@ -176,10 +176,10 @@ std::vector<Include> IncludesUnderSource() {
 // one it keeps open is allowed.
 TEST(HouseLayout, TheRulesRefuseEveryWrongDirection) {
   struct Case {
-    const char* file;
-    const char* header;
-    bool quoted;
-    bool allowed;
+    const char* File;
+    const char* Header;
+    bool Quoted;
+    bool Allowed;
   };
   const Case cases[] = {
       {"game/moves.cpp", "pc/host.h", true, true},
@@ -224,9 +224,9 @@ TEST(HouseLayout, TheRulesRefuseEveryWrongDirection) {
       {"attic/old.cpp", "pc/host.h", true, false},
   };
   for (const Case& c : cases) {
-    const std::string broken = BrokenRule(c.file, c.header, c.quoted);
-    EXPECT_EQ(broken.empty(), c.allowed)
-        << c.file << " including " << (c.quoted ? '"' : '<') << c.header << (c.quoted ? '"' : '>')
+    const std::string broken = BrokenRule(c.File, c.Header, c.Quoted);
+    EXPECT_EQ(broken.empty(), c.Allowed)
+        << c.File << " including " << (c.Quoted ? '"' : '<') << c.Header << (c.Quoted ? '"' : '>')
         << (broken.empty() ? " was allowed" : " was refused: " + broken);
   }
 }
@@ -235,17 +235,17 @@ TEST(HouseLayout, EveryIncludeFollowsTheDirectionOfTheHouse) {
   const std::vector<Include> includes = IncludesUnderSource();
   ASSERT_FALSE(includes.empty()) << "no #include found under " << SourceRoot;
   for (const Include& include : includes) {
-    const std::string broken = BrokenRule(include.file, include.header, include.quoted);
-    const std::string where = (SourceRoot / include.file).string();
+    const std::string broken = BrokenRule(include.File, include.Header, include.Quoted);
+    const std::string where = (SourceRoot / include.File).string();
     if (!broken.empty())
-      ADD_FAILURE_AT(where.c_str(), include.line)
-          << "src/" << include.file << ":" << include.line << " includes "
-          << (include.quoted ? '"' : '<') << include.header << (include.quoted ? '"' : '>')
+      ADD_FAILURE_AT(where.c_str(), include.Line)
+          << "src/" << include.File << ":" << include.Line << " includes "
+          << (include.Quoted ? '"' : '<') << include.Header << (include.Quoted ? '"' : '>')
           << ", but " << broken;
     // A project header is named by its path from src/, so that the rule above can read it.
-    if (include.quoted && !fs::is_regular_file(SourceRoot / include.header))
-      ADD_FAILURE_AT(where.c_str(), include.line)
-          << "src/" << include.file << ":" << include.line << " includes \"" << include.header
+    if (include.Quoted && !fs::is_regular_file(SourceRoot / include.Header))
+      ADD_FAILURE_AT(where.c_str(), include.Line)
+          << "src/" << include.File << ":" << include.Line << " includes \"" << include.Header
           << "\", which is no file under src/ by that path";
   }
 }
@@ -339,9 +339,9 @@ TEST(HouseMap, EachReadmeSaysWhatItsFolderMayInclude) {
     for (auto it = std::sregex_iterator(line.begin(), line.end(), folderName);
          it != std::sregex_iterator(); ++it)
       said.insert((*it)[1]);
-    const std::set<std::string> rule(room->mayInclude.begin(), room->mayInclude.end());
+    const std::set<std::string> rule(room->MayInclude.begin(), room->MayInclude.end());
     EXPECT_EQ(said, rule) << shown << " says: " << line
-                          << "\nthe rule: " << Joined(room->mayInclude);
+                          << "\nthe rule: " << Joined(room->MayInclude);
   }
 }
 

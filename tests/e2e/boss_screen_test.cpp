@@ -33,18 +33,18 @@ constexpr const char* IntoTheGame =
 // The colour that each of the 16 indices shows with a palette alternative, as a dump shows it.
 std::array<uint32_t, 16> ColoursOf(int set) {
   VideoState video;
-  video.mode = GraphicsMode;
-  video.paletteRegisters = PaletteSets[set];
+  video.Mode = GraphicsMode;
+  video.PaletteRegisters = PaletteSets[set];
   {
     const VideoState saved = Video;
     RestoreStandardColours();
-    video.colourRegisters = Video.colourRegisters;
+    video.ColourRegisters = Video.ColourRegisters;
     Video = saved;
   }
   // Pixel k of the first scanline gets index k.
   for (int k = 0; k < 16; ++k)
     for (int p = 0; p < PlaneCount; ++p)
-      if ((k >> p) & 1) video.planes[p][k / 8] |= static_cast<uint8_t>(0x80 >> (k % 8));
+      if ((k >> p) & 1) video.Planes[p][k / 8] |= static_cast<uint8_t>(0x80 >> (k % 8));
   std::vector<uint32_t> frame(MaxFrameWidth * MaxFrameHeight);
   PresentScreen(video, frame.data(), PixelLayout{0, 8, 16, 24}, 0);
   std::array<uint32_t, 16> colours{};
@@ -62,8 +62,8 @@ std::vector<int> Indices(const RgbImage& image, int set) {
   for (int k = 15; k >= 0; --k) index[colours[k]] = k;
   EXPECT_EQ(index.size(), 16u) << "set " << set << " shows two indices alike";
   std::vector<int> out;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
       const auto it = index.find(image.Pixel(x, y));
       out.push_back(it == index.end() ? -1 : it->second);
     }
@@ -130,11 +130,11 @@ void ExpectTheEditor(const DuvoRun& run) {
 // pixel as it was.
 void ExpectTheGameBackInStandardColours(const DuvoRun& run) {
   RgbImage before, after;
-  ASSERT_TRUE(ReadPng((run.dir / "dump/before.png").string(), before));
-  ASSERT_TRUE(ReadPng((run.dir / "dump/after.png").string(), after));
-  ASSERT_EQ(after.width, 640);
-  ASSERT_EQ(after.height, 350);
-  EXPECT_NE(before.rgb, after.rgb);
+  ASSERT_TRUE(ReadPng((run.Dir / "dump/before.png").string(), before));
+  ASSERT_TRUE(ReadPng((run.Dir / "dump/after.png").string(), after));
+  ASSERT_EQ(after.Width, 640);
+  ASSERT_EQ(after.Height, 350);
+  EXPECT_NE(before.Rgb, after.Rgb);
   const std::vector<int> was = Indices(before, 1);
   const std::vector<int> is = Indices(after, 0);
   EXPECT_EQ(std::count(was.begin(), was.end(), -1), 0);
@@ -144,7 +144,7 @@ void ExpectTheGameBackInStandardColours(const DuvoRun& run) {
 
 TEST(BossScreen, HidesTheGameAndBringsItBackInStandardColours) {
   const DuvoRun run = RunDuvo(BossVisits);
-  ASSERT_EQ(run.status, 3) << run.err;
+  ASSERT_EQ(run.Status, 3) << run.Err;
   ASSERT_NO_FATAL_FAILURE(ExpectTheEditor(run));
   // The text typed stays for the next entry in the same game.
   EXPECT_EQ(run.File("dump/again.txt"), run.File("dump/typed.txt"));

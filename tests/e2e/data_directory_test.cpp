@@ -31,18 +31,18 @@ class DataDirectoryRuns : public ::testing::Test {
 
   DuvoRun Run(const std::string& script, const std::string& extra) {
     DuvoRun run;
-    run.dir = ScratchDir() / "start";
+    run.Dir = ScratchDir() / "start";
     const fs::path out = ScratchDir() / "out";
     { std::ofstream(out / "script") << script; }
     const std::string command =
-        "cd '" + run.dir.string() + "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT='" +
+        "cd '" + run.Dir.string() + "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT='" +
         (out / "script").string() + "' XDG_DATA_HOME='" + Data().string() + "' HOME='" +
         (ScratchDir() / "home").string() + "' " + extra + " '" DUVO_BINARY "' >'" +
         (out / "stdout").string() + "' 2>'" + (out / "stderr").string() + "'";
     const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Slurp(out / "stdout");
-    run.err = Slurp(out / "stderr");
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.Out = Slurp(out / "stdout");
+    run.Err = Slurp(out / "stderr");
     return run;
   }
 
@@ -58,10 +58,10 @@ class DataDirectoryRuns : public ::testing::Test {
 
 TEST_F(DataDirectoryRuns, XdgKeepsTheTableInTheDataDirectoryMadeWithItsParents) {
   const DuvoRun run = Run(GameThatSaves, "DUVO_DIR=xdg");
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   EXPECT_EQ(Slurp(Data() / "duvo" / "dhigh.duv"), DefaultTable());
   EXPECT_TRUE(fs::exists(Data() / "duvo" / "dhigh.duv.lock"));
-  EXPECT_EQ(Entries(run.dir), std::set<std::string>{}) << "nothing is left where it started";
+  EXPECT_EQ(Entries(run.Dir), std::set<std::string>{}) << "nothing is left where it started";
   EXPECT_EQ(Entries(ScratchDir() / "home"), std::set<std::string>{});
 }
 
@@ -72,7 +72,7 @@ TEST_F(DataDirectoryRuns, ATerminalStartKeepsTheTableInTheCurrentDirectory) {
     fs::remove_all(ScratchDir() / "start");
     fs::create_directories(ScratchDir() / "start");
     const DuvoRun run = Run(GameThatSaves, setting);
-    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.Status, 3) << run.Err;
     EXPECT_EQ(run.File("dhigh.duv"), DefaultTable());
     EXPECT_FALSE(fs::exists(ScratchDir() / "data")) << "the data directory was made";
   }
@@ -82,9 +82,9 @@ TEST_F(DataDirectoryRuns, AFolderThatCannotBeMadeEndsTheStartWithOneLine) {
   fs::create_directories(ScratchDir() / "data");
   std::ofstream(Data()) << "a file where the folder should be";
   const DuvoRun run = Run("", "DUVO_DIR=xdg");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "duvo: cannot make the directory " + Data().string() + ": File exists\n");
-  EXPECT_EQ(run.out, "") << "the program did not start";
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "duvo: cannot make the directory " + Data().string() + ": File exists\n");
+  EXPECT_EQ(run.Out, "") << "the program did not start";
 }
 
 }  // namespace

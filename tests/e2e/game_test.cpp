@@ -44,12 +44,12 @@ std::vector<uint32_t> Rendered(Draw draw) {
 uint32_t ColourOf(int index) {
   return Rendered([index] {
     for (int k = 0; k < PlaneCount; ++k)
-      Video.planes[k][0] = static_cast<uint8_t>((index >> k) & 1 ? 0x80 : 0);
+      Video.Planes[k][0] = static_cast<uint8_t>((index >> k) & 1 ? 0x80 : 0);
   })[0];
 }
 
 bool IsGameScreenSize(const RgbImage& png) {
-  return png.width == GraphicsWidth && png.height == GraphicsHeight;
+  return png.Width == GraphicsWidth && png.Height == GraphicsHeight;
 }
 
 // How many rows of the game-over banner stand at this byte column (0 to 26).
@@ -95,7 +95,7 @@ bool ShowsNumber(const std::string& cells) {
 
 RgbImage Dump(const DuvoRun& run, const std::string& name) {
   RgbImage png;
-  EXPECT_TRUE(ReadPng((run.dir / "dump" / (name + ".png")).string(), png)) << name;
+  EXPECT_TRUE(ReadPng((run.Dir / "dump" / (name + ".png")).string(), png)) << name;
   return png;
 }
 
@@ -106,7 +106,7 @@ TEST(Game, BothPlayersDropUntilOutAndTheGameEndsWithTheLaterBanner) {
   script += Repeat("key Enter\nwait 4\n", 40);  // then player 2
   for (int i = 0; i < 60; ++i) script += "dump end" + std::to_string(i) + "\nwait 10\n";
   const DuvoRun run = RunDuvo(script);
-  ASSERT_EQ(run.status, 3) << run.err;
+  ASSERT_EQ(run.Status, 3) << run.Err;
 
   const RgbImage out1 = Dump(run, "player1out");
   EXPECT_EQ(BannerRows(out1, Player1Banner), 26);
@@ -138,7 +138,7 @@ TEST(Game, TheExitKeyEndsAGameAtOnce) {
   const DuvoRun control = RunDuvo(play + "key q\nwait 2\ndump after\n");
   const std::string going = ReadCells(Dump(control, "after"), 19, 22, 6, White, LightGrey);
   const DuvoRun run = RunDuvo(play + "key F10\nwait 2\ndump after\n");
-  ASSERT_EQ(run.status, 3) << run.err;
+  ASSERT_EQ(run.Status, 3) << run.Err;
   const std::string score = ReadCells(Dump(run, "before"), 19, 22, 6, White, LightGrey);
   EXPECT_TRUE(ShowsNumber(score)) << score;
   EXPECT_EQ(going, score) << "without the Exit key the game goes on";
@@ -147,21 +147,21 @@ TEST(Game, TheExitKeyEndsAGameAtOnce) {
 
 // Regions of the screen: the preview boxes and the playing areas.
 struct Region {
-  int x, y, w, h;
+  int X, y, w, h;
 };
 constexpr Region Preview1{240, 65, 64, 52}, Preview2{336, 65, 64, 52};
 constexpr Region Field1{64, 39, 160, 260}, Field2{416, 39, 160, 260};
 
 bool SameIn(const RgbImage& a, const RgbImage& b, Region r) {
   for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x)
+    for (int x = r.X; x < r.X + r.w; ++x)
       if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
   return true;
 }
 bool PlainIn(const RgbImage& a, Region r) {
   for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x)
-      if (a.Pixel(x, y) != a.Pixel(r.x, r.y)) return false;
+    for (int x = r.X; x < r.X + r.w; ++x)
+      if (a.Pixel(x, y) != a.Pixel(r.X, r.y)) return false;
   return true;
 }
 
@@ -180,7 +180,7 @@ TEST(Game, TheDefaultKeysOfBothPlayersActOnTheirOwnSide) {
   std::vector<RgbImage> shots;
   for (const auto& r : runs) {
     const DuvoRun run = RunDuvo(StartAGame + r.keys + "wait 30\ndump keys\n");
-    ASSERT_EQ(run.status, 3) << r.name << run.err;
+    ASSERT_EQ(run.Status, 3) << r.name << run.Err;
     shots.push_back(Dump(run, "keys"));
   }
   EXPECT_TRUE(PlainIn(shots[0], Preview1));
@@ -205,7 +205,7 @@ TEST(Game, TheSameSeedGivesTheSameGame) {
   const char* files[] = {"dump/a.png", "dump/b.png", "out.wav"};
   auto play = [&](const std::map<std::string, std::string>& env) {
     const DuvoRun run = RunDuvo(script, "", env);
-    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.Status, 3) << run.Err;
     std::vector<std::string> left;
     for (const char* name : files) left.push_back(run.File(name));
     return left;

@@ -18,10 +18,10 @@
 #include "e2e/run_duvo.h"
 
 struct GoldenExpectations {
-  int status = -1;
-  std::map<std::string, std::string> marks;  // file name -> mark
+  int Status = -1;
+  std::map<std::string, std::string> Marks;  // file name -> mark
   // The lines of final.txt; none when the final screen is a graphics one.
-  std::optional<std::vector<std::string>> screen;
+  std::optional<std::vector<std::string>> Screen;
 };
 
 inline uint64_t Fnv1a64(const std::string& bytes) {
@@ -39,22 +39,22 @@ inline std::string HashText(const std::string& bytes) {
 // Every file is marked that is there: a replay that saved no table has no dhigh.duv.
 inline GoldenExpectations ExpectationsOf(const std::filesystem::path& dir, int status) {
   GoldenExpectations e;
-  e.status = status;
+  e.Status = status;
   RgbImage png;
   if (ReadPng((dir / "final.png").string(), png)) {
-    const std::string pixels(png.rgb.begin(), png.rgb.end());
-    e.marks["final.png"] = "pixels " + std::to_string(png.width) + "x" +
-                           std::to_string(png.height) + " " + HashText(pixels);
+    const std::string pixels(png.Rgb.begin(), png.Rgb.end());
+    e.Marks["final.png"] = "pixels " + std::to_string(png.Width) + "x" +
+                           std::to_string(png.Height) + " " + HashText(pixels);
   }
   for (const char* name : {"sound.wav", "dhigh.duv"}) {
     if (!std::filesystem::exists(dir / name)) continue;
     const std::string bytes = Slurp(dir / name);
-    e.marks[name] = "bytes " + std::to_string(bytes.size()) + " " + HashText(bytes);
+    e.Marks[name] = "bytes " + std::to_string(bytes.size()) + " " + HashText(bytes);
   }
   if (std::filesystem::exists(dir / "final.txt")) {
     std::istringstream text(Slurp(dir / "final.txt"));
-    e.screen.emplace();
-    for (std::string line; std::getline(text, line);) e.screen->push_back(line);
+    e.Screen.emplace();
+    for (std::string line; std::getline(text, line);) e.Screen->push_back(line);
   }
   return e;
 }
@@ -64,11 +64,11 @@ inline GoldenExpectations ExpectationsOf(const std::filesystem::path& dir, int s
 inline std::string ExpectationsText(const GoldenExpectations& e, const std::string& name) {
   std::string text = "# What the replay of " + name +
                      ".duvrec leaves: written by DUVO_UPDATE_GOLDEN=1 make test.\n";
-  text += "status " + std::to_string(e.status) + "\n";
-  for (const auto& [file, mark] : e.marks) text += file + " " + mark + "\n";
-  if (!e.screen) return text + "# The final screen is a graphics one: final.png alone shows it.\n";
+  text += "status " + std::to_string(e.Status) + "\n";
+  for (const auto& [file, mark] : e.Marks) text += file + " " + mark + "\n";
+  if (!e.Screen) return text + "# The final screen is a graphics one: final.png alone shows it.\n";
   text += "final.txt\n";
-  for (const std::string& line : *e.screen) text += "|" + line + "|\n";
+  for (const std::string& line : *e.Screen) text += "|" + line + "|\n";
   return text;
 }
 
@@ -78,14 +78,14 @@ inline GoldenExpectations ParseExpectations(const std::string& text) {
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     if (line == "final.txt") {
-      e.screen.emplace();
-    } else if (line.size() >= 2 && line.front() == '|' && line.back() == '|' && e.screen) {
-      e.screen->push_back(line.substr(1, line.size() - 2));
+      e.Screen.emplace();
+    } else if (line.size() >= 2 && line.front() == '|' && line.back() == '|' && e.Screen) {
+      e.Screen->push_back(line.substr(1, line.size() - 2));
     } else if (line.rfind("status ", 0) == 0) {
-      e.status = std::stoi(line.substr(7));
+      e.Status = std::stoi(line.substr(7));
     } else {
       const size_t space = line.find(' ');
-      e.marks[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+      e.Marks[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
     }
   }
   return e;
@@ -96,24 +96,24 @@ inline GoldenExpectations ParseExpectations(const std::string& text) {
 inline std::vector<std::string> Differences(const GoldenExpectations& expected,
                                             const GoldenExpectations& actual) {
   std::vector<std::string> out;
-  if (expected.status != actual.status)
-    out.push_back("the exit status is " + std::to_string(actual.status) + ", expected " +
-                  std::to_string(expected.status));
-  std::map<std::string, std::string> files = expected.marks;
-  files.insert(actual.marks.begin(), actual.marks.end());
+  if (expected.Status != actual.Status)
+    out.push_back("the exit status is " + std::to_string(actual.Status) + ", expected " +
+                  std::to_string(expected.Status));
+  std::map<std::string, std::string> files = expected.Marks;
+  files.insert(actual.Marks.begin(), actual.Marks.end());
   for (const auto& entry : files) {
     const std::string& file = entry.first;
-    const auto want = expected.marks.find(file), got = actual.marks.find(file);
-    const std::string wanted = want == expected.marks.end() ? "none" : want->second;
-    const std::string gotten = got == actual.marks.end() ? "none" : got->second;
+    const auto want = expected.Marks.find(file), got = actual.Marks.find(file);
+    const std::string wanted = want == expected.Marks.end() ? "none" : want->second;
+    const std::string gotten = got == actual.Marks.end() ? "none" : got->second;
     if (wanted != gotten) out.push_back(file + " is " + gotten + ", expected " + wanted);
   }
-  if (expected.screen.has_value() != actual.screen.has_value()) {
-    out.push_back(std::string("final.txt is ") + (actual.screen ? "there" : "missing") +
-                  ", expected " + (expected.screen ? "a text screen" : "none"));
-  } else if (expected.screen) {
-    const std::vector<std::string>& want = *expected.screen;
-    const std::vector<std::string>& got = *actual.screen;
+  if (expected.Screen.has_value() != actual.Screen.has_value()) {
+    out.push_back(std::string("final.txt is ") + (actual.Screen ? "there" : "missing") +
+                  ", expected " + (expected.Screen ? "a text screen" : "none"));
+  } else if (expected.Screen) {
+    const std::vector<std::string>& want = *expected.Screen;
+    const std::vector<std::string>& got = *actual.Screen;
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
       const std::string w = i < want.size() ? "|" + want[i] + "|" : "(no line)";
       const std::string g = i < got.size() ? "|" + got[i] + "|" : "(no line)";

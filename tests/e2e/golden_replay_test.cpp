@@ -25,12 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct GoldenReplay {
-  const char* name;  // tests/replays/NAME.duvrec, .script and .expected
-  const char* shows;
+  const char* Name;  // tests/replays/NAME.duvrec, .script and .expected
+  const char* Shows;
 };
 
 void PrintTo(const GoldenReplay& r, std::ostream* os) {
-  *os << r.name << " (" << r.shows << ")";
+  *os << r.Name << " (" << r.Shows << ")";
 }
 
 const GoldenReplay Replays[] = {
@@ -62,25 +62,25 @@ std::string WithoutDuvoSettings() {
 // which stays for a look until the next run.
 DuvoRun Replay(const GoldenReplay& r) {
   DuvoRun run;
-  run.dir = fs::path(DUVO_GOLDEN_DIR) / r.name;
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
+  run.Dir = fs::path(DUVO_GOLDEN_DIR) / r.Name;
+  fs::remove_all(run.Dir);
+  fs::create_directories(run.Dir);
   const std::string command =
-      "cd '" + run.dir.string() + "' && env -u DISPLAY" + WithoutDuvoSettings() +
+      "cd '" + run.Dir.string() + "' && env -u DISPLAY" + WithoutDuvoSettings() +
       " DUVO_BACKEND=headless DUVO_DUMP=. DUVO_WAV=sound.wav DUVO_REPLAY='" +
-      (ReplayFolder / (std::string(r.name) + ".duvrec")).string() +
+      (ReplayFolder / (std::string(r.Name) + ".duvrec")).string() +
       "' '" DUVO_BINARY "' >stdout 2>stderr";
   const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Slurp(run.dir / "stdout");
-  run.err = Slurp(run.dir / "stderr");
+  run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.Out = Slurp(run.Dir / "stdout");
+  run.Err = Slurp(run.Dir / "stderr");
   return run;
 }
 
 // The replay's own line when its course departed from the recording, or when it could not be
 // played at all; empty otherwise.
 std::string ReplayReport(const DuvoRun& run) {
-  std::istringstream err(run.err);
+  std::istringstream err(run.Err);
   std::string report;
   for (std::string line; std::getline(err, line);)
     if (line.rfind("duvo: replay ", 0) == 0) report += line + "\n";
@@ -111,34 +111,34 @@ class GoldenReplayTest : public ::testing::TestWithParam<GoldenReplay> {};
 
 TEST_P(GoldenReplayTest, LeavesWhatItLeftBefore) {
   const GoldenReplay& r = GetParam();
-  const fs::path expectedPath = ReplayFolder / (std::string(r.name) + ".expected");
+  const fs::path expectedPath = ReplayFolder / (std::string(r.Name) + ".expected");
   const DuvoRun run = Replay(r);
-  const std::string where = "The replay's files are in " + run.dir.string() + ".\n";
-  const std::string rerecord = "Record it again with tools/record-golden " + std::string(r.name) +
+  const std::string where = "The replay's files are in " + run.Dir.string() + ".\n";
+  const std::string rerecord = "Record it again with tools/record-golden " + std::string(r.Name) +
                                " (see README.md, \"Golden replays\").\n";
   const std::string report = ReplayReport(run);
-  ASSERT_TRUE(report.empty()) << r.name << ".duvrec did not play as recorded:\n"
+  ASSERT_TRUE(report.empty()) << r.Name << ".duvrec did not play as recorded:\n"
                               << report << where << rerecord;
 
-  const GoldenExpectations actual = ExpectationsOf(run.dir, run.status);
+  const GoldenExpectations actual = ExpectationsOf(run.Dir, run.Status);
   const bool known = fs::exists(expectedPath);
   const std::vector<std::string> changes =
       known ? Differences(ParseExpectations(Slurp(expectedPath)), actual)
             : std::vector<std::string>{"no expectations yet"};
   if (Updating()) {
     if (changes.empty()) return;
-    const std::string failure = WriteExpectations(expectedPath, ExpectationsText(actual, r.name));
+    const std::string failure = WriteExpectations(expectedPath, ExpectationsText(actual, r.Name));
     ASSERT_EQ(failure, "");
     // ctest shows the output of failed tests only: make test prints this file after its run.
-    const std::string note = "golden replay " + std::string(r.name) + ": " + expectedPath.string() +
+    const std::string note = "golden replay " + std::string(r.Name) + ": " + expectedPath.string() +
                              " rewritten:\n" + Joined(changes);
-    std::ofstream(run.dir / "rewritten.txt") << note;
+    std::ofstream(run.Dir / "rewritten.txt") << note;
     std::printf("%s", note.c_str());
     std::fflush(stdout);
     return;
   }
-  const std::string err = run.err.empty() ? "" : "Its standard error:\n" + run.err;
-  EXPECT_TRUE(changes.empty()) << r.name << " (" << r.shows << ") left something else:\n"
+  const std::string err = run.Err.empty() ? "" : "Its standard error:\n" + run.Err;
+  EXPECT_TRUE(changes.empty()) << r.Name << " (" << r.Shows << ") left something else:\n"
                                << Joined(changes) << where << err
                                << "DUVO_UPDATE_GOLDEN=1 make test takes them as the new "
                                << "expectations.\n";
@@ -152,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(GoldenReplays, GoldenReplayTest, ::testing::ValuesIn(Re
 TEST(GoldenReplays, EveryRecordingHasACaseAndEveryCaseItsFiles) {
   std::vector<std::string> cases;
   for (const GoldenReplay& r : Replays) {
-    cases.push_back(r.name);
+    cases.push_back(r.Name);
     for (const char* ending : {".duvrec", ".script", ".expected"})
-      EXPECT_TRUE(fs::exists(ReplayFolder / (std::string(r.name) + ending))) << r.name << ending;
+      EXPECT_TRUE(fs::exists(ReplayFolder / (std::string(r.Name) + ending))) << r.Name << ending;
   }
   for (const fs::directory_entry& file : fs::directory_iterator(ReplayFolder)) {
     if (file.path().extension() != ".duvrec") continue;

@@ -22,29 +22,29 @@ int CountLines(const std::string& text) {
 
 TEST(HeadlessHost, EmptyScriptEndsAtTheFirstKeyWaitWithAFinalDump) {
   const DuvoRun run = RunDuvo("");
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   RgbImage final;
-  ASSERT_TRUE(ReadPng((run.dir / "dump/final.png").string(), final));
-  EXPECT_EQ(final.width, 640);
-  EXPECT_EQ(final.height, 350);
+  ASSERT_TRUE(ReadPng((run.Dir / "dump/final.png").string(), final));
+  EXPECT_EQ(final.Width, 640);
+  EXPECT_EQ(final.Height, 350);
 }
 
 TEST(HeadlessHost, BadScriptLineIsReportedBeforeTheProgramStarts) {
   const DuvoRun run = RunDuvo("wait 1\n\nkey Shift\n");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("key Shift"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, "");  // not even the start banner
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Err.find("line 3"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("key Shift"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");  // not even the start banner
   EXPECT_FALSE(run.Has("dump/final.png"));
 }
 
 TEST(HeadlessHost, TextDumpHasPictureAndTwentyFiveLinesOfEighty) {
   const DuvoRun run = RunDuvo("wait 20\ndump help\nquit\n", "/h");
-  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.Status, 3);
   RgbImage help;
-  ASSERT_TRUE(ReadPng((run.dir / "dump/help.png").string(), help));
-  EXPECT_EQ(help.width, 720);
-  EXPECT_EQ(help.height, 400);
+  ASSERT_TRUE(ReadPng((run.Dir / "dump/help.png").string(), help));
+  EXPECT_EQ(help.Width, 720);
+  EXPECT_EQ(help.Height, 400);
   const std::string text = run.File("dump/help.txt");
   EXPECT_EQ(CountLines(text), 25);
   size_t start = 0;
@@ -73,10 +73,10 @@ TEST(HeadlessHost, TextDumpHasPictureAndTwentyFiveLinesOfEighty) {
 
 TEST(HeadlessHost, GraphicsDumpHasNoTextFileAndTheWavLastsTheVirtualTime) {
   const DuvoRun run = RunDuvo("wait 1300\ndump title\nquit\n");
-  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.Status, 3);
   RgbImage title;
-  ASSERT_TRUE(ReadPng((run.dir / "dump/title.png").string(), title));
-  EXPECT_EQ(title.width, 640);
+  ASSERT_TRUE(ReadPng((run.Dir / "dump/title.png").string(), title));
+  EXPECT_EQ(title.Width, 640);
   EXPECT_FALSE(run.Has("dump/title.txt"));
   const std::string wav = run.File("out.wav");
   ASSERT_GE(wav.size(), 44u);
@@ -100,19 +100,19 @@ TEST(HeadlessHost, SameScriptAndSeedGiveTheSameRun) {
   const std::string script = "wait 300\ndump a\nkey Enter\nwait 100\ndump b\nquit\n";
   const DuvoRun first = RunDuvo(script);
   const DuvoRun second = RunDuvo(script);
-  ASSERT_EQ(first.status, 3);
+  ASSERT_EQ(first.Status, 3);
   EXPECT_EQ(first.File("dump/a.png"), second.File("dump/a.png"));
   EXPECT_EQ(first.File("dump/b.png"), second.File("dump/b.png"));
   EXPECT_EQ(first.File("out.wav"), second.File("out.wav"));
-  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.Out, second.Out);
 }
 
 TEST(HeadlessHost, BadSettingsEndBeforeTheStartWithStatusTwo) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_CLOCK", "slow"}});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("DUVO_CLOCK"), std::string::npos);
-  EXPECT_NE(run.err.find("pc or fine"), std::string::npos);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Err.find("DUVO_CLOCK"), std::string::npos);
+  EXPECT_NE(run.Err.find("pc or fine"), std::string::npos);
+  EXPECT_EQ(run.Out, "");
 }
 
 // A dump directory in which the files named cannot be written: a directory stands in their way,
@@ -154,8 +154,8 @@ TEST(HeadlessHost, OutputThatCannotBeWrittenIsReportedAndEndsTheRunWithStatusTwo
     std::map<std::string, std::string> env = {{"DUVO_DUMP", DumpDirBlocking(c.blocked)}};
     if (!c.wav.empty()) env["DUVO_WAV"] = c.wav[0] == '/' ? c.wav : env["DUVO_DUMP"] + "/" + c.wav;
     const DuvoRun run = RunDuvo(c.script, c.args, env);
-    EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
-    EXPECT_NE(run.err.find(c.report), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(run.Status, 2) << c.name << ": " << run.Err;
+    EXPECT_NE(run.Err.find(c.report), std::string::npos) << c.name << ": " << run.Err;
   }
 }
 
@@ -170,18 +170,18 @@ TEST(HeadlessHost, AScriptThatCannotBeReadIsOneLineAndStatusTwo) {
   };
   for (const auto& c : cases) {
     const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", c.path}});
-    EXPECT_EQ(run.status, 2) << c.path << ": " << run.err;
-    EXPECT_EQ(CountLines(run.err), 1) << c.path << ": " << run.err;
-    EXPECT_NE(run.err.find(c.path), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.Status, 2) << c.path << ": " << run.Err;
+    EXPECT_EQ(CountLines(run.Err), 1) << c.path << ": " << run.Err;
+    EXPECT_NE(run.Err.find(c.path), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(c.reason), std::string::npos) << run.Err;
     EXPECT_FALSE(run.Has("dump/final.png")) << c.path << " ran as an empty script";
   }
 }
 
 TEST(HeadlessHost, MissingScriptFileIsAClearError) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_SCRIPT", "no-such-script"}});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("no-such-script"), std::string::npos) << run.err;
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_NE(run.Err.find("no-such-script"), std::string::npos) << run.Err;
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ namespace {
 TEST(HeadlessHost, ADumpAfterAKeyShowsWhatTheProgramMadeOfIt) {
   // The help pages: the key answers the first prompt, the dump right after it shows page 2.
   const DuvoRun run = RunDuvo("key a\ndump second\nquit\n", "/h");
-  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.Status, 3);
   EXPECT_NE(run.File("dump/second.txt").find("Steuerung (Voreinstellung beim Starten von DUVO):"),
             std::string::npos);
 }

@@ -34,7 +34,7 @@ class HighScoreRuns : public ::testing::Test {
   DuvoRun Run(const std::string& script, const std::string& time = "2024-03-05T10:00:00",
               const std::string& prefix = "") {
     DuvoRun run;
-    run.dir = dir_;
+    run.Dir = dir_;
     { std::ofstream(dir_ / "dump" / "script") << script; }
     const std::string command = "cd '" + dir_.string() +
                                 "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT=dump/script "
@@ -42,9 +42,9 @@ class HighScoreRuns : public ::testing::Test {
                                 time + " " + prefix +
                                 " '" DUVO_BINARY "' >dump/stdout 2>dump/stderr";
     const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Slurp(dir_ / "dump" / "stdout");
-    run.err = Slurp(dir_ / "dump" / "stderr");
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.Out = Slurp(dir_ / "dump" / "stdout");
+    run.Err = Slurp(dir_ / "dump" / "stderr");
     return run;
   }
   std::string Dump(const std::string& name) { return Slurp(dir_ / "dump" / (name + ".txt")); }
@@ -67,7 +67,7 @@ TEST_F(HighScoreRuns, WithoutAFileTheMessageAndTheDefaultTableComeAfterTheGame) 
   const DuvoRun run = Run(PlayAGame +
                           "dump message\nkey x\nwait 20\ndump table\nkey Enter\nwait 20\n"
                           "dump second\nkey Enter\nwait 20\n");
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   EXPECT_EQ(Row("message", 1).substr(0, 9), "Achtung !");
   EXPECT_EQ(Row("message", 4).substr(0, 28), "Taste, um fortzufahren . . .");
   EXPECT_EQ(Row("table", 2),
@@ -90,7 +90,7 @@ TEST_F(HighScoreRuns, ANameTypedAfterAGameIsStoredAndShownInTheNextRun) {
   const DuvoRun first = Run(PlayAGame +
                             "type Jürgen\nwait 10\ndump typing\nkey Enter\nwait 10\ndump p1\n"
                             "key Enter\nwait 20\ntype Zwei  \nkey Enter\nkey Enter\nwait 20\n");
-  EXPECT_EQ(first.status, 3) << first.err;
+  EXPECT_EQ(first.Status, 3) << first.Err;
   // While typing, the name stands at the left of the input bar.
   EXPECT_EQ(Row("typing", 7),
             "│     1.             0       0        Jürgen                      5. 3.2024   │ ");
@@ -111,7 +111,7 @@ TEST_F(HighScoreRuns, ANameTypedAfterAGameIsStoredAndShownInTheNextRun) {
                                  "wait 10\ndump again\nkey Esc\nkey Up\nkey Up\nwait 10\n"
                                  "dump top\nkey Enter\nwait 20\n",
                              "2024-03-06T10:00:00");
-  EXPECT_EQ(second.status, 3) << second.err;
+  EXPECT_EQ(second.Status, 3) << second.Err;
   // 0 is not above the 0s of places 1 and 2: player 1 comes third, shown on the top line.
   EXPECT_EQ(Row("again", 7),
             "│     3.             0       0                                    6. 3.2024   │ ");
@@ -139,11 +139,11 @@ TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
                               "type Eins\nkey Enter\nkey Enter\nwait 20\ntype Zwei\nkey Enter\n"
                               "wait 20\ndump report\nkey x\n",
                           "2024-03-05T10:00:00", WithoutOverridingPermissions());
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("duvo: cannot save the high scores in dhigh.duv: creating the new file "
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_NE(run.Err.find("duvo: cannot save the high scores in dhigh.duv: creating the new file "
                          "beside dhigh.duv failed: Permission denied"),
             std::string::npos)
-      << run.err;
+      << run.Err;
   EXPECT_EQ(Row("report", 1).substr(0, 8), "Fehler !");
   EXPECT_NE(Row("report", 2).find("dhigh.duv konnte nicht gespeichert werden !"),
             std::string::npos);
@@ -175,7 +175,7 @@ TEST_F(HighScoreRuns, AFailedSaveEndsWithStatusOneWhateverEndsTheProgram) {
     fs::remove_all(dir_ / "dhigh.duv");
     fs::create_directory(dir_ / "dhigh.duv");
     const DuvoRun run = Run(untilReport + c.after);
-    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.Status, 1) << run.Err;
     EXPECT_EQ(Row("report", 1).substr(0, 8), "Fehler !");
   }
 }
@@ -191,11 +191,11 @@ TEST_F(HighScoreRuns, AFileThatCannotBeReadIsKeptAsBak) {
                               "dump message\nkey x\nwait 20\nkey Enter\nwait 20\nkey Enter\n"
                               "wait 20\n",
                           "2024-03-05T10:00:00", WithoutOverridingPermissions());
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   EXPECT_EQ(Row("message", 3).find("Beim Lesen von dhigh.duv: Keine Berechtigung"), 0u);
   EXPECT_EQ(Row("message", 4).find("Die Datei wird beim Speichern als dhigh.duv.bak aufbewahrt !"),
             0u);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.Err,
             "duvo: cannot read the high scores in dhigh.duv: Permission denied; it will be kept as "
             "dhigh.duv.bak when the table is saved\n"
             "duvo: the high-score file dhigh.duv could not be read (Permission denied); it is kept "
@@ -214,7 +214,7 @@ TEST_F(HighScoreRuns, AFifoInTheFilesPlaceDoesNotHoldTheProgramUp) {
   ASSERT_EQ(::mkfifo((dir_ / "dhigh.duv").c_str(), 0644), 0);
   const DuvoRun run =
       Run(PlayAGame + "dump message\nkey x\nwait 20\n", "2024-03-05T10:00:00", "timeout 30");
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   EXPECT_EQ(
       Row("message", 3).find("dhigh.duv ist keine gewöhnliche Datei und wird nicht gelesen !"), 0u);
   EXPECT_TRUE(fs::is_fifo(dir_ / "dhigh.duv"));

@@ -38,7 +38,7 @@ TEST(KeyThenDump, TheNameEntryShowsEveryKeyTypedSoFar) {
   const DuvoRun run =
       RunDuvo(PlayAGame + EachKeyThenADump(name, "name"), "",
               {{"DUVO_TIME", "2024-03-05T10:00:00"}}, "cp '" + seed.string() + "' dhigh.duv && ");
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   for (size_t n = 1; n <= name.size(); ++n) {
     // Place 1 with the name so far at the left of the input bar.
     const std::string typed = name.substr(0, n);
@@ -55,7 +55,7 @@ TEST(KeyThenDump, TheBossScreenShowsItselfAndEveryKeyTypedIntoIt) {
       "wait 50\nkey Enter\nwait 20\nkey Space\nwait 150\nshift both\n"
       "dump boss\n" +
       EachKeyThenADump(text, "typed") + "shift none\nkey Esc\ndump game\n");
-  ASSERT_EQ(run.status, 3) << run.err;
+  ASSERT_EQ(run.Status, 3) << run.Err;
   EXPECT_EQ(Row(run, "boss", 0),
             "    File    Edit    Run    Compile    Options    Debug    Break/watch           ");
   EXPECT_EQ(Row(run, "boss", 3), "│" + std::string(78, ' ') + "│");
@@ -98,7 +98,7 @@ TEST(KeyThenDump, ATitleKeyShowsTheScreenItLeadsTo) {
     }
     // Both runs use the same directory: the first one's dumps are read before the second starts.
     const DuvoRun now = RunDuvo("wait 100\n" + withDumps + "quit\n");
-    ASSERT_EQ(now.status, 3) << c.name << now.err;
+    ASSERT_EQ(now.Status, 3) << c.name << now.Err;
     std::vector<std::string> shown;
     for (int i = 1; i <= n; ++i) {
       const std::string png = "dump/after" + std::to_string(i) + ".png";
@@ -109,10 +109,10 @@ TEST(KeyThenDump, ATitleKeyShowsTheScreenItLeadsTo) {
       // Two lines of text on black, where the title has its pieces everywhere.
       RgbImage greeting;
       ASSERT_TRUE(
-          ReadPng((now.dir / ("dump/after" + std::to_string(n) + ".png")).string(), greeting));
+          ReadPng((now.Dir / ("dump/after" + std::to_string(n) + ".png")).string(), greeting));
       int lit = 0, stray = 0;
-      for (int y = 0; y < greeting.height; ++y)
-        for (int x = 0; x < greeting.width; ++x) {
+      for (int y = 0; y < greeting.Height; ++y)
+        for (int x = 0; x < greeting.Width; ++x) {
           const bool inLines = y >= 140 && y < 168;
           lit += inLines && greeting.Pixel(x, y) != 0;
           stray += !inLines && greeting.Pixel(x, y) != 0;
@@ -121,7 +121,7 @@ TEST(KeyThenDump, ATitleKeyShowsTheScreenItLeadsTo) {
       EXPECT_GT(lit, 1000) << c.name;
     }
     const DuvoRun later = RunDuvo("wait 100\n" + settled + "quit\n");
-    ASSERT_EQ(later.status, 3) << c.name << later.err;
+    ASSERT_EQ(later.Status, 3) << c.name << later.Err;
     for (int i = 1; i <= n; ++i)
       EXPECT_TRUE(shown[i - 1] == later.File("dump/after" + std::to_string(i) + ".png"))
           << c.name << ": dump " << i;

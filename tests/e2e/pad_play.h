@@ -141,10 +141,10 @@ inline std::string WindowTitle() {
 }
 
 struct Step {
-  std::string name;
+  std::string Name;
   // Called at every poll of the program until it answers true.
   std::function<bool()> poll;
-  int64_t budgetMs;
+  int64_t BudgetMs;
 };
 
 // The SDL host with the script run in its polls and a virtual clock.
@@ -159,9 +159,9 @@ class DrivenHost : public DiskHost {
   void EndsTheProgram() { lastEnds_ = true; }
 
   // What the game last told the pads, and the keys it has taken.
-  PadTargets pads;
-  int64_t keysRead = 0;
-  int64_t NowMs() const { return clock_.ms; }
+  PadTargets Pads;
+  int64_t KeysRead = 0;
+  int64_t NowMs() const { return clock_.Ms; }
 
   bool KeyWaiting() override {
     Drive();
@@ -172,7 +172,7 @@ class DrivenHost : public DiskHost {
   uint8_t ReadKey() override {
     while (!KeyWaiting()) {
     }
-    ++keysRead;
+    ++KeysRead;
     return inner_->ReadKey();
   }
   bool BothShiftsHeld() override { return inner_->BothShiftsHeld(); }
@@ -187,7 +187,7 @@ class DrivenHost : public DiskHost {
   void Bell() override { inner_->Bell(); }
   int64_t FreeMemory() override { return inner_->FreeMemory(); }
   void SetPadTargets(const PadTargets& targets) override {
-    pads = targets;
+    Pads = targets;
     inner_->SetPadTargets(targets);
   }
   void Shutdown() override {
@@ -205,18 +205,18 @@ class DrivenHost : public DiskHost {
     Step& step = steps_[next_];
     if (!begun_) {
       begun_ = true;
-      beganMs_ = clock_.ms;
-      CurrentStep = step.name.c_str();
+      beganMs_ = clock_.Ms;
+      CurrentStep = step.Name.c_str();
     }
     if (step.poll()) {
-      std::fprintf(stderr, "pad play: %s (at %lld ms)\n", step.name.c_str(),
-                   static_cast<long long>(clock_.ms));
+      std::fprintf(stderr, "pad play: %s (at %lld ms)\n", step.Name.c_str(),
+                   static_cast<long long>(clock_.Ms));
       ++next_;
       begun_ = false;
       return;
     }
-    if (clock_.ms - beganMs_ > step.budgetMs)
-      Fail("not so after " + std::to_string(step.budgetMs) + " ms of game time");
+    if (clock_.Ms - beganMs_ > step.BudgetMs)
+      Fail("not so after " + std::to_string(step.BudgetMs) + " ms of game time");
   }
 
   std::unique_ptr<Host> inner_;
@@ -243,13 +243,13 @@ class DrivenHost : public DiskHost {
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
     Fail(std::string("no joysticks: ") + SDL_GetError());
   Settings settings;
-  settings.render = RenderPath::Software;
-  settings.volume = 0;
+  settings.Render = RenderPath::Software;
+  settings.Volume = 0;
   // Lives until the process ends, as the program's own host does.
   DrivenHost* host = new DrivenHost(MakeSdlHost(settings));
   script(*host);
   SetFixedSeed(Seed);
-  Video.vgaPresent = true;
+  Video.VgaPresent = true;
   SetProgramArguments({});
   SetHost(host);
   signal(SIGALRM, OnWatchdog);

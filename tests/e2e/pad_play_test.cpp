@@ -33,18 +33,18 @@ std::string ScreenRow(int row) {
 // The sequence position cannot tell pieces apart: it moves when the sequence is compacted.
 int Placed(int player) {
   int blocks = 0;
-  for (const uint8_t cell : Field(player).cells) blocks += cell;
+  for (const uint8_t cell : Field(player).Cells) blocks += cell;
   return blocks;
 }
 
 // What the checks compare of a player.
 struct Piece {
-  int column;
-  int rotation;
-  int placed;
-  bool preview;
-  bool guide;
-  bool dropped;
+  int Column;
+  int Rotation;
+  int Placed;
+  bool Preview;
+  bool Guide;
+  bool Dropped;
   bool operator==(const Piece&) const = default;
 };
 
@@ -55,7 +55,7 @@ Piece PieceOf(int player) {
 
 // Down as far as it goes, or placed already and the next piece there.
 bool Dropped(const Piece& before, const Piece& now) {
-  return now.dropped || now.placed != before.placed;
+  return now.Dropped || now.Placed != before.Placed;
 }
 
 // The steps of a script, in the words of what a player does and sees. The steps outlive it.
@@ -91,27 +91,27 @@ class Script {
           [text] { return pad_play::WindowTitle() == "DUVO - " + text; });
   }
   void Context(const std::string& name, PadContext context) {
-    Until(name, [host = &host_, context] { return host->pads.context == context; });
+    Until(name, [host = &host_, context] { return host->Pads.Context == context; });
   }
   // The action changes the player's piece as expected, and nothing of the other player's. Where
   // gravity brings either of them a new piece meanwhile, the action is done again on it.
   void Changes(const std::string& name, int player, std::function<void()> act,
                std::function<bool(const Piece& before, const Piece& now)> expected) {
     struct Pieces {
-      Piece mine{};
-      Piece others{};
-      bool acted = false;
+      Piece Mine{};
+      Piece Others{};
+      bool Acted = false;
     };
     auto before = std::make_shared<Pieces>();
     const int other = 3 - player;
     Until(name, [before, player, other, act, expected] {
       const Piece mine = PieceOf(player);
       const Piece others = PieceOf(other);
-      if (before->acted && others.placed == before->others.placed && !(others == before->others))
+      if (before->Acted && others.Placed == before->Others.Placed && !(others == before->Others))
         pad_play::Fail("the other player's piece changed");
-      if (before->acted && expected(before->mine, mine)) return true;
-      if (!before->acted || mine.placed != before->mine.placed ||
-          others.placed != before->others.placed) {
+      if (before->Acted && expected(before->Mine, mine)) return true;
+      if (!before->Acted || mine.Placed != before->Mine.Placed ||
+          others.Placed != before->Others.Placed) {
         *before = {mine, others, true};
         act();
       }
@@ -125,11 +125,11 @@ class Script {
     Do(name, [host = &host_, before, keys, act] {
       (*before)[1] = PieceOf(1);
       (*before)[2] = PieceOf(2);
-      *keys = host->keysRead;
+      *keys = host->KeysRead;
       act();
     });
     After(name, 300, [host = &host_, before, keys] {
-      return host->keysRead == *keys && PieceOf(1) == (*before)[1] && PieceOf(2) == (*before)[2];
+      return host->KeysRead == *keys && PieceOf(1) == (*before)[1] && PieceOf(2) == (*before)[2];
     });
   }
   void StartAGame(VirtualPad& title, VirtualPad& greeting) {
@@ -138,7 +138,7 @@ class Script {
     Context("the greeting", PadContext::Prompt);
     Do("Start on the greeting", [&greeting] { greeting.Tap(SDL_CONTROLLER_BUTTON_START); });
     Until("the game runs", [host = &host_] {
-      return host->pads.context == PadContext::Game && Player(1).SeqPos >= 0 &&
+      return host->Pads.Context == PadContext::Game && Player(1).SeqPos >= 0 &&
              Player(2).SeqPos >= 0;
     });
   }
@@ -157,11 +157,11 @@ auto Tap(VirtualPad& pad, SDL_GameControllerButton button) {
 // On the same piece.
 auto Moved(int by) {
   return [by](const Piece& before, const Piece& now) {
-    return now.placed == before.placed && now.column == before.column + by;
+    return now.Placed == before.Placed && now.Column == before.Column + by;
   };
 }
 bool Rotated(const Piece& before, const Piece& now) {
-  return now.placed == before.placed && now.rotation == (before.rotation + 1) % 4;
+  return now.Placed == before.Placed && now.Rotation == (before.Rotation + 1) % 4;
 }
 
 VirtualPad PadOne{"DUVO Testpad Eins", 1};
@@ -220,9 +220,9 @@ void TappedButtons(Script& s) {
   s.Changes("player 1's B", 1, Tap(PadOne, SDL_CONTROLLER_BUTTON_B), Rotated);
   s.Changes("player 2's D-pad up", 2, Tap(PadTwo, SDL_CONTROLLER_BUTTON_DPAD_UP), Rotated);
   s.Changes("player 1's X", 1, Tap(PadOne, SDL_CONTROLLER_BUTTON_X),
-            [](const Piece& before, const Piece& now) { return now.preview != before.preview; });
+            [](const Piece& before, const Piece& now) { return now.Preview != before.Preview; });
   s.Changes("player 2's Y", 2, Tap(PadTwo, SDL_CONTROLLER_BUTTON_Y),
-            [](const Piece& before, const Piece& now) { return now.guide != before.guide; });
+            [](const Piece& before, const Piece& now) { return now.Guide != before.Guide; });
 }
 
 // Back and Start together are the boss key; on the boss screen only the keyboard counts.
@@ -231,7 +231,7 @@ void BossKeyOnAPad(Script& s) {
     PadTwo.Set(SDL_CONTROLLER_BUTTON_BACK, true);
     PadTwo.Set(SDL_CONTROLLER_BUTTON_START, true);
   });
-  s.Until("the boss screen", [] { return Video.mode == TextMode; });
+  s.Until("the boss screen", [] { return Video.Mode == TextMode; });
   s.NothingHappens("pads do nothing on the boss screen", [] {
     PadTwo.Set(SDL_CONTROLLER_BUTTON_BACK, false);
     PadTwo.Set(SDL_CONTROLLER_BUTTON_START, false);
@@ -239,7 +239,7 @@ void BossKeyOnAPad(Script& s) {
     PadOne.Tap(SDL_CONTROLLER_BUTTON_A);
   });
   s.Do("Esc on the keyboard", [] { pad_play::PressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); });
-  s.Until("the game is back", [] { return Video.mode == GraphicsMode; });
+  s.Until("the game is back", [] { return Video.Mode == GraphicsMode; });
   s.Changes("player 2's A", 2, Tap(PadTwo, SDL_CONTROLLER_BUTTON_A), Dropped);
 }
 
@@ -374,8 +374,8 @@ void AWholeGameAtTwoPads(DrivenHost& host) {
       },
       30000);
   auto askedForName = [&host] {
-    return Video.mode == TextMode && host.pads.context == PadContext::None &&
-           Video.cursorStart < CursorHiddenStart;
+    return Video.Mode == TextMode && host.Pads.Context == PadContext::None &&
+           Video.CursorStart < CursorHiddenStart;
   };
   s.Until(
       "the report that there was no table", [] { return ScreenRow(0).starts_with("Achtung !"); },

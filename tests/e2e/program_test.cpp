@@ -8,8 +8,8 @@ namespace {
 
 TEST(Program, StartBannerReachesTheTerminalBeforeTheTitle) {
   const DuvoRun run = RunDuvo("");
-  EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(run.Status, 3);
+  EXPECT_EQ(run.Out,
             "\n"
             "              \n"
             " Nastarovje ! \n"
@@ -29,29 +29,29 @@ TEST(Program, BadCommandLinesPrintTheirTwoLinesAndEndWithoutAScreen) {
   };
   for (const auto& c : cases) {
     const DuvoRun run = RunDuvo("", c.args);
-    EXPECT_EQ(run.status, 0) << c.args;
-    EXPECT_EQ(run.out, std::string(c.error) + "\n   Aufruf: DUVO [/h]   (/h - Hilfe)\n") << c.args;
+    EXPECT_EQ(run.Status, 0) << c.args;
+    EXPECT_EQ(run.Out, std::string(c.error) + "\n   Aufruf: DUVO [/h]   (/h - Hilfe)\n") << c.args;
     EXPECT_FALSE(run.Has("dump/final.png")) << c.args << ": the program reached a key wait";
   }
 }
 
 TEST(Program, EscOnTheTitleEndsWithTheFarewellAndStatusZero) {
   const DuvoRun run = RunDuvo("wait 50\nkey Esc\n");
-  EXPECT_EQ(run.status, 0) << run.err;
-  const size_t farewell = run.out.find("Danke, daß Ihr DUVO gespielt habt !");
-  EXPECT_NE(farewell, std::string::npos) << run.out;
-  EXPECT_LT(run.out.find("Freier Heap"), farewell);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const size_t farewell = run.Out.find("Danke, daß Ihr DUVO gespielt habt !");
+  EXPECT_NE(farewell, std::string::npos) << run.Out;
+  EXPECT_LT(run.Out.find("Freier Heap"), farewell);
   EXPECT_FALSE(run.Has("dump/final.png"));
 }
 
 TEST(Program, HelpPagesLeadToTheTitleInGraphicsMode) {
   const DuvoRun run = RunDuvo("key a\nkey b\nkey c\nwait 10\ndump last\nkey d\nwait 10\n", "/H");
-  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.Status, 3);
   EXPECT_NE(run.File("dump/last.txt").find("Und nun viel Spaß mit DUVO . . ."), std::string::npos);
   RgbImage title;
-  ASSERT_TRUE(ReadPng((run.dir / "dump/final.png").string(), title));
-  EXPECT_EQ(title.width, 640);
-  EXPECT_EQ(title.height, 350);
+  ASSERT_TRUE(ReadPng((run.Dir / "dump/final.png").string(), title));
+  EXPECT_EQ(title.Width, 640);
+  EXPECT_EQ(title.Height, 350);
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ int Lines(const std::string& text) {
 
 TEST(ReplayRun, GivesTheSameScreensSoundAndTable) {
   const DuvoRun recorded = Record(GameWithASave);
-  ASSERT_EQ(recorded.status, 3) << recorded.err;
+  ASSERT_EQ(recorded.Status, 3) << recorded.Err;
   ASSERT_TRUE(recorded.Has("dhigh.duv"));
-  const DuvoRun replayed = Replay(recorded.dir / "run.duvrec");
-  EXPECT_EQ(replayed.status, 3) << replayed.err;
-  EXPECT_EQ(replayed.err, "");
-  EXPECT_EQ(replayed.out, recorded.out);
+  const DuvoRun replayed = Replay(recorded.Dir / "run.duvrec");
+  EXPECT_EQ(replayed.Status, 3) << replayed.Err;
+  EXPECT_EQ(replayed.Err, "");
+  EXPECT_EQ(replayed.Out, recorded.Out);
   EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
   EXPECT_EQ(replayed.File("dump/final.txt"), recorded.File("dump/final.txt"));
   EXPECT_EQ(replayed.File("out.wav"), recorded.File("out.wav"));
@@ -66,16 +66,16 @@ TEST(ReplayRun, GivesTheSameScreensSoundAndTable) {
 // saw when it was recorded.
 TEST(ReplayRun, LeavesTheFoldersTableAlone) {
   const DuvoRun recorded = Record(GameWithASave);
-  ASSERT_EQ(recorded.status, 3) << recorded.err;
+  ASSERT_EQ(recorded.Status, 3) << recorded.Err;
   DuvoRun replayed;
-  replayed.dir = NewScratchDir("replay");
+  replayed.Dir = NewScratchDir("replay");
   const std::string other = NegativeTable();
-  { std::ofstream(replayed.dir / "dhigh.duv", std::ios::binary) << other; }
-  fs::create_directories(replayed.dir / "dump");
-  const std::string command = "cd '" + replayed.dir.string() +
+  { std::ofstream(replayed.Dir / "dhigh.duv", std::ios::binary) << other; }
+  fs::create_directories(replayed.Dir / "dump");
+  const std::string command = "cd '" + replayed.Dir.string() +
                               "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_DUMP=dump "
                               "DUVO_REPLAY='" +
-                              (recorded.dir / "run.duvrec").string() +
+                              (recorded.Dir / "run.duvrec").string() +
                               "' '" DUVO_BINARY "' >stdout 2>stderr";
   const int raw = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 3) << replayed.File("stderr");
@@ -87,41 +87,41 @@ TEST(ReplayRun, LeavesTheFoldersTableAlone) {
 
 TEST(ReplayRun, TakesDumpsFromItsScriptButNoKeys) {
   const DuvoRun recorded = Record(GameWithASave);
-  const DuvoRun dumped = Replay(recorded.dir / "run.duvrec", "wait 30\ndump start\n");
-  EXPECT_EQ(dumped.status, 3) << dumped.err;
+  const DuvoRun dumped = Replay(recorded.Dir / "run.duvrec", "wait 30\ndump start\n");
+  EXPECT_EQ(dumped.Status, 3) << dumped.Err;
   EXPECT_TRUE(dumped.Has("dump/start.png"));
   EXPECT_EQ(dumped.File("dump/final.txt"), recorded.File("dump/final.txt"));
-  const DuvoRun typed = Replay(recorded.dir / "run.duvrec", "wait 30\nkey x\n");
-  EXPECT_EQ(typed.status, 2);
-  EXPECT_EQ(typed.err,
+  const DuvoRun typed = Replay(recorded.Dir / "run.duvrec", "wait 30\nkey x\n");
+  EXPECT_EQ(typed.Status, 2);
+  EXPECT_EQ(typed.Err,
             "duvo: script line 2: a replay takes its keys from the recording; its script may only "
             "wait and dump\n");
 }
 
 struct Damage {
-  const char* name;
+  const char* Name;
   std::function<std::string(const std::string&)> change;  // of the unpacked text
-  const char* message;  // how the one line goes on after "duvo: replay FILE: "
-  bool departs;         // the replay started and departed: the screen where it did is dumped
+  const char* Message;  // how the one line goes on after "duvo: replay FILE: "
+  bool Departs;         // the replay started and departed: the screen where it did is dumped
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
-  *os << d.name;
+  *os << d.Name;
 }
 
 class ReplayOfAChangedRecording : public testing::TestWithParam<Damage> {};
 
 TEST_P(ReplayOfAChangedRecording, StopsWithOneLine) {
   const DuvoRun recorded = Record(GameWithASave);
-  const fs::path changed = recorded.dir / "changed.duvrec";
-  Pack(changed, GetParam().change(Unpacked(recorded.dir / "run.duvrec")));
+  const fs::path changed = recorded.Dir / "changed.duvrec";
+  Pack(changed, GetParam().change(Unpacked(recorded.Dir / "run.duvrec")));
   const DuvoRun replayed = Replay(changed);
-  EXPECT_EQ(replayed.status, 2);
-  EXPECT_EQ(Lines(replayed.err), 1) << replayed.err;
-  EXPECT_EQ(replayed.err.rfind("duvo: replay " + changed.string() + ": " + GetParam().message, 0),
+  EXPECT_EQ(replayed.Status, 2);
+  EXPECT_EQ(Lines(replayed.Err), 1) << replayed.Err;
+  EXPECT_EQ(replayed.Err.rfind("duvo: replay " + changed.string() + ": " + GetParam().Message, 0),
             0u)
-      << replayed.err;
-  EXPECT_EQ(replayed.Has("dump/final.png"), GetParam().departs);
+      << replayed.Err;
+  EXPECT_EQ(replayed.Has("dump/final.png"), GetParam().Departs);
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                "call 502: the recording has 108 more calls with the answer of the call before, the "
                "game asks for a key read\n",
                true}),
-    [](const testing::TestParamInfo<Damage>& c) { return std::string(c.param.name); });
+    [](const testing::TestParamInfo<Damage>& c) { return std::string(c.param.Name); });
 
 // Random damage to the compressed file: the same run, when the damage hit a part of the gzip
 // header that nothing checks, or one line and status 2; never a crash.
@@ -166,39 +166,39 @@ TEST(ReplayRun, ADamagedFileEndsWithOneLineNeverACrash) {
     const size_t at = random() % damaged.size();
     damaged[at] = static_cast<char>(damaged[at] ^ (1 << (random() % 8)));
     if (i % 4 == 3) damaged.resize(random() % damaged.size());
-    const fs::path file = recorded.dir / ("damaged" + std::to_string(i) + ".duvrec");
+    const fs::path file = recorded.Dir / ("damaged" + std::to_string(i) + ".duvrec");
     { std::ofstream(file, std::ios::binary) << damaged; }
     const DuvoRun replayed = Replay(file);
     SCOPED_TRACE("byte " + std::to_string(at) + " of " + file.string());
-    if (replayed.status == 3) {
+    if (replayed.Status == 3) {
       EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
     } else {
-      EXPECT_EQ(replayed.status, 2);
-      EXPECT_EQ(Lines(replayed.err), 1) << replayed.err;
-      EXPECT_EQ(replayed.err.rfind("duvo: replay " + file.string() + ": ", 0), 0u) << replayed.err;
+      EXPECT_EQ(replayed.Status, 2);
+      EXPECT_EQ(Lines(replayed.Err), 1) << replayed.Err;
+      EXPECT_EQ(replayed.Err.rfind("duvo: replay " + file.string() + ": ", 0), 0u) << replayed.Err;
     }
   }
 }
 
 TEST(ReplayRun, RecordingAndReplayingAtOnceIsABadSetting) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_RECORD", "a"}, {"DUVO_REPLAY", "b"}});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "duvo: bad setting DUVO_REPLAY=\"b\": accepted only without DUVO_RECORD\n");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "duvo: bad setting DUVO_REPLAY=\"b\": accepted only without DUVO_RECORD\n");
 }
 
 TEST(ReplayRun, ARecordingThatCannotBeWrittenStopsBeforeTheStart) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_RECORD", "no/such/folder/run.duvrec"}});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err,
             "duvo: cannot write the recording no/such/folder/run.duvrec: No such file or "
             "directory\n");
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.Out, "");
 }
 
 TEST(ReplayRun, AMissingRecordingIsNamed) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_REPLAY", "missing.duvrec"}});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "duvo: replay missing.duvrec: No such file or directory\n");
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err, "duvo: replay missing.duvrec: No such file or directory\n");
 }
 
 }  // namespace

@@ -15,18 +15,18 @@
 #include "support/scratch_dir.h"
 
 struct DuvoRun {
-  int status = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
-  std::filesystem::path dir;
+  int Status = -1;
+  std::string Out;  // standard output
+  std::string Err;  // standard error
+  std::filesystem::path Dir;
 
   std::string File(const std::string& name) const {
-    std::ifstream f(dir / name, std::ios::binary);
+    std::ifstream f(Dir / name, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
   }
-  bool Has(const std::string& name) const { return std::filesystem::exists(dir / name); }
+  bool Has(const std::string& name) const { return std::filesystem::exists(Dir / name); }
 };
 
 inline std::string Slurp(const std::filesystem::path& p) {
@@ -43,17 +43,17 @@ inline DuvoRun RunDuvo(const std::string& script, const std::string& args = "",
                        const std::map<std::string, std::string>& env = {},
                        const std::string& prefix = "") {
   DuvoRun run;
-  run.dir = NewScratchDir("run");
-  std::filesystem::create_directories(run.dir / "dump");
-  { std::ofstream(run.dir / "script") << script; }
-  std::string command = "cd '" + run.dir.string() + "' && " + prefix +
+  run.Dir = NewScratchDir("run");
+  std::filesystem::create_directories(run.Dir / "dump");
+  { std::ofstream(run.Dir / "script") << script; }
+  std::string command = "cd '" + run.Dir.string() + "' && " + prefix +
                         "env -u DISPLAY DUVO_BACKEND=headless" +
                         " DUVO_SCRIPT=script DUVO_DUMP=dump DUVO_WAV=out.wav";
   for (const auto& [k, v] : env) command += " " + k + "='" + v + "'";
   command += " '" DUVO_BINARY "' " + args + " >stdout 2>stderr";
   const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Slurp(run.dir / "stdout");
-  run.err = Slurp(run.dir / "stderr");
+  run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.Out = Slurp(run.Dir / "stdout");
+  run.Err = Slurp(run.Dir / "stderr");
   return run;
 }

@@ -46,28 +46,28 @@ bool HasControlCharacters(const std::string& text) {
 }
 
 struct TimedRun {
-  DuvoRun run;
-  double seconds = 0;
+  DuvoRun Run;
+  double Seconds = 0;
 };
 
 TimedRun RunTimed(const std::string& script, const std::map<std::string, std::string>& env) {
   const auto start = std::chrono::steady_clock::now();
   TimedRun timed;
-  timed.run = RunDuvo(script, "", env, Limits());
-  timed.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  timed.Run = RunDuvo(script, "", env, Limits());
+  timed.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return timed;
 }
 
 TEST(ScriptStream, DevZeroIsABadFirstLineAndEndsAtOnce) {
   const TimedRun timed = RunTimed("", {{"DUVO_SCRIPT", "/dev/zero"}});
-  const DuvoRun& run = timed.run;
-  EXPECT_EQ(run.status, 2) << run.err.substr(0, 400);
-  EXPECT_EQ(CountLines(run.err), 1) << run.err.substr(0, 400);
-  EXPECT_LT(run.err.size(), 1200u);
-  EXPECT_EQ(run.err.rfind("duvo: /dev/zero, line 1: \"\\x00\\x00", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find("at most 65536 bytes"), std::string::npos) << run.err;
-  EXPECT_FALSE(HasControlCharacters(run.err));
-  EXPECT_LT(timed.seconds, 5.0);
+  const DuvoRun& run = timed.Run;
+  EXPECT_EQ(run.Status, 2) << run.Err.substr(0, 400);
+  EXPECT_EQ(CountLines(run.Err), 1) << run.Err.substr(0, 400);
+  EXPECT_LT(run.Err.size(), 1200u);
+  EXPECT_EQ(run.Err.rfind("duvo: /dev/zero, line 1: \"\\x00\\x00", 0), 0u) << run.Err;
+  EXPECT_NE(run.Err.find("at most 65536 bytes"), std::string::npos) << run.Err;
+  EXPECT_FALSE(HasControlCharacters(run.Err));
+  EXPECT_LT(timed.Seconds, 5.0);
   EXPECT_FALSE(run.Has("dump/final.png"));
 }
 
@@ -85,14 +85,14 @@ TEST(ScriptStream, ABigFileWithABadLastLineEndsBeforeTheStartWithoutBeingHeld) {
     file << "wait \x1b]0;title\x07\n";
   }
   const TimedRun timed = RunTimed("", {{"DUVO_SCRIPT", path.string()}});
-  const DuvoRun& run = timed.run;
-  EXPECT_EQ(run.status, 2) << run.err.substr(0, 400);
-  EXPECT_EQ(run.out, "") << "the program started";
-  EXPECT_EQ(CountLines(run.err), 1) << run.err.substr(0, 400);
-  EXPECT_NE(run.err.find("line " + std::to_string(GoodLines + 1) + ": \"wait \\x1b]0;title\\x07\""),
+  const DuvoRun& run = timed.Run;
+  EXPECT_EQ(run.Status, 2) << run.Err.substr(0, 400);
+  EXPECT_EQ(run.Out, "") << "the program started";
+  EXPECT_EQ(CountLines(run.Err), 1) << run.Err.substr(0, 400);
+  EXPECT_NE(run.Err.find("line " + std::to_string(GoodLines + 1) + ": \"wait \\x1b]0;title\\x07\""),
             std::string::npos)
-      << run.err.substr(0, 400);
-  EXPECT_FALSE(HasControlCharacters(run.err));
+      << run.Err.substr(0, 400);
+  EXPECT_FALSE(HasControlCharacters(run.Err));
 }
 
 // A FIFO whose writer gives text and then holds it open until the run has ended (or closes it at
@@ -145,17 +145,17 @@ TEST(ScriptStream, AFifoRunsItsCommandsAndEndsAtTheBadLineWhileItsWriterWaits) {
     FifoWriter writer(fifo, "wait 10\ndump before\n\nbogus \x1b[2J\x1b[31m\nquit\n", true);
     timed = RunTimed("", {{"DUVO_SCRIPT", fifo.string()}});
   }
-  const DuvoRun& run = timed.run;
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_EQ(CountLines(run.err), 1) << run.err;
-  EXPECT_NE(run.err.find("line 4: \"bogus \\x1b[2J\\x1b[31m\": unknown command"), std::string::npos)
-      << run.err;
-  EXPECT_FALSE(HasControlCharacters(run.err));
+  const DuvoRun& run = timed.Run;
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_EQ(CountLines(run.Err), 1) << run.Err;
+  EXPECT_NE(run.Err.find("line 4: \"bogus \\x1b[2J\\x1b[31m\": unknown command"), std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(HasControlCharacters(run.Err));
   // Read as it ran: the commands before the bad line had their effect.
   EXPECT_TRUE(run.Has("dump/before.png"));
-  EXPECT_NE(run.out.find("Freier Heap"), std::string::npos);
+  EXPECT_NE(run.Out.find("Freier Heap"), std::string::npos);
   EXPECT_FALSE(run.Has("dump/final.png"));
-  EXPECT_LT(timed.seconds, 10.0);
+  EXPECT_LT(timed.Seconds, 10.0);
 }
 
 TEST(ScriptStream, AFifoThatEndsIsAScriptUsedUp) {
@@ -165,8 +165,8 @@ TEST(ScriptStream, AFifoThatEndsIsAScriptUsedUp) {
     FifoWriter writer(fifo, "wait 20\ndump help\n", false);
     run = RunDuvo("", "/h", {{"DUVO_SCRIPT", fifo.string()}}, Limits());
   }
-  EXPECT_EQ(run.status, 3) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.Status, 3) << run.Err;
+  EXPECT_EQ(run.Err, "");
   EXPECT_NE(run.File("dump/help.txt").find("Ziel des Spieles"), std::string::npos);
   EXPECT_TRUE(run.Has("dump/final.png"));
 }

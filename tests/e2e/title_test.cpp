@@ -25,14 +25,14 @@ constexpr const char* FarnPost = "-> Farn-Post 24.2.1992";
 
 RgbImage Dump(const DuvoRun& run, const std::string& name) {
   RgbImage image;
-  EXPECT_TRUE(ReadPng((run.dir / "dump" / (name + ".png")).string(), image)) << name;
+  EXPECT_TRUE(ReadPng((run.Dir / "dump" / (name + ".png")).string(), image)) << name;
   return image;
 }
 
 // Whether the picture shows text (code page 437) in 8 x 14 cells as PrintAt draws it.
 ::testing::AssertionResult ShowsText(const RgbImage& image, std::string_view text, int column,
                                      int row, uint32_t foreground, uint32_t background) {
-  if (image.width != 640 || image.height != 350)
+  if (image.Width != 640 || image.Height != 350)
     return ::testing::AssertionFailure() << "not the graphics screen";
   for (size_t i = 0; i < text.size(); ++i)
     for (int line = 0; line < 14; ++line)
@@ -86,7 +86,7 @@ const std::string SeventeenKeys =
 
 TEST(Title, WithoutKeysAllDropsClickOnePcClockStepApart) {
   const DuvoRun run = RunDuvo("wait 1100\ndump title\nkey Esc\n");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Err;
   const std::vector<double> clicks = ClickTimes(run);
   ASSERT_EQ(clicks.size(), static_cast<size_t>(TitleDrops));
   // 18.2 steps a second: every drop waits for the next step of the clock, 54 or 55 ms.
@@ -130,9 +130,9 @@ TEST(Title, PaceComesFromTheClockAlone) {
 
 TEST(Title, EscDuringTheAnimationEndsAtOnce) {
   const DuvoRun run = RunDuvo("wait 100\nkey Esc\n");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Danke, da\xc3\x9f Ihr DUVO gespielt habt !"), std::string::npos);
-  EXPECT_EQ(run.out.find(FarnPost), std::string::npos);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Danke, da\xc3\x9f Ihr DUVO gespielt habt !"), std::string::npos);
+  EXPECT_EQ(run.Out.find(FarnPost), std::string::npos);
   // The key came one second in; the program ends within the drop that was running.
   EXPECT_GE(RunSeconds(run), 1.0);
   EXPECT_LT(RunSeconds(run), 1.06);
@@ -142,7 +142,7 @@ TEST(Title, EscDuringTheAnimationEndsAtOnce) {
 
 TEST(Title, EnterDuringTheAnimationGoesToTheGreeting) {
   const DuvoRun run = RunDuvo("wait 100\nkey Enter\nwait 50\ndump greeting\nquit\n");
-  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(run.Status, 3) << run.Err;
   const std::vector<double> clicks = ClickTimes(run);
   ASSERT_FALSE(clicks.empty());
   EXPECT_LT(clicks.back(), 1060) << "the animation went on after Enter";
@@ -164,7 +164,7 @@ TEST(Title, LowerCaseTOpensTheRemappingAndSeventeenKeysGiveAFreshTitle) {
   const DuvoRun run = RunDuvo("wait 100\nkey t\nwait 20\ndump remap\nkey h\nwait 5\ndump slot1\n" +
                               SeventeenKeys.substr(SeventeenKeys.find('\n') + 1) +
                               "wait 50\ndump fresh\nkey Esc\n");
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.Status, 0) << run.Err;
   const RgbImage remap = Dump(run, "remap");
   EXPECT_TRUE(ShowsText(remap, "Tastenbelegung", 13, 1, Green, Black));
   EXPECT_TRUE(ShowsText(remap, "Spieler 1:", 1, 3, Blue, Black));
@@ -210,11 +210,11 @@ TEST(Title, FarnPostLineOnlyWhenPlayerOneMovesLeftWithQuestionMark) {
   BuildInfoLines();
   for (const auto& c : cases) {
     const DuvoRun run = RunDuvo(c.script);
-    EXPECT_EQ(run.status, 0) << c.name << run.err;
+    EXPECT_EQ(run.Status, 0) << c.name << run.Err;
     const std::string tail = "  DUVO 1.0  (c) 1992  Freeware\n\n";
-    const size_t end = run.out.rfind(tail);
-    ASSERT_NE(end, std::string::npos) << c.name << run.out;
-    EXPECT_EQ(run.out.substr(end + tail.size()), c.line ? std::string(FarnPost) + "\n" : "")
+    const size_t end = run.Out.rfind(tail);
+    ASSERT_NE(end, std::string::npos) << c.name << run.Out;
+    EXPECT_EQ(run.Out.substr(end + tail.size()), c.line ? std::string(FarnPost) + "\n" : "")
         << c.name;
   }
 }

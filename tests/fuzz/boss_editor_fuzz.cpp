@@ -67,13 +67,13 @@ void CheckOutsideWindow(const Cells& cells, int row, int column, const char* whe
 
 // While a key is awaited: the cursor in the window, the status showing where it is.
 void CheckWhileEditing() {
-  const int column = Video.cursorColumn;
-  const int row = Video.cursorRow;
+  const int column = Video.CursorColumn;
+  const int row = Video.CursorRow;
   FUZZ_CHECK(InWindow(column, row), "the cursor is at screen cell " + std::to_string(column) + "," +
                                         std::to_string(row) + ", outside the edit window");
   FUZZ_CHECK(ConsoleColumn() == column - WindowLeft + 1 && ConsoleRow() == row - WindowTop + 1,
              "the console's window is not the edit window");
-  CheckOutsideWindow(Video.text, ConsoleRow(), ConsoleColumn(), "while editing");
+  CheckOutsideWindow(Video.Text, ConsoleRow(), ConsoleColumn(), "while editing");
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzKeyboardScope keyboard;
-  FuzzKeyboard& host = keyboard.host;
-  host.shiftsHeld = true;
+  FuzzKeyboard& host = keyboard.Host;
+  host.ShiftsHeld = true;
   host.beforeEachKey = CheckWhileEditing;
   host.QueueKeys(std::string_view(reinterpret_cast<const char*>(data), size), KeyEsc);
 
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BossCursorRow = 1;
   BossText = BossScreen;
 
-  while (!host.keys.empty()) {
+  while (!host.Keys.empty()) {
     RunBossScreen();
     FUZZ_CHECK(BossCursorColumn >= 1 && BossCursorColumn <= BossEditColumns && BossCursorRow >= 1 &&
                    BossCursorRow <= BossEditRows,
@@ -107,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(IsGraphicsMode(), "the game's graphics mode did not come back");
     FUZZ_CHECK(CurrentKey.empty(), "an editor key was left for the game");
   }
-  FUZZ_CHECK(host.bells == 0, "editing rang the bell");
+  FUZZ_CHECK(host.Bells == 0, "editing rang the bell");
   return 0;
 }

@@ -22,13 +22,13 @@ constexpr uint8_t LightGrey = 7;
 // The field in screen cells counted from 0: its characters and the one blank after them, which
 // is also where the cursor stands after a full text.
 struct Field {
-  int left;
-  int right;
-  int row;
-  bool Holds(int column, int r) const { return r == row && column >= left && column <= right; }
+  int Left;
+  int Right;
+  int Row;
+  bool Holds(int column, int r) const { return r == Row && column >= Left && column <= Right; }
   std::string Name() const {
-    return "the field " + std::to_string(left) + " to " + std::to_string(right) + " of row " +
-           std::to_string(row);
+    return "the field " + std::to_string(Left) + " to " + std::to_string(Right) + " of row " +
+           std::to_string(Row);
   }
 };
 
@@ -36,17 +36,17 @@ Field TheField;
 TextCells Before;
 
 void CheckScreen(const char* when) {
-  const int fieldStart = TheField.row * TextColumns + TheField.left;
-  const int fieldEnd = TheField.row * TextColumns + TheField.right + 1;
-  int changed = FirstChangedCell(Video.text, Before, 0, fieldStart);
-  if (changed < 0) changed = FirstChangedCell(Video.text, Before, fieldEnd, TextColumns * TextRows);
+  const int fieldStart = TheField.Row * TextColumns + TheField.Left;
+  const int fieldEnd = TheField.Row * TextColumns + TheField.Right + 1;
+  int changed = FirstChangedCell(Video.Text, Before, 0, fieldStart);
+  if (changed < 0) changed = FirstChangedCell(Video.Text, Before, fieldEnd, TextColumns * TextRows);
   FUZZ_CHECK(changed < 0, CellName(changed) + " outside " + TheField.Name() + " changed " + when);
 }
 
 void CheckWhileEditing() {
-  FUZZ_CHECK(TheField.Holds(Video.cursorColumn, Video.cursorRow),
-             "the cursor is at screen cell " + std::to_string(Video.cursorColumn) + "," +
-                 std::to_string(Video.cursorRow) + ", outside " + TheField.Name());
+  FUZZ_CHECK(TheField.Holds(Video.CursorColumn, Video.CursorRow),
+             "the cursor is at screen cell " + std::to_string(Video.CursorColumn) + "," +
+                 std::to_string(Video.CursorRow) + ", outside " + TheField.Name());
   CheckScreen("while editing");
 }
 
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(in.Take(in.Next()));
 
   FuzzKeyboardScope keyboard;
-  FuzzKeyboard& host = keyboard.host;
-  host.insert = (flags & 1) != 0;
+  FuzzKeyboard& host = keyboard.Host;
+  host.Insert = (flags & 1) != 0;
   host.beforeEachKey = CheckWhileEditing;
   host.QueueKeys(in.Rest(), (flags & 4) != 0 ? EnterKey : KeyEsc);
 
@@ -85,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < TextColumns * TextRows; ++i)
     WriteTextCell(i % TextColumns, i / TextColumns, static_cast<uint8_t>(i * 7 + 1),
                   static_cast<uint8_t>(i * 13 + 5));
-  Before = Video.text;
+  Before = Video.Text;
   TheField = {column - 1, column - 1 + width, row - 1};
   SetColours(Black, LightGrey);
 
-  while (!host.keys.empty()) {
+  while (!host.Keys.empty()) {
     EditLine(column, row, text, maxIndex, width);
     FUZZ_CHECK(static_cast<int>(text.size()) <= maxIndex - 1,
                "the text holds " + std::to_string(text.size()) + " characters, more than " +

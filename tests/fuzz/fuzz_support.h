@@ -51,25 +51,25 @@ class FuzzKeyboard : public FakeHost {
     bool prefix = false;
     for (const char byte : bytes) {
       const auto k = static_cast<uint8_t>(byte);
-      keys.push_back(k);
+      Keys.push_back(k);
       prefix = k == 0 && !prefix;
     }
-    if (prefix) keys.pop_back();
-    keys.push_back(leaveKey);
+    if (prefix) Keys.pop_back();
+    Keys.push_back(leaveKey);
   }
 
   bool KeyWaiting() override {
     // The program must never wait for a key after the one that leaves.
-    idlePolls_ = keys.empty() ? idlePolls_ + 1 : 0;
+    idlePolls_ = Keys.empty() ? idlePolls_ + 1 : 0;
     FUZZ_CHECK(idlePolls_ < 100000, "the program waits for a key after the leaving key");
     return FakeHost::KeyWaiting();
   }
 
   uint8_t ReadKey() override {
-    FUZZ_CHECK(!keys.empty(), "the program reads a key after the leaving key");
+    FUZZ_CHECK(!Keys.empty(), "the program reads a key after the leaving key");
     if (beforeEachKey) beforeEachKey();
     const uint8_t k = FakeHost::ReadKey();
-    if (k == ScanIns && previousWasPrefix_) insert = !insert;
+    if (k == ScanIns && previousWasPrefix_) Insert = !Insert;
     previousWasPrefix_ = k == 0 && !previousWasPrefix_;
     return k;
   }
@@ -81,11 +81,11 @@ class FuzzKeyboard : public FakeHost {
 
 class FuzzKeyboardScope {
  public:
-  FuzzKeyboardScope() { SetHost(&host); }
+  FuzzKeyboardScope() { SetHost(&Host); }
   ~FuzzKeyboardScope() { SetHost(nullptr); }
   FuzzKeyboardScope(const FuzzKeyboardScope&) = delete;
   FuzzKeyboardScope& operator=(const FuzzKeyboardScope&) = delete;
-  FuzzKeyboard host;
+  FuzzKeyboard Host;
 };
 
 // Nothing of what the targets write goes to the terminal.

@@ -80,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A reader that has all its fields takes no byte, however many follow.
   HighScoreReader done;
-  done.fieldsRead = HighScoreFields;
+  done.FieldsRead = HighScoreFields;
   for (int round = 0; round < 3; ++round)
     for (const char c : bytes)
       FUZZ_CHECK(!ReadHighScoreByte(done, static_cast<uint8_t>(c)),
                  "a byte after the last field was taken");
-  FUZZ_CHECK(done.fieldsRead == HighScoreFields && done.field.empty(),
+  FUZZ_CHECK(done.FieldsRead == HighScoreFields && done.Field.empty(),
              "bytes after the last field were counted");
   CheckTableEquals(loaded, "bytes after the last field changed the table");
   return 0;

@@ -159,11 +159,11 @@ void CheckRefusal(const std::string& text, const std::string& error) {
 
 void CheckAccepted(const std::string& text, const Recording& recording) {
   FUZZ_CHECK(text.back() == '\n', "a text whose last line has no end is accepted");
-  const auto& entries = recording.entries;
-  FUZZ_CHECK(!entries.empty() && entries.back().kind == Kind::End,
+  const auto& entries = recording.Entries;
+  FUZZ_CHECK(!entries.empty() && entries.back().Type == Kind::End,
              "an accepted recording does not close with its end");
   for (size_t i = 0; i + 1 < entries.size(); ++i)
-    FUZZ_CHECK(entries[i].kind != Kind::End, "an end before the last entry");
+    FUZZ_CHECK(entries[i].Type != Kind::End, "an end before the last entry");
 
   // What the writer makes of it reads back as the same recording, and is written the same again.
   const std::string written = RecordingText(recording);
@@ -171,15 +171,15 @@ void CheckAccepted(const std::string& text, const Recording& recording) {
   const std::optional<Recording> again = ParseRecording(written, error);
   FUZZ_CHECK(again.has_value(), "the writer's text of an accepted recording is refused: " + error +
                                     "\n" + Visible(written));
-  FUZZ_CHECK(SameHeader(again->header, recording.header), "the header changes when written");
-  FUZZ_CHECK(again->entries.size() == entries.size(),
-             "the writer's text holds " + std::to_string(again->entries.size()) +
+  FUZZ_CHECK(SameHeader(again->Header, recording.Header), "the header changes when written");
+  FUZZ_CHECK(again->Entries.size() == entries.size(),
+             "the writer's text holds " + std::to_string(again->Entries.size()) +
                  " entries instead of " + std::to_string(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i)
-    FUZZ_CHECK(SameEntry(again->entries[i], entries[i]),
+    FUZZ_CHECK(SameEntry(again->Entries[i], entries[i]),
                "entry " + std::to_string(i) +
                    " changes when written: " + Visible(EntryText(entries[i], 0)) +
-                   " reads back as " + Visible(EntryText(again->entries[i], 0)));
+                   " reads back as " + Visible(EntryText(again->Entries[i], 0)));
   FUZZ_CHECK(RecordingText(*again) == written, "the writer's text is not written the same again");
 
   const std::optional<Recording> longer = ParseRecording(text + "quiet 1\n", error);
@@ -282,28 +282,28 @@ class WatchingStage : public ReplayStage {
  public:
   int64_t RunMs() override { return 0; }
   int TickMs() const override { return 1; }
-  void BeginReplay() override { ++begun; }
+  void BeginReplay() override { ++Begun; }
   void Reached(Call call, bool found, int64_t ms) override {
-    FUZZ_CHECK(overs == 0, "a call is answered after the replay is over");
-    ++reached;
-    last = call;
-    keyFound = found;
-    runMs = ms;
+    FUZZ_CHECK(Overs == 0, "a call is answered after the replay is over");
+    ++Calls;
+    Last = call;
+    KeyFound = found;
+    ReachedMs = ms;
   }
-  void ReplaySaved(const std::string& /*path*/, const std::string& /*bytes*/) override { ++saves; }
+  void ReplaySaved(const std::string& /*path*/, const std::string& /*bytes*/) override { ++Saves; }
   void ReplayOver(int64_t ms) override {
-    ++overs;
-    overMs = ms;
+    ++Overs;
+    OverMs = ms;
   }
 
-  int begun = 0;
-  int64_t reached = 0;
-  Call last = Call::KeyPoll;
-  bool keyFound = false;
-  int64_t runMs = 0;
-  int saves = 0;
-  int overs = 0;
-  int64_t overMs = 0;
+  int Begun = 0;
+  int64_t Calls = 0;
+  Call Last = Call::KeyPoll;
+  bool KeyFound = false;
+  int64_t ReachedMs = 0;
+  int Saves = 0;
+  int Overs = 0;
+  int64_t OverMs = 0;
 };
 
 // The real host behind a replay: it only sounds, and it ends the program.
@@ -329,7 +329,7 @@ class OutputHost : public Host {
   void ToneOff() override {}
   void Bell() override {}
   void Shutdown() override {
-    oversAtShutdown_ = stage_.overs;
+    oversAtShutdown_ = stage_.Overs;
     throw ProgramEnded{};
   }
 
@@ -375,10 +375,10 @@ constexpr int LongestWandering = 64;      // calls after the game has left its r
 // The calls the recording asks for, each quiet one counted, up to LongestFollow.
 int64_t CallsOf(const Recording& recording) {
   int64_t calls = 0;
-  for (const RecordedEntry& e : recording.entries) {
-    if (e.kind == Kind::Quiet)
-      calls += std::min(e.value, LongestFollow);
-    else if (e.kind != Kind::Time && (e.kind != Kind::End || e.endCall))
+  for (const RecordedEntry& e : recording.Entries) {
+    if (e.Type == Kind::Quiet)
+      calls += std::min(e.Value, LongestFollow);
+    else if (e.Type != Kind::Time && (e.Type != Kind::End || e.EndCall))
       ++calls;
     if (calls >= LongestFollow) return LongestFollow;
   }
@@ -417,9 +417,9 @@ class ReplayGame {
   bool Follow() {
     if (quietLeft_ > 0) return AskQuietly();
     const RecordedEntry& e = NextEntry();
-    switch (e.kind) {
+    switch (e.Type) {
       case Kind::Quiet:
-        quietLeft_ = e.value;
+        quietLeft_ = e.Value;
         return AskQuietly();
       case Kind::Time:
         break;
@@ -443,31 +443,31 @@ class ReplayGame {
         return FollowSave(e);
       case Kind::End:
         endReached_ = &e;
-        if (e.endCall) Ask(*e.endCall);
-        EndProgram(static_cast<ExitStatus>(e.value));
+        if (e.EndCall) Ask(*e.EndCall);
+        EndProgram(static_cast<ExitStatus>(e.Value));
     }
     return true;
   }
 
   void FollowKeyboard(const RecordedEntry& e) {
-    switch (e.kind) {
+    switch (e.Type) {
       case Kind::KeyFound:
         Check(replay_.KeyWaiting(), "a poll does not find the recorded key");
         Answered(Call::KeyPoll, true);
         break;
       case Kind::Key:
-        Check(replay_.ReadKey() == e.value, "a key read gives another key");
+        Check(replay_.ReadKey() == e.Value, "a key read gives another key");
         Answered(Call::KeyRead);
         break;
       case Kind::Shifts:
-        Check(replay_.BothShiftsHeld() == (e.value != 0), "the Shift keys are otherwise");
+        Check(replay_.BothShiftsHeld() == (e.Value != 0), "the Shift keys are otherwise");
         Answered(Call::Shifts);
-        shifts_ = e.value != 0;
+        shifts_ = e.Value != 0;
         break;
       case Kind::Insert:
-        Check(replay_.InsertToggle() == (e.value != 0), "the Insert state is another");
+        Check(replay_.InsertToggle() == (e.Value != 0), "the Insert state is another");
         Answered(Call::Insert);
-        insert_ = e.value != 0;
+        insert_ = e.Value != 0;
         break;
       default:
         break;
@@ -475,23 +475,23 @@ class ReplayGame {
   }
 
   void FollowMachine(const RecordedEntry& e) {
-    switch (e.kind) {
+    switch (e.Type) {
       case Kind::Clock:
-        Check(Hundredths(replay_.GetTimeOfDay()) == e.value, "the clock gives another time");
+        Check(Hundredths(replay_.GetTimeOfDay()) == e.Value, "the clock gives another time");
         Answered(Call::Clock);
-        clock_ = e.value;
+        clock_ = e.Value;
         break;
       case Kind::Date: {
         const Date d = replay_.GetDate();
-        Check(DaysFromCivil(d.year, d.month, d.day) == e.value, "the date is another");
+        Check(DaysFromCivil(d.Year, d.Month, d.Day) == e.Value, "the date is another");
         Answered(Call::Date);
-        date_ = e.value;
+        date_ = e.Value;
         break;
       }
       case Kind::Memory:
-        Check(replay_.FreeMemory() == e.value, "the free memory is another");
+        Check(replay_.FreeMemory() == e.Value, "the free memory is another");
         Answered(Call::Memory);
-        memory_ = e.value;
+        memory_ = e.Value;
         break;
       default:
         break;
@@ -499,23 +499,23 @@ class ReplayGame {
   }
 
   void FollowFile(const RecordedEntry& e) {
-    switch (e.kind) {
+    switch (e.Type) {
       case Kind::Resolve:
         resolved_ = replay_.ResolveHighScoreFile("dhigh.duv");
-        Check(resolved_ == e.text, "the table file's path is another");
+        Check(resolved_ == e.Text, "the table file's path is another");
         Answered(Call::Resolve);
         break;
       case Kind::Read: {
-        const HighScoreFileRead r = replay_.ReadHighScoreFile(e.text);
-        Check(r.state == e.read.state && r.bytes == e.read.bytes && r.cut == e.read.cut &&
-                  r.error == e.read.error && r.directory == e.read.directory &&
-                  r.mode == e.read.mode,
+        const HighScoreFileRead r = replay_.ReadHighScoreFile(e.Text);
+        Check(r.State == e.Read.State && r.Bytes == e.Read.Bytes && r.Cut == e.Read.Cut &&
+                  r.Error == e.Read.Error && r.Directory == e.Read.Directory &&
+                  r.Mode == e.Read.Mode,
               "a read of the table file gives another");
         Answered(Call::Read);
         break;
       }
       case Kind::Lock:
-        Check(replay_.LockHighScoreFile(e.text)->Error() == e.value, "the lock is another");
+        Check(replay_.LockHighScoreFile(e.Text)->Error() == e.Value, "the lock is another");
         Answered(Call::Lock);
         break;
       default:
@@ -526,15 +526,15 @@ class ReplayGame {
   // Of the bytes of a save the recording keeps the hash: only the empty table is known, and the
   // game leaves the recording at any other save.
   bool FollowSave(const RecordedEntry& e) {
-    const SaveRecord& s = e.save;
-    if (s.size != 0 || s.hash != SavedBytesHash("")) {
+    const SaveRecord& s = e.Save;
+    if (s.Size != 0 || s.Hash != SavedBytesHash("")) {
       --next_;
       return false;
     }
-    const int saves = stage_.saves;
-    Check(SameFailure(replay_.ReplaceHighScoreFile({s.path, "", s.mode, s.keepOld}), s.failure),
+    const int saves = stage_.Saves;
+    Check(SameFailure(replay_.ReplaceHighScoreFile({s.Path, "", s.Mode, s.KeepOld}), s.Failure),
           "a save ends otherwise");
-    Check(stage_.saves == saves + 1, "a save is not shown to the stage");
+    Check(stage_.Saves == saves + 1, "a save is not shown to the stage");
     Answered(Call::Replace);
     return true;
   }
@@ -564,7 +564,7 @@ class ReplayGame {
         break;
       case Call::Date: {
         const Date d = replay_.GetDate();
-        Check(DaysFromCivil(d.year, d.month, d.day) == *date_, "the date changes quietly");
+        Check(DaysFromCivil(d.Year, d.Month, d.Day) == *date_, "the date changes quietly");
         break;
       }
       default:
@@ -576,20 +576,20 @@ class ReplayGame {
 
   // The next entry that answers a call or ends the run; the times before it are the run's.
   const RecordedEntry& NextEntry() {
-    while (recording_.entries[next_].kind == Kind::Time)
-      pendingMs_ += recording_.entries[next_++].value;
-    return recording_.entries[next_++];
+    while (recording_.Entries[next_].Type == Kind::Time)
+      pendingMs_ += recording_.Entries[next_++].Value;
+    return recording_.Entries[next_++];
   }
 
   void Answered(Call call, bool keyFound = false) {
     const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
-    expectedMs_ += pendingMs_ + (ticks ? recording_.header.tickMs : 0);
+    expectedMs_ += pendingMs_ + (ticks ? recording_.Header.TickMs : 0);
     pendingMs_ = 0;
-    Check(stage_.last == call && stage_.keyFound == keyFound,
+    Check(stage_.Last == call && stage_.KeyFound == keyFound,
           "the stage is told of another call than " + std::string(CallDescription(call)));
-    Check(stage_.runMs == expectedMs_, "the stage is told the time " +
-                                           std::to_string(stage_.runMs) + " ms instead of " +
-                                           std::to_string(expectedMs_));
+    Check(stage_.ReachedMs == expectedMs_, "the stage is told the time " +
+                                               std::to_string(stage_.ReachedMs) +
+                                               " ms instead of " + std::to_string(expectedMs_));
   }
 
   void AskAnything() {
@@ -645,7 +645,7 @@ class ReplayGame {
   }
 
   static int64_t Hundredths(const TimeOfDay& t) {
-    return ((int64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+    return ((int64_t{t.Hour} * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths;
   }
 
   void Check(bool holds, const std::string& what) const {
@@ -677,7 +677,7 @@ void CheckReplay(const Recording& recording, Choices& choices) {
   int oversAtShutdown = -1;
   std::unique_ptr<Host> replay = MakeReplayer(std::make_unique<OutputHost>(oversAtShutdown, stage),
                                               stage, recording, ReplayPath);
-  FUZZ_CHECK(stage.begun == 1, "the stage does not hear that a replay begins");
+  FUZZ_CHECK(stage.Begun == 1, "the stage does not hear that a replay begins");
   ReplayGame game(*replay, recording, stage, choices);
   std::string message;
   {
@@ -708,11 +708,11 @@ void CheckReplay(const Recording& recording, Choices& choices) {
   FUZZ_CHECK(game.Left() || game.EndReached() != nullptr,
              "a replay followed to the letter ends before its recording");
   if (!game.Left()) {
-    FUZZ_CHECK(ExitCode(ProgramEndStatus()) == game.EndReached()->value,
+    FUZZ_CHECK(ExitCode(ProgramEndStatus()) == game.EndReached()->Value,
                "the replay ends with status " + std::to_string(ExitCode(ProgramEndStatus())) +
-                   " instead of the recorded " + std::to_string(game.EndReached()->value));
-    FUZZ_CHECK(stage.overMs == game.EndMs(), "the replay is over at " +
-                                                 std::to_string(stage.overMs) + " ms instead of " +
+                   " instead of the recorded " + std::to_string(game.EndReached()->Value));
+    FUZZ_CHECK(stage.OverMs == game.EndMs(), "the replay is over at " +
+                                                 std::to_string(stage.OverMs) + " ms instead of " +
                                                  std::to_string(game.EndMs()));
   }
 }

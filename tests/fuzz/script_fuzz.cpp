@@ -43,9 +43,9 @@ class PieceSource : public ScriptSource {
 };
 
 struct Stream {
-  std::vector<ScriptCommand> commands;
-  ScriptReader::Stop stop = ScriptReader::Stop::None;
-  std::string error;
+  std::vector<ScriptCommand> Commands;
+  ScriptReader::Stop Stop = ScriptReader::Stop::None;
+  std::string Error;
 };
 
 Stream ReadStream(ScriptSource& source) {
@@ -53,15 +53,15 @@ Stream ReadStream(ScriptSource& source) {
   Stream s;
   ScriptCommand cmd;
   while (reader.Next(cmd)) {
-    s.commands.push_back(cmd);
+    s.Commands.push_back(cmd);
     FUZZ_CHECK(reader.HeldBytes() <= HeldAtMost,
                "the reader holds " + std::to_string(reader.HeldBytes()) + " bytes");
   }
   FUZZ_CHECK(reader.HeldBytes() <= HeldAtMost,
              "the reader holds " + std::to_string(reader.HeldBytes()) + " bytes");
   FUZZ_CHECK(!reader.Next(cmd), "a reader that stopped gives another command");
-  s.stop = reader.Stopped();
-  s.error = reader.Error();
+  s.Stop = reader.Stopped();
+  s.Error = reader.Error();
   return s;
 }
 
@@ -91,30 +91,30 @@ bool TooLong(const std::string& line) {
 }
 
 void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines) {
-  const std::string at = "the command of line " + std::to_string(c.lineNumber);
-  FUZZ_CHECK(c.lineNumber >= 1 && c.lineNumber <= static_cast<int>(lines.size()),
+  const std::string at = "the command of line " + std::to_string(c.LineNumber);
+  FUZZ_CHECK(c.LineNumber >= 1 && c.LineNumber <= static_cast<int>(lines.size()),
              at + " is beyond the script's " + std::to_string(lines.size()) + " lines");
-  const std::string& line = lines[static_cast<size_t>(c.lineNumber - 1)];
+  const std::string& line = lines[static_cast<size_t>(c.LineNumber - 1)];
   FUZZ_CHECK(!line.empty() && line[0] != '#' && line != "\r",
              at + " comes from an empty line or a comment");
   FUZZ_CHECK(!TooLong(line), at + " comes from a line beyond the limit");
-  switch (c.kind) {
+  switch (c.Type) {
     case ScriptCommand::Kind::Wait:
-      FUZZ_CHECK(c.hundredths >= 0, at + " waits a negative time");
+      FUZZ_CHECK(c.Hundredths >= 0, at + " waits a negative time");
       break;
     case ScriptCommand::Kind::Keys:
       if (StartsWith(line, "key ")) {
         // One key: a character, or an extended key's prefix and scan code.
-        FUZZ_CHECK(c.keys.size() == 1 || (c.keys.size() == 2 && c.keys[0] == 0),
-                   at + " gives " + std::to_string(c.keys.size()) + " bytes for one key");
+        FUZZ_CHECK(c.Keys.size() == 1 || (c.Keys.size() == 2 && c.Keys[0] == 0),
+                   at + " gives " + std::to_string(c.Keys.size()) + " bytes for one key");
       }
-      FUZZ_CHECK(!c.insertPress || c.keys == std::vector<uint8_t>({0, ScanIns}),
+      FUZZ_CHECK(!c.InsertPress || c.Keys == std::vector<uint8_t>({0, ScanIns}),
                  at + " flips the Insert toggle without the Insert key");
       break;
     case ScriptCommand::Kind::Dump:
       // The name becomes a file in the dump directory: nothing may lead out of it.
-      FUZZ_CHECK(!c.name.empty() && c.name[0] != '.' && c.name.find('/') == std::string::npos &&
-                     c.name.find('\0') == std::string::npos,
+      FUZZ_CHECK(!c.Name.empty() && c.Name[0] != '.' && c.Name.find('/') == std::string::npos &&
+                     c.Name.find('\0') == std::string::npos,
                  at + " dumps to a name that leaves the dump directory");
       break;
     case ScriptCommand::Kind::Shift:
@@ -124,9 +124,9 @@ void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines)
 }
 
 bool SameCommand(const ScriptCommand& a, const ScriptCommand& b) {
-  return a.kind == b.kind && a.lineNumber == b.lineNumber && a.hundredths == b.hundredths &&
-         a.keys == b.keys && a.insertPress == b.insertPress && a.leftShift == b.leftShift &&
-         a.rightShift == b.rightShift && a.name == b.name;
+  return a.Type == b.Type && a.LineNumber == b.LineNumber && a.Hundredths == b.Hundredths &&
+         a.Keys == b.Keys && a.InsertPress == b.InsertPress && a.LeftShift == b.LeftShift &&
+         a.RightShift == b.RightShift && a.Name == b.Name;
 }
 
 // The line an error names: "line N: ...".
@@ -150,24 +150,24 @@ void CheckReport(const std::string& error) {
 }
 
 void CheckBadLine(const Stream& s, const std::vector<std::string>& lines) {
-  CheckReport(s.error);
-  const int number = NamedLine(s.error);
+  CheckReport(s.Error);
+  const int number = NamedLine(s.Error);
   FUZZ_CHECK(
       number >= 1 && number <= static_cast<int>(lines.size()),
       "the error names line " + std::to_string(number) + " of " + std::to_string(lines.size()));
   const std::string& line = lines[static_cast<size_t>(number - 1)];
   FUZZ_CHECK(TooLong(line) || (!line.empty() && line[0] != '#'),
              "the error names an empty line or a comment");
-  FUZZ_CHECK(s.commands.empty() || s.commands.back().lineNumber < number,
+  FUZZ_CHECK(s.Commands.empty() || s.Commands.back().LineNumber < number,
              "a command comes from the bad line or after it");
 
   // The line named is the first bad one: everything before it parses.
   std::string before;
   for (int i = 0; i < number - 1; ++i) before += lines[static_cast<size_t>(i)] + "\n";
   const ParsedScript head = ParseScript(before);
-  FUZZ_CHECK(head.error.empty(), "the error names line " + std::to_string(number) +
-                                     " but an earlier one is bad: " + head.error);
-  FUZZ_CHECK(head.commands.size() == s.commands.size(),
+  FUZZ_CHECK(head.Error.empty(), "the error names line " + std::to_string(number) +
+                                     " but an earlier one is bad: " + head.Error);
+  FUZZ_CHECK(head.Commands.size() == s.Commands.size(),
              "the commands before the bad line are not all given");
 }
 
@@ -176,39 +176,39 @@ void CheckBadLine(const Stream& s, const std::vector<std::string>& lines) {
 void CheckPieceCommands(const Stream& s, const Stream& whole, const std::vector<std::string>& lines,
                         const std::vector<size_t>& ends, size_t failAt) {
   int previous = 0;
-  for (const ScriptCommand& c : s.commands) {
-    FUZZ_CHECK(c.lineNumber > previous, "the commands are not in the order of their lines");
-    previous = c.lineNumber;
+  for (const ScriptCommand& c : s.Commands) {
+    FUZZ_CHECK(c.LineNumber > previous, "the commands are not in the order of their lines");
+    previous = c.LineNumber;
     CheckCommand(c, lines);
-    FUZZ_CHECK(ends[static_cast<size_t>(c.lineNumber - 1)] <= failAt,
+    FUZZ_CHECK(ends[static_cast<size_t>(c.LineNumber - 1)] <= failAt,
                "a command comes from a line that a failed read cut short");
   }
   // Whatever the pieces, the commands are those of the text read at once, as far as they go.
-  FUZZ_CHECK(s.commands.size() <= whole.commands.size(),
+  FUZZ_CHECK(s.Commands.size() <= whole.Commands.size(),
              "the stream gives more commands than the text holds");
-  for (size_t i = 0; i < s.commands.size(); ++i)
-    FUZZ_CHECK(SameCommand(s.commands[i], whole.commands[i]),
+  for (size_t i = 0; i < s.Commands.size(); ++i)
+    FUZZ_CHECK(SameCommand(s.Commands[i], whole.Commands[i]),
                "command " + std::to_string(i) + " depends on the pieces it was read in");
 }
 
 // Why the stream read in pieces stopped: where the text read at once stopped, or at the failure.
 void CheckPieceStop(const Stream& s, const Stream& whole, bool fails,
                     const std::vector<size_t>& ends, size_t failAt) {
-  switch (s.stop) {
+  switch (s.Stop) {
     case ScriptReader::Stop::End:
     case ScriptReader::Stop::BadLine:
-      FUZZ_CHECK(s.stop == whole.stop && s.error == whole.error &&
-                     s.commands.size() == whole.commands.size(),
-                 "the stream stopped elsewhere than the text read at once: " + s.error + " / " +
-                     whole.error);
+      FUZZ_CHECK(s.Stop == whole.Stop && s.Error == whole.Error &&
+                     s.Commands.size() == whole.Commands.size(),
+                 "the stream stopped elsewhere than the text read at once: " + s.Error + " / " +
+                     whole.Error);
       break;
     case ScriptReader::Stop::ReadFailed:
       FUZZ_CHECK(fails, "a read failed that cannot fail");
-      FUZZ_CHECK(s.error == "Input/output error", "the failure is not told: " + s.error);
+      FUZZ_CHECK(s.Error == "Input/output error", "the failure is not told: " + s.Error);
       // Every command whose line came whole before the failure is given.
-      for (size_t i = s.commands.size(); i < whole.commands.size(); ++i)
-        FUZZ_CHECK(ends[static_cast<size_t>(whole.commands[i].lineNumber - 1)] > failAt,
-                   "the command of line " + std::to_string(whole.commands[i].lineNumber) +
+      for (size_t i = s.Commands.size(); i < whole.Commands.size(); ++i)
+        FUZZ_CHECK(ends[static_cast<size_t>(whole.Commands[i].LineNumber - 1)] > failAt,
+                   "the command of line " + std::to_string(whole.Commands[i].LineNumber) +
                        " was read before the failure but not given");
       break;
     case ScriptReader::Stop::None:
@@ -219,10 +219,10 @@ void CheckPieceStop(const Stream& s, const Stream& whole, bool fails,
 // The whole text as the tests read it: all its commands, or none and the error.
 void CheckParsed(const std::string& text, const Stream& whole) {
   const ParsedScript parsed = ParseScript(text);
-  FUZZ_CHECK(parsed.error == whole.error, "ParseScript tells another error: " + parsed.error);
-  FUZZ_CHECK(parsed.error.find('\n') == std::string::npos,
-             "the error is more than one line: " + parsed.error);
-  FUZZ_CHECK(parsed.commands.size() == (parsed.error.empty() ? whole.commands.size() : 0),
+  FUZZ_CHECK(parsed.Error == whole.Error, "ParseScript tells another error: " + parsed.Error);
+  FUZZ_CHECK(parsed.Error.find('\n') == std::string::npos,
+             "the error is more than one line: " + parsed.Error);
+  FUZZ_CHECK(parsed.Commands.size() == (parsed.Error.empty() ? whole.Commands.size() : 0),
              "a script with an error still gives commands, or one without loses some");
 }
 
@@ -247,8 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CheckPieceCommands(s, whole, lines, ends, failAt);
   CheckPieceStop(s, whole, fails, ends, failAt);
-  if (whole.stop == ScriptReader::Stop::End)
-    FUZZ_CHECK(whole.error.empty(), "a script read to its end has an error: " + whole.error);
+  if (whole.Stop == ScriptReader::Stop::End)
+    FUZZ_CHECK(whole.Error.empty(), "a script read to its end has an error: " + whole.Error);
   else
     CheckBadLine(whole, lines);
   CheckParsed(text, whole);

@@ -16,30 +16,30 @@ namespace {
 
 // Everything of the adapter that writing text must leave alone.
 struct Untouched {
-  uint8_t mode;
-  uint8_t displayedPage;
-  std::array<uint8_t, 17> paletteRegisters;
-  std::array<std::array<uint8_t, 3>, 64> colourRegisters;
-  bool vgaPresent;
-  uint8_t cursorStart;
-  uint8_t cursorEnd;
-  bool blink;
+  uint8_t Mode;
+  uint8_t DisplayedPage;
+  std::array<uint8_t, 17> PaletteRegisters;
+  std::array<std::array<uint8_t, 3>, 64> ColourRegisters;
+  bool VgaPresent;
+  uint8_t CursorStart;
+  uint8_t CursorEnd;
+  bool Blink;
 
   static Untouched Now() {
-    return {Video.mode,       Video.displayedPage, Video.paletteRegisters, Video.colourRegisters,
-            Video.vgaPresent, Video.cursorStart,   Video.cursorEnd,        Video.blink};
+    return {Video.Mode,       Video.DisplayedPage, Video.PaletteRegisters, Video.ColourRegisters,
+            Video.VgaPresent, Video.CursorStart,   Video.CursorEnd,        Video.Blink};
   }
   bool operator==(const Untouched&) const = default;
 };
 
 bool Inside(const TextWindowRect& w, int column, int row) {
-  return column >= w.left && column <= w.right && row >= w.top && row <= w.bottom;
+  return column >= w.Left && column <= w.Right && row >= w.Top && row <= w.Bottom;
 }
 
 std::string Describe(const TextWindowRect& w) {
-  return "window " + std::to_string(w.left) + "," + std::to_string(w.top) + " to " +
-         std::to_string(w.right) + "," + std::to_string(w.bottom) + ", cursor " +
-         std::to_string(Video.cursorColumn) + "," + std::to_string(Video.cursorRow);
+  return "window " + std::to_string(w.Left) + "," + std::to_string(w.Top) + " to " +
+         std::to_string(w.Right) + "," + std::to_string(w.Bottom) + ", cursor " +
+         std::to_string(Video.CursorColumn) + "," + std::to_string(Video.CursorRow);
 }
 
 // A screen where every cell differs from its neighbours, so that any cell written shows.
@@ -52,9 +52,9 @@ void FillDistinctCells() {
 TextWindowRect SetFuzzedWindow(FuzzBytes& in) {
   const uint8_t x1 = in.Next(), y1 = in.Next(), x2 = in.Next(), y2 = in.Next();
   SetWindow(x1, y1, x2, y2);
-  const TextWindowRect window = TextWriter.window;
-  FUZZ_CHECK(window.left <= window.right && window.right < TextColumns &&
-                 window.top <= window.bottom && window.bottom < TextRows,
+  const TextWindowRect window = TextWriter.Window;
+  FUZZ_CHECK(window.Left <= window.Right && window.Right < TextColumns &&
+                 window.Top <= window.Bottom && window.Bottom < TextRows,
              "SetWindow made the " + Describe(window));
   return window;
 }
@@ -66,44 +66,44 @@ bool PlaceCursorAndColours(FuzzBytes& in, const TextWindowRect& window) {
   if (anywhere) {
     SetTextCursor(column % TextColumns, row % TextRows);
   } else {
-    GotoCell(column % (window.right - window.left + 1), row % (window.bottom - window.top + 1));
+    GotoCell(column % (window.Right - window.Left + 1), row % (window.Bottom - window.Top + 1));
   }
   const uint8_t foreground = in.Next(), background = in.Next();
   SetTextColours(foreground, background);
-  const bool startedInside = Inside(window, Video.cursorColumn, Video.cursorRow);
+  const bool startedInside = Inside(window, Video.CursorColumn, Video.CursorRow);
   FUZZ_CHECK(anywhere || startedInside, "GotoCell left the window: " + Describe(window));
   return startedInside;
 }
 
 // What writing the strings must keep, taken before the first of them.
 struct Kept {
-  TextWindowRect window;
-  bool startedInside;
-  Untouched adapter;
-  KeyRecord lastKey;
-  TextCells before;
-  CellRuns outside;
+  TextWindowRect Window;
+  bool StartedInside;
+  Untouched Adapter;
+  KeyRecord LastKey;
+  TextCells Before;
+  CellRuns Outside;
 };
 
 void CheckKept(const Kept& k) {
-  const TextWindowRect& window = k.window;
-  FUZZ_CHECK(TextWriter.window.left == window.left && TextWriter.window.top == window.top &&
-                 TextWriter.window.right == window.right &&
-                 TextWriter.window.bottom == window.bottom,
-             "the window moved: " + Describe(TextWriter.window));
-  FUZZ_CHECK(Video.cursorColumn < TextColumns && Video.cursorRow < TextRows,
+  const TextWindowRect& window = k.Window;
+  FUZZ_CHECK(TextWriter.Window.Left == window.Left && TextWriter.Window.Top == window.Top &&
+                 TextWriter.Window.Right == window.Right &&
+                 TextWriter.Window.Bottom == window.Bottom,
+             "the window moved: " + Describe(TextWriter.Window));
+  FUZZ_CHECK(Video.CursorColumn < TextColumns && Video.CursorRow < TextRows,
              "the cursor left the screen: " + Describe(window));
-  if (k.startedInside) {
-    FUZZ_CHECK(Inside(window, Video.cursorColumn, Video.cursorRow),
+  if (k.StartedInside) {
+    FUZZ_CHECK(Inside(window, Video.CursorColumn, Video.CursorRow),
                "the cursor left the window: " + Describe(window));
-    const int changed = FirstChangedCell(Video.text, k.before, k.outside);
+    const int changed = FirstChangedCell(Video.Text, k.Before, k.Outside);
     FUZZ_CHECK(changed < 0,
                CellName(changed) + " outside the " + Describe(window) + " was written");
   }
-  FUZZ_CHECK(Untouched::Now() == k.adapter, "writing text changed the adapter's registers");
-  FUZZ_CHECK(TextWriter.lastKey.keyWord == k.lastKey.keyWord &&
-                 TextWriter.lastKey.character == k.lastKey.character &&
-                 TextWriter.lastKey.kind == k.lastKey.kind,
+  FUZZ_CHECK(Untouched::Now() == k.Adapter, "writing text changed the adapter's registers");
+  FUZZ_CHECK(TextWriter.LastKey.KeyWord == k.LastKey.KeyWord &&
+                 TextWriter.LastKey.Character == k.LastKey.Character &&
+                 TextWriter.LastKey.Kind == k.LastKey.Kind,
              "writing text changed the last key");
 }
 
@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       window,
       startedInside,
       Untouched::Now(),
-      TextWriter.lastKey,
-      Video.text,
+      TextWriter.LastKey,
+      Video.Text,
       RunsOutside([&window](int column, int row) { return Inside(window, column, row); })};
   bool first = true;
   while (first || !in.Rest().empty()) {

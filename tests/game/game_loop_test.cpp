@@ -15,7 +15,7 @@ class GameLoop : public PlayTest {
  protected:
   std::vector<int> Tones() {
     std::vector<int> hz;
-    for (const ToneEvent& e : host().tones) hz.push_back(e.hz);
+    for (const ToneEvent& e : host().Tones) hz.push_back(e.Hz);
     return hz;
   }
   // Fills the player's field so that its next piece cannot appear.
@@ -27,7 +27,7 @@ class GameLoop : public PlayTest {
     for (int k = 0; k < PlaneCount; ++k)
       for (int j = 0; j < rows; ++j)
         for (int i = 0; i < BannerWidth; ++i)
-          if (Video.planes[k][(150 + j) * BytesPerScanline + byteColumn + i] !=
+          if (Video.Planes[k][(150 + j) * BytesPerScanline + byteColumn + i] !=
               GameOverBanner[(k * BannerHeight + BannerHeight - rows + j) * BannerWidth + i])
             return false;
     return true;
@@ -40,7 +40,7 @@ TEST_F(GameLoop, TheBannerSlidesInWithAFallingToneOneStepEveryTenthOfASecond) {
   SpawnPiece(2);
   ASSERT_TRUE(Player(2).GameOver);
   ASSERT_FALSE(Player(1).GameOver);
-  host().tones.clear();
+  host().Tones.clear();
   StampAt(BannerSlot(2), 1000);
   std::vector<int> expected;
   for (int step = 1; step <= 26; ++step) {
@@ -67,7 +67,7 @@ TEST_F(GameLoop, WithTheSoundOffTheBannerComesAtTheSamePaceInSilence) {
   SpawnPiece(2);
   Player(1).GameOver = true;
   SoundOn = false;
-  host().tones.clear();
+  host().Tones.clear();
   StampAt(BannerSlot(1), 1000);
   ClockTo(1011);
   GamePass();
@@ -79,7 +79,7 @@ TEST_F(GameLoop, WithTheSoundOffTheBannerComesAtTheSamePaceInSilence) {
 TEST_F(GameLoop, EndsInThePassInWhichTheLaterBannerIsComplete) {
   Crowd(1);
   Crowd(2);
-  const int64_t start = host().ms;
+  const int64_t start = host().Ms;
   RunGame();
   EXPECT_TRUE(Player(1).GameOver);
   EXPECT_TRUE(Player(2).GameOver);
@@ -88,11 +88,11 @@ TEST_F(GameLoop, EndsInThePassInWhichTheLaterBannerIsComplete) {
   EXPECT_TRUE(ShowsBannerRows(9, 26));
   EXPECT_TRUE(ShowsBannerRows(53, 26));
   // 26 steps each more than a tenth of a second apart.
-  EXPECT_GE(host().ms - start, 26 * 110);
+  EXPECT_GE(host().Ms - start, 26 * 110);
   // The last banner step is the last thing that sounded, and the loop ended right after it.
   ASSERT_EQ(Tones().size(), 4u * 26);
   EXPECT_EQ(Tones()[4 * 26 - 2], 600);
-  EXPECT_LT(host().ms - host().tones.back().ms, 10);
+  EXPECT_LT(host().Ms - host().Tones.back().Ms, 10);
 }
 
 TEST_F(GameLoop, TheExitKeyEndsTheGameInThePassInWhichItIsTaken) {
@@ -102,7 +102,7 @@ TEST_F(GameLoop, TheExitKeyEndsTheGameInThePassInWhichItIsTaken) {
   EXPECT_FALSE(Player(1).GameOver);
   EXPECT_FALSE(Player(2).GameOver);
   EXPECT_EQ(CurrentKey, std::string({'\0', 68}));
-  EXPECT_EQ(host().keys.size(), 1u) << "no further pass took the next key";
+  EXPECT_EQ(host().Keys.size(), 1u) << "no further pass took the next key";
 }
 
 TEST_F(GameLoop, AnotherBindingOfTheExitSlotEndsTheGameToo) {
@@ -110,7 +110,7 @@ TEST_F(GameLoop, AnotherBindingOfTheExitSlotEndsTheGameToo) {
   host().Type("hhq");
   RunGame();
   EXPECT_EQ(Player(1).Column, 2);
-  EXPECT_TRUE(host().keys.empty());
+  EXPECT_TRUE(host().Keys.empty());
 }
 
 TEST_F(GameLoop, WithinAPassPlayer2sSoundsComeAfterPlayer1sAndTheKeySilencesThem) {
@@ -122,13 +122,13 @@ TEST_F(GameLoop, WithinAPassPlayer2sSoundsComeAfterPlayer1sAndTheKeySilencesThem
   StampAt(GravitySlot(1), 5000);
   StampAt(GravitySlot(2), 5000);
   StampAt(LeaderSlot, 5000);
-  host().tones.clear();
+  host().Tones.clear();
   host().Type("q");
   ClockTo(5001);
   GamePass();
   // Tone of player 1, sweep note of player 2, no click (a tone runs), the dispatch's off.
   EXPECT_EQ(Tones(), (std::vector<int>{2000, 3000, 0}));
-  host().tones.clear();
+  host().Tones.clear();
   GamePass();
   EXPECT_EQ(Tones(), (std::vector<int>{2000, 1000}));
 }

@@ -20,7 +20,7 @@ class KeyDispatch : public PlayTest {
     // Both pieces in the middle of an empty field, free to move every way.
     SetPiece(1, 0, 0, 4, 5);
     SetPiece(2, 0, 0, 4, 5);
-    host().tones.clear();
+    host().Tones.clear();
   }
   void Press(const std::string& keys) {
     host().Type(keys);
@@ -32,7 +32,7 @@ class KeyDispatch : public PlayTest {
   }
   std::vector<int> Tones() {
     std::vector<int> hz;
-    for (const ToneEvent& e : host().tones) hz.push_back(e.hz);
+    for (const ToneEvent& e : host().Tones) hz.push_back(e.Hz);
     return hz;
   }
 };
@@ -41,7 +41,7 @@ TEST_F(KeyDispatch, NoKeyWaitingChangesNothingAndLeavesTheSpeakerAlone) {
   CurrentKey = "X";
   DispatchKey();
   EXPECT_EQ(CurrentKey, "X");
-  EXPECT_TRUE(host().tones.empty());
+  EXPECT_TRUE(host().Tones.empty());
 }
 
 TEST_F(KeyDispatch, LettersActAlikeInEitherCase) {
@@ -118,7 +118,7 @@ TEST_F(KeyDispatch, AKeyClicksUnlessTheSoundIsOffOrAOneShotToneSounds) {
       {"player 2's tone", true, 0, 333, "Q", {0}, true},
   };
   for (const auto& c : cases) {
-    host().tones.clear();
+    host().Tones.clear();
     SoundOn = c.soundOn;
     Player(1).ToneFrequency = static_cast<int16_t>(c.tone1);
     Player(2).ToneFrequency = static_cast<int16_t>(c.tone2);
@@ -147,7 +147,7 @@ TEST_F(KeyDispatch, ThePreviewKeyShowsAndClearsTheNextPiece) {
   for (int k = 0; k < PlaneCount; ++k)
     for (int j = 0; j < PieceImageHeight; ++j)
       for (int i = 0; i < PieceImageWidth; ++i)
-        ASSERT_EQ(Video.planes[k][(65 + j) * BytesPerScanline + 30 + i], 0);
+        ASSERT_EQ(Video.Planes[k][(65 + j) * BytesPerScanline + 30 + i], 0);
   Press("*");
   EXPECT_TRUE(Player(2).PreviewOn);
   const PreviewSpot spot2 = PreviewOf(Player(2).NextPiece);
@@ -181,7 +181,7 @@ TEST_F(KeyDispatch, OneKeyIsTakenPerCall) {
   host().Type("hh");
   DispatchKey();
   EXPECT_EQ(Player(1).Column, 3);
-  EXPECT_EQ(host().keys.size(), 1u);
+  EXPECT_EQ(host().Keys.size(), 1u);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_F(Landing, TheFallingPieceIsOnTheScreenWhereItWasAfterARemoval) {
     for (int j = 0; j < BlockHeight; ++j)
       for (int i = 0; i < 4; ++i)
         ASSERT_EQ(
-            Video.planes[k][(FieldScanline(5) + j) * BytesPerScanline + FieldByteColumn(1, 4) + i],
+            Video.Planes[k][(FieldScanline(5) + j) * BytesPerScanline + FieldByteColumn(1, 4) + i],
             0)
             << "plane " << k << " line " << j << " byte " << i;
 }

@@ -153,7 +153,7 @@ TEST_F(Gravity, AMovedPieceIsRedrawnOneRowLower) {
   // Cell (4, 7), the left end of the T's bar before the move, is empty now.
   for (int k = 0; k < PlaneCount; ++k)
     for (int j = 0; j < BlockHeight; ++j)
-      EXPECT_EQ(Video.planes[k][(FieldScanline(7) + j) * BytesPerScanline + FieldByteColumn(2, 4)],
+      EXPECT_EQ(Video.Planes[k][(FieldScanline(7) + j) * BytesPerScanline + FieldByteColumn(2, 4)],
                 0)
           << "plane " << k << " line " << j;
 }

@@ -13,19 +13,19 @@
 namespace {
 
 struct StrokeCase {
-  std::string name;
-  KeyCode binding;
-  std::optional<PcKey> stroke;
+  std::string Name;
+  KeyCode Binding;
+  std::optional<PcKey> Stroke;
 };
 
 void PrintTo(const StrokeCase& c, std::ostream* os) {
-  *os << c.name << " " << Quoted(c.binding);
+  *os << c.Name << " " << Quoted(c.Binding);
 }
 
 class BindingStrokes : public testing::TestWithParam<StrokeCase> {};
 
 TEST_P(BindingStrokes, AreTheKeyThePcGaveForTheBinding) {
-  EXPECT_EQ(BindingStroke(GetParam().binding), GetParam().stroke);
+  EXPECT_EQ(BindingStroke(GetParam().Binding), GetParam().Stroke);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,22 +47,22 @@ TEST_F(PadContextTest, GivesEachPlayersSevenBindingsAsTheyAreNow) {
   KeyBindings[10] = std::string({'\0', 81});  // player 2 drops with PgDn
   KeyBindings[14] = "L";                      // the sound key is no player's
   SetPadContext(PadContext::Title);
-  const PadTargets& pads = host().pads;
-  EXPECT_EQ(pads.context, PadContext::Title);
+  const PadTargets& pads = host().Pads;
+  EXPECT_EQ(pads.Context, PadContext::Title);
   const SlotStrokes player1 = {PcKey{'Q', 0}, PcKey{'J', 0}, PcKey{'K', 0}, PcKey{' ', 0},
                                PcKey{9, 0},   PcKey{'1', 0}, PcKey{'2', 0}};
   const SlotStrokes player2 = {PcKey{0, 71},  PcKey{0, 72},  PcKey{0, 73}, PcKey{0, 81},
                                PcKey{'/', 0}, PcKey{'*', 0}, PcKey{'-', 0}};
-  EXPECT_EQ(pads.players[0], player1);
-  EXPECT_EQ(pads.players[1], player2);
+  EXPECT_EQ(pads.Players[0], player1);
+  EXPECT_EQ(pads.Players[1], player2);
 }
 
 TEST_F(PadContextTest, AGameTakesItsKeysWithThePadsInTheGame) {
-  host().pads.context = PadContext::Title;
+  host().Pads.Context = PadContext::Title;
   host().Type("hk");
   host().Extended(68);  // F10
   RunGame();
-  EXPECT_EQ(host().readContexts, std::vector<PadContext>(4, PadContext::Game));
+  EXPECT_EQ(host().ReadContexts, std::vector<PadContext>(4, PadContext::Game));
 }
 
 }  // namespace

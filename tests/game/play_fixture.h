@@ -25,13 +25,13 @@ class PlayTest : public testing::Test {
   }
 
   // The next clock read gives this many hundredths after noon.
-  void ClockTo(int64_t hundredths) { host().ms = 12 * 3600 * 1000 + hundredths * 10 - 1; }
+  void ClockTo(int64_t hundredths) { host().Ms = 12 * 3600 * 1000 + hundredths * 10 - 1; }
   void StampAt(uint8_t slot, int64_t hundredths) {
     ClockTo(hundredths);
     StampSlot(slot);
   }
 
-  FakeHost& host() { return scope_.host; }
+  FakeHost& host() { return scope_.Host; }
 
   static void FillRow(int player, int row, int gapColumn = 0) {
     for (int c = 1; c <= 10; ++c) Field(player).Cell(c, row) = c == gapColumn ? 0 : 1;
@@ -57,7 +57,7 @@ class PlayTest : public testing::Test {
       for (int j = 0; j < PieceImageHeight; ++j)
         for (int i = 0; i < PieceImageWidth; ++i) {
           const uint8_t v = image[(k * PieceImageHeight + j) * PieceImageWidth + i];
-          const uint8_t got = Video.planes[k][(scanline + j) * BytesPerScanline + byteColumn + i];
+          const uint8_t got = Video.Planes[k][(scanline + j) * BytesPerScanline + byteColumn + i];
           if (v != 0 && got != v)
             return testing::AssertionFailure()
                    << "kind " << kind << " rotation " << rotation << ": plane " << k << " line "
@@ -76,7 +76,7 @@ class PlayTest : public testing::Test {
     for (int k = 0; k < PlaneCount; ++k)
       for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i)
-          if (Video.planes[k][(scanline + j) * BytesPerScanline + byteColumn + i] !=
+          if (Video.Planes[k][(scanline + j) * BytesPerScanline + byteColumn + i] !=
               picture[(k * height + j) * width + i])
             return false;
     return true;

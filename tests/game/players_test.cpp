@@ -149,9 +149,9 @@ TEST(NewGame, BuildsEmptyPlayingAreasInsideWallsAndFloor) {
 TEST(Playfield, CellsAreStoredColumnByColumn) {
   Playfield field;
   field.Cell(3, 7) = 1;
-  EXPECT_EQ(field.cells[3 * 22 + 7], 1);
+  EXPECT_EQ(field.Cells[3 * 22 + 7], 1);
   field.Cell(12, 21) = 1;
-  EXPECT_EQ(field.cells[FieldCells - 1], 1);
+  EXPECT_EQ(field.Cells[FieldCells - 1], 1);
 }
 
 TEST(NewGame, RestoresTheStoredBossScreenAndItsCursor) {
@@ -167,8 +167,8 @@ TEST(NewGame, RestoresTheStoredBossScreenAndItsCursor) {
 TEST(NewGame, StampsBothGravitySlotsAndTheLeaderSlot) {
   FakeHostScope scope;
   TimerSlots[3] = TimerSlot{1, 2, 3, 4, 5, 6};
-  scope.host.date.day = 17;
-  scope.host.ms = (9 * 3600 + 8 * 60 + 7) * 1000 + 60;
+  scope.Host.Today.Day = 17;
+  scope.Host.Ms = (9 * 3600 + 8 * 60 + 7) * 1000 + 60;
   NewGame();
   for (uint8_t slot : {uint8_t{1}, uint8_t{2}, uint8_t{9}}) {
     SCOPED_TRACE("slot " + std::to_string(slot));

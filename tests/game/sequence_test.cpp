@@ -166,7 +166,7 @@ TEST_F(Sequence, PreviewIsRedrawnAtEverySpawnWhileItIsOn) {
   for (int k = 0; k < PlaneCount; ++k)
     for (int j = 0; j < PieceImageHeight; ++j)
       for (int i = 0; i < PieceImageWidth; ++i)
-        ASSERT_EQ(Video.planes[k][(65 + j) * BytesPerScanline + 30 + i], 0);
+        ASSERT_EQ(Video.Planes[k][(65 + j) * BytesPerScanline + 30 + i], 0);
 }
 
 TEST_F(Sequence, APieceThatMeetsTheStackEndsTheGameAndIsStillPlacedAndScored) {

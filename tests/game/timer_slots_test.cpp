@@ -12,15 +12,15 @@ namespace {
 
 // The fake clock advances 1 ms before it answers, so the next reading lands exactly here.
 void SetClock(FakeHost& host, int day, int hour, int minute, int second, int hundredths) {
-  host.date.day = day;
-  host.ms = ((hour * 3600 + minute * 60 + second) * 1000 + hundredths * 10) - 1;
+  host.Today.Day = day;
+  host.Ms = ((hour * 3600 + minute * 60 + second) * 1000 + hundredths * 10) - 1;
 }
 
 struct Interval {
-  const char* name;
-  int stampDay, stampHour, stampMinute, stampSecond, stampHundredths;
-  int queryDay, queryHour, queryMinute, querySecond, queryHundredths;
-  int32_t expected;
+  const char* Name;
+  int StampDay, stampHour, stampMinute, stampSecond, stampHundredths;
+  int QueryDay, queryHour, queryMinute, querySecond, queryHundredths;
+  int32_t Expected;
 };
 
 // A reading as day and hh:mm:ss.hh.
@@ -32,11 +32,11 @@ void PrintTime(std::ostream& os, int day, int hour, int minute, int second, int 
 }
 
 void PrintTo(const Interval& c, std::ostream* os) {
-  *os << c.name << " {stamp ";
-  PrintTime(*os, c.stampDay, c.stampHour, c.stampMinute, c.stampSecond, c.stampHundredths);
+  *os << c.Name << " {stamp ";
+  PrintTime(*os, c.StampDay, c.stampHour, c.stampMinute, c.stampSecond, c.stampHundredths);
   *os << ", query ";
-  PrintTime(*os, c.queryDay, c.queryHour, c.queryMinute, c.querySecond, c.queryHundredths);
-  *os << ", expected " << c.expected << "}";
+  PrintTime(*os, c.QueryDay, c.queryHour, c.queryMinute, c.querySecond, c.queryHundredths);
+  *os << ", expected " << c.Expected << "}";
 }
 
 class ElapsedTime : public ::testing::TestWithParam<Interval> {};
@@ -45,10 +45,10 @@ TEST_P(ElapsedTime, CountsHundredthsBetweenStampAndQuery) {
   const Interval& c = GetParam();
   FakeHostScope scope;
   for (uint8_t slot = 1; slot < TimerSlotCount; ++slot) {
-    SetClock(scope.host, c.stampDay, c.stampHour, c.stampMinute, c.stampSecond, c.stampHundredths);
+    SetClock(scope.Host, c.StampDay, c.stampHour, c.stampMinute, c.stampSecond, c.stampHundredths);
     StampSlot(slot);
-    SetClock(scope.host, c.queryDay, c.queryHour, c.queryMinute, c.querySecond, c.queryHundredths);
-    EXPECT_EQ(ElapsedSince(slot), c.expected) << "slot " << int{slot};
+    SetClock(scope.Host, c.QueryDay, c.queryHour, c.queryMinute, c.querySecond, c.queryHundredths);
+    EXPECT_EQ(ElapsedSince(slot), c.Expected) << "slot " << int{slot};
   }
 }
 
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimerSlots, QueryLeavesTheStampAndWritesThePresentIntoSlotZero) {
   FakeHostScope scope;
-  SetClock(scope.host, 4, 8, 30, 15, 42);
+  SetClock(scope.Host, 4, 8, 30, 15, 42);
   StampSlot(5);
   const TimerSlot stamped = TimerSlots[5];
   EXPECT_EQ(stamped.Hour, 8);
@@ -76,7 +76,7 @@ TEST(TimerSlots, QueryLeavesTheStampAndWritesThePresentIntoSlotZero) {
   EXPECT_EQ(stamped.Hundredths, 42);
   EXPECT_EQ(stamped.StampDay, 4);
 
-  SetClock(scope.host, 4, 9, 1, 2, 3);
+  SetClock(scope.Host, 4, 9, 1, 2, 3);
   EXPECT_EQ(ElapsedSince(5), 31 * 6000 - 13 * 100 - 39);
   EXPECT_EQ(ElapsedSince(5), 31 * 6000 - 13 * 100 - 39);  // one ms later: still the same hundredth
   const TimerSlot& after = TimerSlots[5];
@@ -95,23 +95,23 @@ TEST(TimerSlots, QueryLeavesTheStampAndWritesThePresentIntoSlotZero) {
 TEST(TimerSlots, EachSlotKeepsItsOwnStamp) {
   FakeHostScope scope;
   for (uint8_t slot = 1; slot < TimerSlotCount; ++slot) {
-    SetClock(scope.host, 1, 12, 0, slot, 0);
+    SetClock(scope.Host, 1, 12, 0, slot, 0);
     StampSlot(slot);
   }
   for (uint8_t slot = 1; slot < TimerSlotCount; ++slot) {
-    SetClock(scope.host, 1, 12, 1, 0, 0);
+    SetClock(scope.Host, 1, 12, 1, 0, 0);
     EXPECT_EQ(ElapsedSince(slot), (60 - slot) * 100) << "slot " << int{slot};
   }
 }
 
 TEST(TimerSlots, ResultsNeverDecreaseWhileTheClockRuns) {
   FakeHostScope scope;
-  SetClock(scope.host, 1, 23, 59, 59, 0);
+  SetClock(scope.Host, 1, 23, 59, 59, 0);
   StampSlot(1);
   int32_t last = 0;
   // Two seconds of 1 ms readings, through midnight.
   for (int i = 0; i < 2000; ++i) {
-    if (scope.host.ms + 1 >= 24 * 3600 * 1000) scope.host.date.day = 2;
+    if (scope.Host.Ms + 1 >= 24 * 3600 * 1000) scope.Host.Today.Day = 2;
     const int32_t now = ElapsedSince(1);
     ASSERT_GE(now, last) << "reading " << i;
     last = now;

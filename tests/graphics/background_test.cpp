@@ -41,10 +41,10 @@ Stream Pack(const PagePlanes& planes) {
 }
 
 struct Walk {
-  std::array<int, 4> written{};
-  int runsPastPlaneEnd = 0;
-  int endMarkers = 0;
-  bool truncated = false;
+  std::array<int, 4> Written{};
+  int RunsPastPlaneEnd = 0;
+  int EndMarkers = 0;
+  bool Truncated = false;
 };
 
 // Follows a stream without drawing, counting what it would write and every broken rule.
@@ -53,21 +53,21 @@ Walk WalkStream(const uint8_t* stream, int size) {
   int plane = 0;
   for (int i = 0; i < size;) {
     if (stream[i] != PackEscape) {
-      ++w.written[plane];
+      ++w.Written[plane];
       ++i;
       continue;
     }
     if (i + 2 >= size) {
-      w.truncated = true;
+      w.Truncated = true;
       break;
     }
     const int n = stream[i + 1];
     if (n == 0) {
-      ++w.endMarkers;
+      ++w.EndMarkers;
       if (++plane == 4) break;
     } else {
-      w.written[plane] += n;
-      if (w.written[plane] > ShownBytes) ++w.runsPastPlaneEnd;
+      w.Written[plane] += n;
+      if (w.Written[plane] > ShownBytes) ++w.RunsPastPlaneEnd;
     }
     i += 3;
   }
@@ -77,16 +77,16 @@ Walk WalkStream(const uint8_t* stream, int size) {
 PagePlanes ReadPage() {
   PagePlanes planes;
   for (int k = 0; k < 4; ++k)
-    planes[k].assign(Video.planes[k].begin(), Video.planes[k].begin() + ShownBytes);
+    planes[k].assign(Video.Planes[k].begin(), Video.Planes[k].begin() + ShownBytes);
   return planes;
 }
 
 TEST(BackgroundPicture, StreamKeepsTheRulesAndFillsEachPlaneExactly) {
   const Walk w = WalkStream(BackgroundPicture, BackgroundPictureSize);
-  EXPECT_FALSE(w.truncated);
-  EXPECT_EQ(w.endMarkers, 3) << "planes 0 to 2 end with a marker, plane 3 with the stream";
-  EXPECT_EQ(w.runsPastPlaneEnd, 0);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(w.written[k], ShownBytes) << "plane " << k;
+  EXPECT_FALSE(w.Truncated);
+  EXPECT_EQ(w.EndMarkers, 3) << "planes 0 to 2 end with a marker, plane 3 with the stream";
+  EXPECT_EQ(w.RunsPastPlaneEnd, 0);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(w.Written[k], ShownBytes) << "plane " << k;
 }
 
 TEST(UnpackBackground, FillsPageZeroOfEveryPlaneAndTouchesNothingElse) {
@@ -97,9 +97,9 @@ TEST(UnpackBackground, FillsPageZeroOfEveryPlaneAndTouchesNothingElse) {
   for (int k = 0; k < PlaneCount; ++k) {
     for (int o = 0; o < PlaneSize; ++o) {
       if (o >= ShownBytes) {
-        ASSERT_EQ(Video.planes[k][o], (*before)[k][o]) << "plane " << k << " offset " << o;
+        ASSERT_EQ(Video.Planes[k][o], (*before)[k][o]) << "plane " << k << " offset " << o;
       } else {
-        changedShown += Video.planes[k][o] != (*before)[k][o];
+        changedShown += Video.Planes[k][o] != (*before)[k][o];
       }
     }
   }
@@ -113,17 +113,17 @@ TEST(UnpackBackground, FillsPageZeroOfEveryPlaneAndTouchesNothingElse) {
 }
 
 struct StreamCase {
-  const char* name;
-  Stream stream;
+  const char* Name;
+  Stream Packed;
   // (plane, offset, value) expected; plane bytes not listed stay as the fill.
-  std::vector<std::array<int, 3>> bytes;
+  std::vector<std::array<int, 3>> Bytes;
 };
 
 void PrintTo(const StreamCase& c, std::ostream* os) {
-  *os << c.name << " {stream";
-  for (const auto b : c.stream) *os << " " << int{b};
+  *os << c.Name << " {stream";
+  for (const auto b : c.Packed) *os << " " << int{b};
   *os << ", bytes";
-  for (const auto& [plane, offset, value] : c.bytes)
+  for (const auto& [plane, offset, value] : c.Bytes)
     *os << " " << plane << ":" << offset << "=" << value;
   *os << "}";
 }
@@ -133,17 +133,17 @@ class HandMadeStreams : public testing::TestWithParam<StreamCase> {};
 TEST_P(HandMadeStreams, WriteExactlyWhatTheyCodeAndNothingMore) {
   const StreamCase& c = GetParam();
   SetVideoMode(GraphicsMode);
-  for (auto& plane : Video.planes) std::fill(plane.begin(), plane.end(), 0xEE);
-  UnpackPicture(c.stream.data(), static_cast<int>(c.stream.size()));
+  for (auto& plane : Video.Planes) std::fill(plane.begin(), plane.end(), 0xEE);
+  UnpackPicture(c.Packed.data(), static_cast<int>(c.Packed.size()));
   std::set<std::pair<int, int>> listed;
-  for (const auto& [plane, offset, value] : c.bytes) {
-    EXPECT_EQ(Video.planes[plane][offset], value) << "plane " << plane << " offset " << offset;
+  for (const auto& [plane, offset, value] : c.Bytes) {
+    EXPECT_EQ(Video.Planes[plane][offset], value) << "plane " << plane << " offset " << offset;
     listed.insert({plane, offset});
   }
   for (int k = 0; k < PlaneCount; ++k)
     for (int o = 0; o < PlaneSize; ++o)
       if (!listed.count({k, o})) {
-        ASSERT_EQ(Video.planes[k][o], 0xEE) << k << ", " << o;
+        ASSERT_EQ(Video.Planes[k][o], 0xEE) << k << ", " << o;
       }
 }
 
@@ -213,8 +213,8 @@ TEST(PackAndUnpack, RoundTripAnyPicture) {
   for (size_t n = 0; n < pictures.size(); ++n) {
     const Stream stream = Pack(pictures[n]);
     const Walk w = WalkStream(stream.data(), static_cast<int>(stream.size()));
-    EXPECT_EQ(w.runsPastPlaneEnd, 0);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(w.written[k], ShownBytes);
+    EXPECT_EQ(w.RunsPastPlaneEnd, 0);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(w.Written[k], ShownBytes);
     FillScreenWithPattern();
     UnpackPicture(stream.data(), static_cast<int>(stream.size()));
     EXPECT_TRUE(ReadPage() == pictures[n]) << "picture " << n;
@@ -224,8 +224,8 @@ TEST(PackAndUnpack, RoundTripAnyPicture) {
 // --- What the game screen shows where the game draws ----------------------------------------
 
 struct Rect {
-  int x0, y0, x1, y1;
-  bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  int X0, y0, x1, y1;
+  bool Holds(int x, int y) const { return x >= X0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
 class GameScreen : public testing::Test {
@@ -238,11 +238,11 @@ class GameScreen : public testing::Test {
   static Rect InkBox(const Rect& r, std::set<int>* colours) {
     Rect box{10000, 10000, -1, -1};
     for (int y = r.y0; y <= r.y1; ++y) {
-      for (int x = r.x0; x <= r.x1; ++x) {
+      for (int x = r.X0; x <= r.x1; ++x) {
         const int c = PixelIndex(x, y);
         colours->insert(c);
         if (c == 8) continue;
-        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+        box = {std::min(box.X0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
       }
     }
     return box;
@@ -250,8 +250,8 @@ class GameScreen : public testing::Test {
 };
 
 struct FramedBox {
-  const char* name;
-  Rect frame;
+  const char* Name;
+  Rect Frame;
 };
 
 TEST_F(GameScreen, FramesAreOnePixelLightCyanAroundBlackInteriors) {
@@ -261,20 +261,20 @@ TEST_F(GameScreen, FramesAreOnePixelLightCyanAroundBlackInteriors) {
                              {"player 2 preview", {334, 64, 400, 117}}};
   for (const auto& [name, f] : boxes) {
     for (int y = f.y0; y <= f.y1; ++y) {
-      for (int x = f.x0; x <= f.x1; ++x) {
-        const bool edge = x == f.x0 || x == f.x1 || y == f.y0 || y == f.y1;
+      for (int x = f.X0; x <= f.x1; ++x) {
+        const bool edge = x == f.X0 || x == f.x1 || y == f.y0 || y == f.y1;
         ASSERT_EQ(PixelIndex(x, y), edge ? 11 : 0) << name << " at " << x << ", " << y;
       }
     }
     // The frame stands on grey: the ring just outside it is background wherever nothing else is.
-    for (int x = f.x0 - 1; x <= f.x1 + 1; ++x) EXPECT_EQ(PixelIndex(x, f.y1 + 1), 8) << name;
+    for (int x = f.X0 - 1; x <= f.x1 + 1; ++x) EXPECT_EQ(PixelIndex(x, f.y1 + 1), 8) << name;
   }
 }
 
 struct Lettering {
-  const char* name;
-  Rect box;
-  int colour;
+  const char* Name;
+  Rect Box;
+  int Colour;
 };
 
 TEST_F(GameScreen, LabelsLogoCathedralAndWordFillTheirBoxesInTheirColoursOnly) {
@@ -287,7 +287,7 @@ TEST_F(GameScreen, LabelsLogoCathedralAndWordFillTheirBoxesInTheirColoursOnly) {
     std::set<int> colours;
     const Rect ink = InkBox(box, &colours);
     EXPECT_EQ(colours, (std::set<int>{8, colour})) << name;
-    EXPECT_EQ(ink.x0, box.x0) << name;
+    EXPECT_EQ(ink.X0, box.X0) << name;
     EXPECT_EQ(ink.x1, box.x1) << name;
     EXPECT_EQ(ink.y0, box.y0) << name;
     EXPECT_EQ(ink.y1, box.y1) << name;
@@ -295,7 +295,7 @@ TEST_F(GameScreen, LabelsLogoCathedralAndWordFillTheirBoxesInTheirColoursOnly) {
   std::set<int> colours;
   const Rect ink = InkBox({226, 128, 413, 225}, &colours);
   EXPECT_EQ(colours, (std::set<int>{0, 7, 8})) << "cathedral";
-  EXPECT_EQ(ink.x0, 226);
+  EXPECT_EQ(ink.X0, 226);
   EXPECT_EQ(ink.x1, 413);
   EXPECT_EQ(ink.y0, 128);
   EXPECT_EQ(ink.y1, 225);

@@ -9,14 +9,14 @@
 namespace {
 
 struct GuideCase {
-  const char* name;
-  int player, byteColumn, startBlockRow;
-  int firstScanline, count;  // the scanlines treated
+  const char* Name;
+  int Player, byteColumn, startBlockRow;
+  int FirstScanline, count;  // the scanlines treated
 };
 
 void PrintTo(const GuideCase& c, std::ostream* os) {
-  *os << c.name << " {player " << c.player << ", byte column " << c.byteColumn
-      << ", from block row " << c.startBlockRow << ", scanlines " << c.firstScanline << " and "
+  *os << c.Name << " {player " << c.Player << ", byte column " << c.byteColumn
+      << ", from block row " << c.startBlockRow << ", scanlines " << c.FirstScanline << " and "
       << c.count << " on}";
 }
 
@@ -28,24 +28,24 @@ TEST_P(GuideMarks, DrawSavesAndLightsThenRestorePutsBack) {
   const GuideCase& c = GetParam();
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  GuideMark(c.player, c.byteColumn, c.startBlockRow, GuideMarkDraw);
+  GuideMark(c.Player, c.byteColumn, c.startBlockRow, GuideMarkDraw);
 
-  const auto& save = GuideLineSave[c.player == 1 ? 0 : 1];
+  const auto& save = GuideLineSave[c.Player == 1 ? 0 : 1];
   for (int k = 0; k < PlaneCount; ++k) {
     for (int o = 0; o < PlaneSize; ++o) {
       const int y = o / BytesPerScanline;
       const bool covered = k == 1 && o < PageOffset && o % BytesPerScanline == c.byteColumn &&
-                           y >= c.firstScanline && y < c.firstScanline + c.count;
+                           y >= c.FirstScanline && y < c.FirstScanline + c.count;
       uint8_t expected = (*before)[k][o];
-      if (covered && (y - c.firstScanline) % 2 == 0) expected |= 0x03;
-      ASSERT_EQ(Video.planes[k][o], expected) << "plane " << k << " line " << y;
+      if (covered && (y - c.FirstScanline) % 2 == 0) expected |= 0x03;
+      ASSERT_EQ(Video.Planes[k][o], expected) << "plane " << k << " line " << y;
     }
   }
   for (int n = 0; n < c.count; ++n)
-    ASSERT_EQ(save[n], (*before)[1][Offset(c.byteColumn, c.firstScanline + n)]) << n;
+    ASSERT_EQ(save[n], (*before)[1][Offset(c.byteColumn, c.FirstScanline + n)]) << n;
 
-  GuideMark(c.player, c.byteColumn, c.startBlockRow, 0);
-  EXPECT_TRUE(*before == Video.planes);
+  GuideMark(c.Player, c.byteColumn, c.startBlockRow, 0);
+  EXPECT_TRUE(*before == Video.Planes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuideMarks,
@@ -59,7 +59,7 @@ TEST(GuideMark, FromBlockRowFiveLightsTheOddScanlinesOnBlack) {
   GuideMark(1, 14, 5, GuideMarkDraw);
   int lit = 0;
   for (int y = 0; y < GraphicsHeight; ++y) {
-    const uint8_t b = Video.planes[1][Offset(14, y)];
+    const uint8_t b = Video.Planes[1][Offset(14, y)];
     if (b != 0) {
       ++lit;
       EXPECT_EQ(b, 0x03);
@@ -74,20 +74,20 @@ TEST(GuideMark, FromBlockRowFiveLightsTheOddScanlinesOnBlack) {
 
 TEST(GuideMark, EachPlayerRestoresFromItsOwnSaveArea) {
   SetVideoMode(GraphicsMode);
-  Video.planes[1][Offset(10, 65)] = 0x80;
-  Video.planes[1][Offset(60, 65)] = 0x40;
+  Video.Planes[1][Offset(10, 65)] = 0x80;
+  Video.Planes[1][Offset(60, 65)] = 0x40;
   GuideMark(1, 10, 5, GuideMarkDraw);
   GuideMark(2, 60, 5, GuideMarkDraw);
   GuideMark(1, 10, 5, 2);  // any mode but drawing restores
-  EXPECT_EQ(Video.planes[1][Offset(10, 65)], 0x80);
-  EXPECT_EQ(Video.planes[1][Offset(60, 65)], 0x43);
+  EXPECT_EQ(Video.Planes[1][Offset(10, 65)], 0x80);
+  EXPECT_EQ(Video.Planes[1][Offset(60, 65)], 0x43);
   GuideMark(2, 60, 5, 0);
-  EXPECT_EQ(Video.planes[1][Offset(60, 65)], 0x40);
+  EXPECT_EQ(Video.Planes[1][Offset(60, 65)], 0x40);
 }
 
 TEST(GuideMark, PieceOverTheLineKeepsItAndRestoreTakesItAway) {
   SetVideoMode(GraphicsMode);
-  Video.planes[0][Offset(20, 91)] = 0xFF;  // a landed blue block under the line
+  Video.Planes[0][Offset(20, 91)] = 0xFF;  // a landed blue block under the line
   GuideMark(2, 20, 7, GuideMarkDraw);
   EXPECT_EQ(PixelIndex(20 * 8 + 7, 91), 3);
   GuideMark(2, 20, 7, 0);

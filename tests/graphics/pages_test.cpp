@@ -9,12 +9,12 @@
 namespace {
 
 struct PreviewCase {
-  const char* name;
-  int player, byteColumn;
+  const char* Name;
+  int Player, byteColumn;
 };
 
 void PrintTo(const PreviewCase& c, std::ostream* os) {
-  *os << c.name << " {player " << c.player << ", box from byte column " << c.byteColumn << "}";
+  *os << c.Name << " {player " << c.Player << ", box from byte column " << c.byteColumn << "}";
 }
 
 class PreviewBoxes : public testing::TestWithParam<PreviewCase> {};
@@ -23,14 +23,14 @@ TEST_P(PreviewBoxes, ClearsExactlyTheBoxInAllPlanes) {
   const PreviewCase& c = GetParam();
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  ClearPreview(c.player);
+  ClearPreview(c.Player);
   for (int k = 0; k < PlaneCount; ++k) {
     for (int o = 0; o < PlaneSize; ++o) {
       const int y = o / BytesPerScanline;
       const int b = o % BytesPerScanline;
       const bool inBox =
           o < PageOffset && y >= 65 && y <= 116 && b >= c.byteColumn && b < c.byteColumn + 8;
-      ASSERT_EQ(Video.planes[k][o], inBox ? 0 : (*before)[k][o]) << "plane " << k << " at " << o;
+      ASSERT_EQ(Video.Planes[k][o], inBox ? 0 : (*before)[k][o]) << "plane " << k << " at " << o;
     }
   }
 }
@@ -49,7 +49,7 @@ TEST(ClearPage, BlanksOnlyTheChosenPage) {
     ClearPage(page * PageOffset);
     for (int k = 0; k < PlaneCount; ++k)
       for (int o = 0; o < PlaneSize; ++o)
-        ASSERT_EQ(Video.planes[k][o], o / PageOffset == page ? 0 : (*before)[k][o])
+        ASSERT_EQ(Video.Planes[k][o], o / PageOffset == page ? 0 : (*before)[k][o])
             << "page " << page << " plane " << k << " at " << o;
   }
 }
@@ -57,13 +57,13 @@ TEST(ClearPage, BlanksOnlyTheChosenPage) {
 TEST(ShowPage, SelectsTheDisplayedPageWithoutDrawing) {
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  const uint32_t changes = Video.changes;
+  const uint32_t changes = Video.Changes;
   ShowPage(1);
-  EXPECT_EQ(Video.displayedPage, 1);
-  EXPECT_NE(Video.changes, changes);
+  EXPECT_EQ(Video.DisplayedPage, 1);
+  EXPECT_NE(Video.Changes, changes);
   ShowPage(0);
-  EXPECT_EQ(Video.displayedPage, 0);
-  EXPECT_TRUE(*before == Video.planes);
+  EXPECT_EQ(Video.DisplayedPage, 0);
+  EXPECT_TRUE(*before == Video.Planes);
 }
 
 }  // namespace

@@ -31,46 +31,46 @@ class Palettes : public testing::Test {
   }
   void TearDown() override {
     VgaPresent = savedVga;
-    Video.vgaPresent = true;
+    Video.VgaPresent = true;
     SetVideoMode(TextMode);
   }
   static void UseVga(bool vga) {
     VgaPresent = vga;
-    Video.vgaPresent = vga;
+    Video.VgaPresent = vga;
   }
-  static std::array<uint8_t, 3> Register(int n) { return Video.colourRegisters[n]; }
+  static std::array<uint8_t, 3> Register(int n) { return Video.ColourRegisters[n]; }
   FakeHostScope host;
   bool savedVga = true;
 };
 
 TEST_F(Palettes, WithoutVgaTheKeyAlternatesBetweenTwoSetsAndLeavesColourRegistersAlone) {
   UseVga(false);
-  Video.colourRegisters = Marked();
+  Video.ColourRegisters = Marked();
   for (int press = 1; press <= 5; ++press) {
     NextPalette();
     const int expected = press % 2;
     EXPECT_EQ(PaletteIndex, expected) << "press " << press;
-    EXPECT_EQ(Video.paletteRegisters, PaletteSets[expected]) << "press " << press;
-    EXPECT_EQ(Video.colourRegisters, Marked()) << "press " << press;
+    EXPECT_EQ(Video.PaletteRegisters, PaletteSets[expected]) << "press " << press;
+    EXPECT_EQ(Video.ColourRegisters, Marked()) << "press " << press;
   }
 }
 
 TEST_F(Palettes, WithVgaThreePressesGoThroughSetOneAndTheGreysBackToTheStandardColours) {
   UseVga(true);
-  const Registers standard = Video.colourRegisters;
+  const Registers standard = Video.ColourRegisters;
   NextPalette();
   EXPECT_EQ(PaletteIndex, 1);
-  EXPECT_EQ(Video.paletteRegisters, PaletteSets[1]);
-  EXPECT_EQ(Video.colourRegisters, standard);
+  EXPECT_EQ(Video.PaletteRegisters, PaletteSets[1]);
+  EXPECT_EQ(Video.ColourRegisters, standard);
   NextPalette();
   EXPECT_EQ(PaletteIndex, 2);
-  EXPECT_EQ(Video.paletteRegisters, PaletteSets[2]);
+  EXPECT_EQ(Video.PaletteRegisters, PaletteSets[2]);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(Register(k), GreyRamp[k]) << "register " << k;
   for (int k = 16; k < 64; ++k) EXPECT_EQ(Register(k), standard[k]) << "register " << k;
   NextPalette();
   EXPECT_EQ(PaletteIndex, 0);
-  EXPECT_EQ(Video.paletteRegisters, PaletteSets[0]);
-  EXPECT_EQ(Video.colourRegisters, standard);
+  EXPECT_EQ(Video.PaletteRegisters, PaletteSets[0]);
+  EXPECT_EQ(Video.ColourRegisters, standard);
 }
 
 // The greys save the colour registers as they stand when set 2 is in force, before the ramp
@@ -78,30 +78,30 @@ TEST_F(Palettes, WithVgaThreePressesGoThroughSetOneAndTheGreysBackToTheStandardC
 TEST_F(Palettes, TheGreysSaveTheRegistersTheyReplaceAndGiveThemBack) {
   UseVga(true);
   NextPalette();
-  Video.colourRegisters = Marked();
+  Video.ColourRegisters = Marked();
   NextPalette();
   for (int k = 0; k < 16; ++k)
     for (int c = 0; c < 3; ++c)
       EXPECT_EQ(ColourRegisterSave[k * 3 + c], Marked()[k][c]) << "register " << k;
   NextPalette();
-  EXPECT_EQ(Video.colourRegisters, Marked());
+  EXPECT_EQ(Video.ColourRegisters, Marked());
 }
 
 TEST_F(Palettes, AModeSwitchShowsTheStandardColoursAndTheNextPressGoesOnFromTheIndex) {
   UseVga(true);
-  const Registers standard = Video.colourRegisters;
+  const Registers standard = Video.ColourRegisters;
   NextPalette();
   NextPalette();
   ASSERT_EQ(PaletteIndex, 2);
   // The boss screen goes to text and back without clearing video memory.
   SetVideoMode(TextMode | KeepMemoryBit);
   SetVideoMode(GraphicsMode | KeepMemoryBit);
-  EXPECT_EQ(Video.paletteRegisters, PaletteSets[0]);
-  EXPECT_EQ(Video.colourRegisters, standard);
+  EXPECT_EQ(Video.PaletteRegisters, PaletteSets[0]);
+  EXPECT_EQ(Video.ColourRegisters, standard);
   EXPECT_EQ(PaletteIndex, 2);
   NextPalette();
   EXPECT_EQ(PaletteIndex, 0);
-  EXPECT_EQ(Video.colourRegisters, standard);
+  EXPECT_EQ(Video.ColourRegisters, standard);
 
   // From set 1 after a switch, the next press goes to the greys with a VGA and to set 0
   // without.
@@ -123,7 +123,7 @@ TEST_F(Palettes, ANewGameStartsInTheStandardSet) {
   NewGame();
   SetVideoMode(GraphicsMode);
   EXPECT_EQ(PaletteIndex, 0);
-  EXPECT_EQ(Video.paletteRegisters, PaletteSets[0]);
+  EXPECT_EQ(Video.PaletteRegisters, PaletteSets[0]);
   NextPalette();
   EXPECT_EQ(PaletteIndex, 1);
 }

@@ -30,7 +30,7 @@ bool Filled(int kind, int rotation, int x, int y) {
 }
 
 struct Colours {
-  int body, shade;
+  int Body, shade;
 };
 // The piece colours that the players know the pieces by.
 constexpr Colours PieceColours[PieceKinds] = {{11, 3}, {13, 5}, {14, 6}, {9, 1},
@@ -145,9 +145,9 @@ TEST(CounterImages, EveryStageKeepsTheFrameLineAndTheGreyAround) {
 }
 
 struct Box {
-  int x0 = 1000, y0 = 1000, x1 = -1, y1 = -1;
+  int X0 = 1000, y0 = 1000, x1 = -1, y1 = -1;
   void Add(int x, int y) {
-    x0 = std::min(x0, x);
+    X0 = std::min(X0, x);
     y0 = std::min(y0, y);
     x1 = std::max(x1, x);
     y1 = std::max(y1, y);
@@ -164,7 +164,7 @@ Box SymbolBox(int image) {
 
 TEST(CounterImages, TheWholeSymbolIsACircle61By43WithPlayer2sOnePixelFurtherRight) {
   const Box one = SymbolBox(3);
-  EXPECT_EQ(one.x1 - one.x0 + 1, 61);
+  EXPECT_EQ(one.x1 - one.X0 + 1, 61);
   EXPECT_EQ(one.y0, 0);
   EXPECT_EQ(one.y1, 42);
   EXPECT_LT(one.x1, 63) << "clear of the frame line";
@@ -241,10 +241,10 @@ TEST(LeaderImages, MarksGrowFromADiamondToChevronsOfSevenElevenAndFifteenScanlin
     EXPECT_EQ(green.y1 - green.y0 + 1, heights[i]) << "image " << i;
     if (i == 0) {
       EXPECT_EQ(lit, 4);
-      EXPECT_EQ(green.x1 - green.x0 + 1, 3);
+      EXPECT_EQ(green.x1 - green.X0 + 1, 3);
     } else {
       // Pointing left: the leftmost lit pixel is on the middle row, the rightmost at the ends.
-      EXPECT_EQ(LeaderPixel(i, green.x0, 7), 10) << "image " << i;
+      EXPECT_EQ(LeaderPixel(i, green.X0, 7), 10) << "image " << i;
       EXPECT_EQ(LeaderPixel(i, green.x1, green.y0), 10) << "image " << i;
     }
   }
@@ -315,7 +315,7 @@ TEST(GameOverBanner, BlackPanelWithBorderCornerOrnamentsAndGreenLettering) {
     }
   }
   EXPECT_GT(green, 200);
-  EXPECT_NEAR((letters.x0 + letters.x1) / 2.0, 71.5, 1.0) << "lettering in the middle";
+  EXPECT_NEAR((letters.X0 + letters.x1) / 2.0, 71.5, 1.0) << "lettering in the middle";
   EXPECT_NEAR((letters.y0 + letters.y1) / 2.0, 12.5, 1.0);
 }
 
@@ -327,7 +327,7 @@ int ScreenBytesDiffer(int byteColumn, int scanline, const uint8_t* picture, int 
   for (int k = 0; k < 4; ++k)
     for (int j = 0; j < rows; ++j)
       for (int i = 0; i < width; ++i)
-        differ += Video.planes[k][Offset(byteColumn + i, scanline + j)] !=
+        differ += Video.Planes[k][Offset(byteColumn + i, scanline + j)] !=
                   picture[(k * height + firstRow + j) * width + i];
   return differ;
 }

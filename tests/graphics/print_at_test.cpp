@@ -14,17 +14,17 @@ TEST(PrintAt, EmptyTextLeavesTheScreenAlone) {
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
   PrintAt("", 10, 5, 14, 1, 0);
-  EXPECT_TRUE(*before == Video.planes);
+  EXPECT_TRUE(*before == Video.Planes);
 }
 
 struct PrintCase {
-  const char* name;
-  std::string text;
-  int column, row, foreground, background, page;
+  const char* Name;
+  std::string Text;
+  int Column, row, foreground, background, page;
 };
 
 void PrintTo(const PrintCase& c, std::ostream* os) {
-  *os << c.name << " {" << Quoted(c.text) << " at " << c.column << "," << c.row << ", colours "
+  *os << c.Name << " {" << Quoted(c.Text) << " at " << c.Column << "," << c.row << ", colours "
       << c.foreground << " on " << c.background << ", page " << c.page << "}";
 }
 
@@ -36,14 +36,14 @@ TEST_P(PrintAtCells, DrawsOpaqueGlyphsInABoxAsWideAsTheText) {
   const PrintCase& c = GetParam();
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  PrintAt(c.text, c.column, c.row, c.foreground, c.background, c.page);
+  PrintAt(c.Text, c.Column, c.row, c.foreground, c.background, c.page);
 
-  const int left = c.column * 8;
-  const int right = left + static_cast<int>(c.text.size()) * 8;  // exclusive
+  const int left = c.Column * 8;
+  const int right = left + static_cast<int>(c.Text.size()) * 8;  // exclusive
   const int top = c.row * 14;
   for (int y = top; y < top + 14; ++y) {
     for (int x = left; x < right; ++x) {
-      const uint8_t character = static_cast<uint8_t>(c.text[(x - left) / 8]);
+      const uint8_t character = static_cast<uint8_t>(c.Text[(x - left) / 8]);
       const bool lit = (Font8x14[character][y - top] >> (7 - x % 8) & 1) != 0;
       ASSERT_EQ(PixelIndex(x, y, c.page), lit ? c.foreground : c.background)
           << "pixel " << x << "," << y;
@@ -54,10 +54,10 @@ TEST_P(PrintAtCells, DrawsOpaqueGlyphsInABoxAsWideAsTheText) {
       const int page = o / PageOffset;
       const int y = (o % PageOffset) / BytesPerScanline;
       const int b = (o % PageOffset) % BytesPerScanline;
-      const bool inBox = page == c.page && y >= top && y < top + 14 && b >= c.column &&
-                         b < c.column + static_cast<int>(c.text.size());
+      const bool inBox = page == c.page && y >= top && y < top + 14 && b >= c.Column &&
+                         b < c.Column + static_cast<int>(c.Text.size());
       if (!inBox) {
-        ASSERT_EQ(Video.planes[k][o], (*before)[k][o]) << "plane " << k << " at " << o;
+        ASSERT_EQ(Video.Planes[k][o], (*before)[k][o]) << "plane " << k << " at " << o;
       }
     }
   }
@@ -92,9 +92,9 @@ TEST(PrintAt, ForegroundEqualToBackgroundLeavesAPlainBox) {
 
 TEST(PrintAt, MarksTheScreenChanged) {
   SetVideoMode(GraphicsMode);
-  const uint32_t before = Video.changes;
+  const uint32_t before = Video.Changes;
   PrintAt("1", 0, 0, 15, 0, 0);
-  EXPECT_NE(Video.changes, before);
+  EXPECT_NE(Video.Changes, before);
 }
 
 }  // namespace

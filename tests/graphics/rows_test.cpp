@@ -9,12 +9,12 @@
 namespace {
 
 struct ShiftCase {
-  const char* name;
-  int row, player, firstByte;
+  const char* Name;
+  int Row, player, firstByte;
 };
 
 void PrintTo(const ShiftCase& c, std::ostream* os) {
-  *os << c.name << " {row " << c.row << ", player " << c.player << ", field from byte "
+  *os << c.Name << " {row " << c.Row << ", player " << c.player << ", field from byte "
       << c.firstByte << "}";
 }
 
@@ -26,15 +26,15 @@ TEST_P(ShiftRows, MovesTheRowsAboveDownOneBlockRow) {
   const ShiftCase& c = GetParam();
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  ShiftRowsDown(c.row, c.player);
-  const int lastTarget = c.row == 0 ? 0 : 13 * c.row + 51;
+  ShiftRowsDown(c.Row, c.player);
+  const int lastTarget = c.Row == 0 ? 0 : 13 * c.Row + 51;
   for (int k = 0; k < PlaneCount; ++k) {
     for (int o = 0; o < PlaneSize; ++o) {
       const int y = o / BytesPerScanline;
       const int b = o % BytesPerScanline;
       const bool moved = y >= 52 && y <= lastTarget && b >= c.firstByte && b < c.firstByte + 20;
       const uint8_t expected = moved ? (*before)[k][o - 13 * BytesPerScanline] : (*before)[k][o];
-      ASSERT_EQ(Video.planes[k][o], expected) << "plane " << k << " byte " << b << " line " << y;
+      ASSERT_EQ(Video.Planes[k][o], expected) << "plane " << k << " byte " << b << " line " << y;
     }
   }
 }
@@ -54,8 +54,8 @@ TEST(ShiftRowsDown, RowZeroKeepsItsPictureAfterTheShift) {
   for (int y = 39; y < 52; ++y)
     for (int b = 8; b < 28; ++b)
       for (int k = 0; k < PlaneCount; ++k) {
-        ASSERT_EQ(Video.planes[k][Offset(b, y)], (*before)[k][Offset(b, y)]);
-        ASSERT_EQ(Video.planes[k][Offset(b, y + 13)], (*before)[k][Offset(b, y)]);
+        ASSERT_EQ(Video.Planes[k][Offset(b, y)], (*before)[k][Offset(b, y)]);
+        ASSERT_EQ(Video.Planes[k][Offset(b, y + 13)], (*before)[k][Offset(b, y)]);
       }
 }
 

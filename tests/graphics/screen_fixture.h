@@ -22,11 +22,11 @@ inline uint8_t PatternByte(int plane, int offset) {
 inline void FillScreenWithPattern() {
   SetVideoMode(GraphicsMode);
   for (int k = 0; k < PlaneCount; ++k)
-    for (int o = 0; o < PlaneSize; ++o) Video.planes[k][o] = PatternByte(k, o);
+    for (int o = 0; o < PlaneSize; ++o) Video.Planes[k][o] = PatternByte(k, o);
 }
 
 inline std::unique_ptr<Planes> SnapshotPlanes() {
-  return std::make_unique<Planes>(Video.planes);
+  return std::make_unique<Planes>(Video.Planes);
 }
 
 inline int Offset(int byteColumn, int scanline, int page = 0) {
@@ -37,6 +37,6 @@ inline int PixelIndex(int x, int y, int page = 0) {
   const int offset = Offset(x / 8, y, page);
   const int bit = 7 - x % 8;
   int index = 0;
-  for (int k = 0; k < PlaneCount; ++k) index |= ((Video.planes[k][offset] >> bit) & 1) << k;
+  for (int k = 0; k < PlaneCount; ++k) index |= ((Video.Planes[k][offset] >> bit) & 1) << k;
   return index;
 }

@@ -36,12 +36,12 @@ Image TPiece() {
 }
 
 struct Place {
-  const char* name;
-  int byteColumn, scanline;
+  const char* Name;
+  int ByteColumn, scanline;
 };
 
 void PrintTo(const Place& p, std::ostream* os) {
-  *os << p.name << " {byte column " << p.byteColumn << ", scanline " << p.scanline << "}";
+  *os << p.Name << " {byte column " << p.ByteColumn << ", scanline " << p.scanline << "}";
 }
 
 class SpritePlaces : public testing::TestWithParam<Place> {};
@@ -53,17 +53,17 @@ TEST_P(SpritePlaces, DrawReplacesExactlyTheNonZeroPlaneBytes) {
   const Image image = TPiece();
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  DrawSprite(p.byteColumn, p.scanline, image.data());
+  DrawSprite(p.ByteColumn, p.scanline, image.data());
   for (int k = 0; k < PlaneCount; ++k) {
     for (int o = 0; o < PlaneSize; ++o) {
       const int y = o / BytesPerScanline - p.scanline;
-      const int i = o % BytesPerScanline - p.byteColumn;
+      const int i = o % BytesPerScanline - p.ByteColumn;
       uint8_t expected = (*before)[k][o];
       if (o < PageOffset && y >= 0 && y < PieceImageHeight && i >= 0 && i < PieceImageWidth) {
         const uint8_t v = image[(k * PieceImageHeight + y) * PieceImageWidth + i];
         if (v != 0) expected = v;
       }
-      ASSERT_EQ(Video.planes[k][o], expected) << "plane " << k << " at " << o;
+      ASSERT_EQ(Video.Planes[k][o], expected) << "plane " << k << " at " << o;
     }
   }
 }
@@ -73,16 +73,16 @@ TEST_P(SpritePlaces, EraseClearsExactlyTheNonZeroPlaneBytes) {
   const Image image = TPiece();
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  EraseSprite(p.byteColumn, p.scanline, image.data());
+  EraseSprite(p.ByteColumn, p.scanline, image.data());
   for (int k = 0; k < PlaneCount; ++k) {
     for (int o = 0; o < PlaneSize; ++o) {
       const int y = o / BytesPerScanline - p.scanline;
-      const int i = o % BytesPerScanline - p.byteColumn;
+      const int i = o % BytesPerScanline - p.ByteColumn;
       uint8_t expected = (*before)[k][o];
       if (o < PageOffset && y >= 0 && y < PieceImageHeight && i >= 0 && i < PieceImageWidth &&
           image[(k * PieceImageHeight + y) * PieceImageWidth + i] != 0)
         expected = 0;
-      ASSERT_EQ(Video.planes[k][o], expected) << "plane " << k << " at " << o;
+      ASSERT_EQ(Video.Planes[k][o], expected) << "plane " << k << " at " << o;
     }
   }
 }
@@ -99,7 +99,7 @@ TEST(DrawSprite, KeepsTheGuideLineWherePlaneOneOfTheImageIsZero) {
   for (int j = 0; j < BlockHeight; ++j)
     ImageByte(image, 0, j, 0) = ImageByte(image, 0, j, 1) = 0xFF;
   // A guide line through pixels 6 and 7 of the cell (plane 1, bits 0 and 1).
-  for (int y = 39; y < 52; y += 2) Video.planes[1][Offset(8, y)] = 0x03;
+  for (int y = 39; y < 52; y += 2) Video.Planes[1][Offset(8, y)] = 0x03;
   DrawSprite(8, 39, image.data());
   for (int y = 39; y < 52; ++y) {
     const bool line = (y - 39) % 2 == 0;
@@ -115,19 +115,19 @@ TEST(DrawSprite, DrawThenEraseOnBlackLeavesBlack) {
   DrawSprite(20, 91, image.data());
   ASSERT_EQ(PixelIndex(20 * 8 + 3, 91 + 5), 11);  // the piece did show
   EraseSprite(20, 91, image.data());
-  for (const auto& plane : Video.planes)
+  for (const auto& plane : Video.Planes)
     for (uint8_t b : plane) ASSERT_EQ(b, 0);
 }
 
 TEST(DrawSprite, BothOperationsMarkTheScreenChanged) {
   SetVideoMode(GraphicsMode);
   const Image image = TPiece();
-  uint32_t before = Video.changes;
+  uint32_t before = Video.Changes;
   DrawSprite(8, 39, image.data());
-  EXPECT_NE(Video.changes, before);
-  before = Video.changes;
+  EXPECT_NE(Video.Changes, before);
+  before = Video.Changes;
   EraseSprite(8, 39, image.data());
-  EXPECT_NE(Video.changes, before);
+  EXPECT_NE(Video.Changes, before);
 }
 
 }  // namespace

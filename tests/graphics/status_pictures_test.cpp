@@ -34,19 +34,19 @@ void CheckScreen(const Planes& before, Expect expect) {
     for (int o = 0; o < PlaneSize; ++o) {
       int value = -1;
       if (o < PageOffset) value = expect(k, o % BytesPerScanline, o / BytesPerScanline);
-      ASSERT_EQ(Video.planes[k][o], value < 0 ? before[k][o] : value)
+      ASSERT_EQ(Video.Planes[k][o], value < 0 ? before[k][o] : value)
           << "plane " << k << " byte " << o % BytesPerScanline << " line " << o / BytesPerScanline;
     }
   }
 }
 
 struct BannerCase {
-  const char* name;
-  int byteColumn, rows;
+  const char* Name;
+  int ByteColumn, rows;
 };
 
 void PrintTo(const BannerCase& c, std::ostream* os) {
-  *os << c.name << " {byte column " << c.byteColumn << ", " << c.rows << " rows}";
+  *os << c.Name << " {byte column " << c.ByteColumn << ", " << c.rows << " rows}";
 }
 
 class Banners : public testing::TestWithParam<BannerCase> {};
@@ -56,12 +56,12 @@ TEST_P(Banners, ShowsTheBottomRowsFromScanline150) {
   const auto banner = Fixture(BannerWidth, BannerHeight, 1);
   FillScreenWithPattern();
   const auto before = SnapshotPlanes();
-  DrawBanner(banner.data(), c.byteColumn, c.rows);
+  DrawBanner(banner.data(), c.ByteColumn, c.rows);
   CheckScreen(*before, [&](int k, int b, int y) {
-    if (b < c.byteColumn || b >= c.byteColumn + BannerWidth || y < 150 || y >= 150 + c.rows)
+    if (b < c.ByteColumn || b >= c.ByteColumn + BannerWidth || y < 150 || y >= 150 + c.rows)
       return -1;
     return int{PictureByte(banner, BannerWidth, BannerHeight, k, BannerHeight - c.rows + y - 150,
-                           b - c.byteColumn)};
+                           b - c.ByteColumn)};
   });
 }
 
@@ -82,13 +82,13 @@ TEST(DrawLeaderImage, CopiesOpaqueAtScanline255) {
 }
 
 struct CounterCase {
-  int count;
-  std::array<int, 5> slots;  // stage drawn in slots 0 (bottom) to 4, -1 not drawn
+  int Count;
+  std::array<int, 5> Slots;  // stage drawn in slots 0 (bottom) to 4, -1 not drawn
 };
 
 void PrintTo(const CounterCase& c, std::ostream* os) {
-  *os << "{count " << c.count << ", stages in the slots from the bottom";
-  for (const int stage : c.slots) *os << " " << stage;
+  *os << "{count " << c.Count << ", stages in the slots from the bottom";
+  for (const int stage : c.Slots) *os << " " << stage;
   *os << "}";
 }
 
@@ -104,15 +104,15 @@ TEST_P(Counters, DrawsTheStagesIntoTheirSlots) {
   for (int player = 1; player <= 2; ++player) {
     FillScreenWithPattern();
     const auto before = SnapshotPlanes();
-    DrawCounter(stages, player, c.count);
+    DrawCounter(stages, player, c.Count);
     const int column = player == 1 ? 0 : 72;
     CheckScreen(*before, [&](int k, int b, int y) {
       if (b < column || b >= column + 8) return -1;
       for (int slot = 0; slot < 5; ++slot) {
         const int top = 251 - 44 * slot;
         if (y < top || y >= top + CounterImageHeight) continue;
-        if (c.slots[slot] < 0) return -1;
-        return int{PictureByte(stageImages[c.slots[slot]], CounterImageWidth, CounterImageHeight, k,
+        if (c.Slots[slot] < 0) return -1;
+        return int{PictureByte(stageImages[c.Slots[slot]], CounterImageWidth, CounterImageHeight, k,
                                y - top, b - column)};
       }
       return -1;
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CounterCase{12, {3, 3, 3, 3, 0}}, CounterCase{13, {3, 3, 3, 3, 1}},
                     CounterCase{14, {3, 3, 3, 3, 2}}, CounterCase{15, {3, 3, 3, 3, 3}}),
     [](const testing::TestParamInfo<CounterCase>& p) {
-      return "Count" + std::to_string(p.param.count);
+      return "Count" + std::to_string(p.param.Count);
     });
 
 }  // namespace

@@ -18,7 +18,7 @@ class Counters : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     // A screen on which every slot shows something that is none of the stages.
-    for (auto& plane : Video.planes) std::fill(plane.begin(), plane.end(), 0xA5);
+    for (auto& plane : Video.Planes) std::fill(plane.begin(), plane.end(), 0xA5);
   }
   static void Show(int player, int count) {
     Player(player).Nastarovjes = static_cast<uint8_t>(count);

@@ -17,11 +17,11 @@ class Effects : public PlayTest {
     PlayTest::SetUp();
     SpawnPiece(1);
     SpawnPiece(2);
-    host().tones.clear();
+    host().Tones.clear();
   }
   std::vector<int> Tones() {
     std::vector<int> hz;
-    for (const ToneEvent& e : host().tones) hz.push_back(e.hz);
+    for (const ToneEvent& e : host().Tones) hz.push_back(e.Hz);
     return hz;
   }
 };

@@ -49,14 +49,14 @@ class GuideLine : public PlayTest {
         if (k == 1 && o % BytesPerScanline == byteColumn && line >= first && line <= last &&
             (line - first) % 2 == 0)
           want = static_cast<uint8_t>(want | 0x03);
-        ASSERT_EQ(Video.planes[k][o], want)
+        ASSERT_EQ(Video.Planes[k][o], want)
             << "plane " << k << " byte " << o % BytesPerScanline << " line " << line;
       }
   }
   void ExpectScreenAsBefore() {
     for (int k = 0; k < PlaneCount; ++k)
       for (int o = 0; o < PlaneSize; ++o)
-        ASSERT_EQ(Video.planes[k][o], (*before_)[k][o]) << "plane " << k << " offset " << o;
+        ASSERT_EQ(Video.Planes[k][o], (*before_)[k][o]) << "plane " << k << " offset " << o;
   }
   std::unique_ptr<Planes> before_;
 };
@@ -131,7 +131,7 @@ TEST_F(GuideLine, IsShownAtOnceWhenSwitchedOnAndFollowsThePiece) {
   const int first = FieldScanline(BottomOf(kind, 0, GuideColumn(kind, 0)));
   int lit = 0;
   for (int line = first; line <= 298; line += 2)
-    lit += (Video.planes[1][line * BytesPerScanline + column] & 0x03) == 0x03;
+    lit += (Video.Planes[1][line * BytesPerScanline + column] & 0x03) == 0x03;
   EXPECT_EQ(lit, (298 - first) / 2 + 1);
   EXPECT_EQ(Player(1).GuideLineColumn, GuideColumn(kind, 0));
 }

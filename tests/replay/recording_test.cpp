@@ -22,14 +22,14 @@ const std::string Header =
 const std::string End = "end - 0\n";
 
 struct FaultCase {
-  std::string name;
-  std::string text;
-  int line;          // 0: the fault is the whole file's
-  std::string says;  // what the error says after "line N: "
+  std::string Name;
+  std::string Text;
+  int Line;          // 0: the fault is the whole file's
+  std::string Says;  // what the error says after "line N: "
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.name << " {" << Quoted(c.text) << ", line " << c.line << ", " << Quoted(c.says) << "}";
+  *os << c.Name << " {" << Quoted(c.Text) << ", line " << c.Line << ", " << Quoted(c.Says) << "}";
 }
 
 class RecordingFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -37,10 +37,10 @@ class RecordingFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(RecordingFaultTest, IsRefusedNamingTheLine) {
   const FaultCase& c = GetParam();
   std::string error;
-  EXPECT_FALSE(ParseRecording(c.text, error).has_value());
-  const std::string line = c.line == 0 ? "" : "line " + std::to_string(c.line) + ": ";
+  EXPECT_FALSE(ParseRecording(c.Text, error).has_value());
+  const std::string line = c.Line == 0 ? "" : "line " + std::to_string(c.Line) + ": ";
   EXPECT_EQ(error.substr(0, line.size()), line) << error;
-  EXPECT_NE(error.find(c.says, line.size()), std::string::npos) << error;
+  EXPECT_NE(error.find(c.Says, line.size()), std::string::npos) << error;
 }
 
 FaultCase Entry(const std::string& name, const std::string& entry, const std::string& says) {
@@ -169,26 +169,26 @@ RecordedEntry Valued(Kind kind, int64_t value) {
 
 RecordedEntry Texted(Kind kind, const std::string& text, int64_t value = 0) {
   RecordedEntry e{kind, value};
-  e.text = text;
+  e.Text = text;
   return e;
 }
 
 RecordedEntry Read(const std::string& path, HighScoreFileState state, const std::string& bytes) {
   RecordedEntry e = Texted(Kind::Read, path);
-  e.read.state = state;
-  e.read.bytes = bytes;
+  e.Read.State = state;
+  e.Read.Bytes = bytes;
   return e;
 }
 
 RecordedEntry Save(const std::string& bytes, std::optional<SaveFailure> failure) {
   RecordedEntry e{Kind::Replace};
-  e.save = {"/home/a b/dhigh.duv", bytes.size(), SavedBytesHash(bytes), 0600, true, failure};
+  e.Save = {"/home/a b/dhigh.duv", bytes.size(), SavedBytesHash(bytes), 0600, true, failure};
   return e;
 }
 
 RecordedEntry Ending(std::optional<Call> call, int status) {
   RecordedEntry e{Kind::End, status};
-  e.endCall = call;
+  e.EndCall = call;
   return e;
 }
 
@@ -200,7 +200,7 @@ std::string AllBytes() {
 
 Recording EveryKind() {
   Recording r;
-  r.header = {"duvo 1.0.0",
+  r.Header = {"duvo 1.0.0",
               "0123abc",
               "sdl",
               0,
@@ -209,14 +209,14 @@ Recording EveryKind() {
               {"/h", "two words", "100%", "", "-x", "\t\xc3\xa4"}};
   RecordedEntry cut =
       Read("dhigh.duv", HighScoreFileState::Read, std::string(MaxHighScoreFileBytes, 'x'));
-  cut.read.cut = true;
-  cut.read.mode = 0644;
+  cut.Read.Cut = true;
+  cut.Read.Mode = 0644;
   RecordedEntry unreadable = Read("dhigh.duv", HighScoreFileState::Unreadable, "");
-  unreadable.read.error = 13;
-  unreadable.read.mode = 0;
+  unreadable.Read.Error = 13;
+  unreadable.Read.Mode = 0;
   RecordedEntry directory = Read("dhigh.duv", HighScoreFileState::NotRegular, "");
-  directory.read.directory = true;
-  r.entries = {
+  directory.Read.Directory = true;
+  r.Entries = {
       Valued(Kind::Memory, 655360),
       Valued(Kind::Date, DaysFromCivil(2024, 2, 29)),
       Valued(Kind::Clock, 8639999),
@@ -251,12 +251,12 @@ Recording EveryKind() {
 }
 
 void ExpectSameRecording(const Recording& read, const Recording& written) {
-  EXPECT_TRUE(SameHeader(read.header, written.header));
-  ASSERT_EQ(read.entries.size(), written.entries.size());
-  for (size_t i = 0; i < written.entries.size(); ++i)
-    EXPECT_TRUE(SameEntry(read.entries[i], written.entries[i]))
-        << "entry " << i << ": " << Quoted(EntryText(written.entries[i], 0)) << " reads back as "
-        << Quoted(EntryText(read.entries[i], 0));
+  EXPECT_TRUE(SameHeader(read.Header, written.Header));
+  ASSERT_EQ(read.Entries.size(), written.Entries.size());
+  for (size_t i = 0; i < written.Entries.size(); ++i)
+    EXPECT_TRUE(SameEntry(read.Entries[i], written.Entries[i]))
+        << "entry " << i << ": " << Quoted(EntryText(written.Entries[i], 0)) << " reads back as "
+        << Quoted(EntryText(read.Entries[i], 0));
 }
 
 TEST(RecordingRoundTrip, EveryKindOfEntryReadsBackAsWritten) {
@@ -272,8 +272,8 @@ TEST(RecordingRoundTrip, TheRunEndsInAnyCallOrBetweenThem) {
   for (int c = 0; c <= static_cast<int>(Call::Replace); ++c) ends.push_back(static_cast<Call>(c));
   for (const std::optional<Call>& call : ends) {
     Recording written;
-    written.header = EveryKind().header;
-    written.entries = {Valued(Kind::Quiet, 3), Ending(call, call ? 3 : 0)};
+    written.Header = EveryKind().Header;
+    written.Entries = {Valued(Kind::Quiet, 3), Ending(call, call ? 3 : 0)};
     std::string error;
     const std::optional<Recording> read = ParseRecording(RecordingText(written), error);
     ASSERT_TRUE(read) << error;
@@ -283,8 +283,8 @@ TEST(RecordingRoundTrip, TheRunEndsInAnyCallOrBetweenThem) {
 
 TEST(RecordingRoundTrip, AHeaderWithAFixedSeedAndNoArguments) {
   Recording written;
-  written.header = {"duvo 1.0.0", "", "headless", 1, true, 4294967295u, {}};
-  written.entries = {Ending(std::nullopt, 0)};
+  written.Header = {"duvo 1.0.0", "", "headless", 1, true, 4294967295u, {}};
+  written.Entries = {Ending(std::nullopt, 0)};
   std::string error;
   const std::optional<Recording> read = ParseRecording(RecordingText(written), error);
   ASSERT_TRUE(read) << error;
@@ -327,23 +327,23 @@ TEST(RecordingLines, ARecordingWrittenByHandReads) {
       "read p read 644 0 0 1 AAEC/w==\nend poll 3\n",
       error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(r->header.build, "duvo 1.0.0");
-  EXPECT_EQ(r->header.commit, "");
-  EXPECT_EQ(r->header.tickMs, 0);
-  EXPECT_FALSE(r->header.vga);
-  EXPECT_FALSE(r->header.seed);
-  EXPECT_EQ(r->header.arguments, std::vector<std::string>{"a b%"});
-  ASSERT_EQ(r->entries.size(), 6u);
-  EXPECT_EQ(r->entries[0].value, 100);
-  EXPECT_EQ(r->entries[1].value, 2);
-  EXPECT_EQ(r->entries[2].value, 150) << "a clock is the one before and the difference";
-  EXPECT_EQ(r->entries[3].value, -3);
-  const HighScoreFileRead& read = r->entries[4].read;
-  EXPECT_EQ(read.bytes, std::string("\x00\x01\x02\xff", 4));
-  EXPECT_EQ(read.mode, mode_t{0644});
-  EXPECT_TRUE(read.cut);
-  EXPECT_EQ(r->entries[5].endCall, Call::KeyPoll);
-  EXPECT_EQ(r->entries[5].value, 3);
+  EXPECT_EQ(r->Header.Build, "duvo 1.0.0");
+  EXPECT_EQ(r->Header.Commit, "");
+  EXPECT_EQ(r->Header.TickMs, 0);
+  EXPECT_FALSE(r->Header.Vga);
+  EXPECT_FALSE(r->Header.Seed);
+  EXPECT_EQ(r->Header.Arguments, std::vector<std::string>{"a b%"});
+  ASSERT_EQ(r->Entries.size(), 6u);
+  EXPECT_EQ(r->Entries[0].Value, 100);
+  EXPECT_EQ(r->Entries[1].Value, 2);
+  EXPECT_EQ(r->Entries[2].Value, 150) << "a clock is the one before and the difference";
+  EXPECT_EQ(r->Entries[3].Value, -3);
+  const HighScoreFileRead& read = r->Entries[4].Read;
+  EXPECT_EQ(read.Bytes, std::string("\x00\x01\x02\xff", 4));
+  EXPECT_EQ(read.Mode, mode_t{0644});
+  EXPECT_TRUE(read.Cut);
+  EXPECT_EQ(r->Entries[5].EndCall, Call::KeyPoll);
+  EXPECT_EQ(r->Entries[5].Value, 3);
 }
 
 }  // namespace

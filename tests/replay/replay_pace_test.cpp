@@ -56,14 +56,14 @@ TEST(ReplayPace, ChangingThePaceKeepsTheTimeReached) {
 }
 
 struct StepCase {
-  const char* name;
-  int faster;  // steps up from 1x, negative for down
-  std::string text;
-  int64_t msPerSecond;  // recorded time per wall second
+  const char* Name;
+  int Faster;  // steps up from 1x, negative for down
+  std::string Text;
+  int64_t MsPerSecond;  // recorded time per wall second
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) {
-  *os << c.name << " {" << c.faster << " steps, " << c.text << ", " << c.msPerSecond
+  *os << c.Name << " {" << c.Faster << " steps, " << c.Text << ", " << c.MsPerSecond
       << " ms per s}";
 }
 
@@ -72,11 +72,11 @@ class ReplayPaceStepTest : public ::testing::TestWithParam<StepCase> {};
 TEST_P(ReplayPaceStepTest, StepsHalveOrDoubleBetweenAQuarterAndSixteenTimes) {
   const StepCase& c = GetParam();
   ReplayPace pace(Start);
-  for (int i = 0; i < c.faster; ++i) pace.Faster(Start);
-  for (int i = 0; i < -c.faster; ++i) pace.Slower(Start);
-  EXPECT_EQ(pace.PaceText(), c.text);
-  EXPECT_EQ(pace.RunMsAt(Start + 1000 * Ms), c.msPerSecond);
-  EXPECT_EQ(pace.FasterThanRecorded(), c.msPerSecond > 1000);
+  for (int i = 0; i < c.Faster; ++i) pace.Faster(Start);
+  for (int i = 0; i < -c.Faster; ++i) pace.Slower(Start);
+  EXPECT_EQ(pace.PaceText(), c.Text);
+  EXPECT_EQ(pace.RunMsAt(Start + 1000 * Ms), c.MsPerSecond);
+  EXPECT_EQ(pace.FasterThanRecorded(), c.MsPerSecond > 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,16 +100,16 @@ TEST(ReplayPace, StepsBackFromTheLimitAtOnce) {
 }
 
 struct WaitCase {
-  const char* name;
-  int faster;
-  int64_t runMs;  // what the replay waits for
-  int64_t nowNs;  // since the start
-  int64_t wait;   // ns
+  const char* Name;
+  int Faster;
+  int64_t RunMs;  // what the replay waits for
+  int64_t NowNs;  // since the start
+  int64_t Wait;   // ns
 };
 
 void PrintTo(const WaitCase& c, std::ostream* os) {
-  *os << c.name << " {" << c.faster << " steps, " << c.runMs << " ms at " << c.nowNs
-      << " ns: " << c.wait << " ns}";
+  *os << c.Name << " {" << c.Faster << " steps, " << c.RunMs << " ms at " << c.NowNs
+      << " ns: " << c.Wait << " ns}";
 }
 
 class ReplayPaceWaitTest : public ::testing::TestWithParam<WaitCase> {};
@@ -117,15 +117,15 @@ class ReplayPaceWaitTest : public ::testing::TestWithParam<WaitCase> {};
 TEST_P(ReplayPaceWaitTest, WaitsUntilTheRecordedTimeIsReached) {
   const WaitCase& c = GetParam();
   ReplayPace pace(Start);
-  for (int i = 0; i < c.faster; ++i) pace.Faster(Start);
-  for (int i = 0; i < -c.faster; ++i) pace.Slower(Start);
-  const std::optional<int64_t> wait = pace.NsUntil(c.runMs, Start + c.nowNs);
+  for (int i = 0; i < c.Faster; ++i) pace.Faster(Start);
+  for (int i = 0; i < -c.Faster; ++i) pace.Slower(Start);
+  const std::optional<int64_t> wait = pace.NsUntil(c.RunMs, Start + c.NowNs);
   ASSERT_TRUE(wait);
-  EXPECT_EQ(*wait, c.wait);
+  EXPECT_EQ(*wait, c.Wait);
   // After that wait the time has been reached; a millisecond of it earlier it had not.
-  EXPECT_GE(pace.RunMsAt(Start + c.nowNs + *wait), c.runMs);
+  EXPECT_GE(pace.RunMsAt(Start + c.NowNs + *wait), c.RunMs);
   if (*wait > Ms) {
-    EXPECT_LT(pace.RunMsAt(Start + c.nowNs + *wait - Ms), c.runMs);
+    EXPECT_LT(pace.RunMsAt(Start + c.NowNs + *wait - Ms), c.RunMs);
   }
 }
 

@@ -19,36 +19,36 @@ namespace {
 // and what a replay asks of it is noted.
 class StagedHost : public FakeHost, public ReplayStage {
  public:
-  int tickMs = 1;
-  int64_t quietDriftMs = 0;
-  HighScoreFileRead read;
-  std::optional<SaveFailure> saveFailure;
-  std::vector<int64_t> reached;  // the times a replay reached, call by call
-  std::vector<std::string> saved;
-  bool over = false;
-  int pollsBeforeKeys = 20;  // the keys "ab" come then
+  int GivenTickMs = 1;
+  int64_t GivenQuietDriftMs = 0;
+  HighScoreFileRead CannedRead;
+  std::optional<SaveFailure> CannedSaveFailure;
+  std::vector<int64_t> ReachedMs;  // the times a replay reached, call by call
+  std::vector<std::string> Saved;
+  bool Over = false;
+  int PollsBeforeKeys = 20;  // the keys "ab" come then
 
   ReplayStage* Stage() override { return this; }
   bool KeyWaiting() override {
-    if (--pollsBeforeKeys == 0) Type("ab");
+    if (--PollsBeforeKeys == 0) Type("ab");
     return FakeHost::KeyWaiting();
   }
-  int64_t RunMs() override { return ms - StartMs; }
-  int TickMs() const override { return tickMs; }
-  int64_t QuietDriftMs() const override { return quietDriftMs; }
-  void Reached(Call, bool, int64_t runMs) override { reached.push_back(runMs); }
+  int64_t RunMs() override { return Ms - StartMs; }
+  int TickMs() const override { return GivenTickMs; }
+  int64_t QuietDriftMs() const override { return GivenQuietDriftMs; }
+  void Reached(Call, bool, int64_t runMs) override { ReachedMs.push_back(runMs); }
   void ReplaySaved(const std::string&, const std::string& bytes) override {
-    saved.push_back(bytes);
+    Saved.push_back(bytes);
   }
-  void ReplayOver(int64_t) override { over = true; }
+  void ReplayOver(int64_t) override { Over = true; }
 
   std::string ResolveHighScoreFile(const std::string& name) override { return "/scores/" + name; }
-  HighScoreFileRead ReadHighScoreFile(const std::string&) override { return read; }
+  HighScoreFileRead ReadHighScoreFile(const std::string&) override { return CannedRead; }
   std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string&) override {
     return std::make_unique<HighScoreFileLock>(EWOULDBLOCK);
   }
   std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement&) override {
-    return saveFailure;
+    return CannedSaveFailure;
   }
 
   static constexpr int64_t StartMs = 12 * 3600 * 1000;
@@ -64,11 +64,11 @@ std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
   };
   note(std::to_string(host.FreeMemory()));
   const Date d = host.GetDate();
-  note(std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day));
+  note(std::to_string(d.Year) + "-" + std::to_string(d.Month) + "-" + std::to_string(d.Day));
   for (int i = 0; i < 30; ++i) {
     const TimeOfDay t = host.GetTimeOfDay();
-    note(std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second) +
-         "." + std::to_string(t.hundredths));
+    note(std::to_string(t.Hour) + ":" + std::to_string(t.Minute) + ":" + std::to_string(t.Second) +
+         "." + std::to_string(t.Hundredths));
     note(host.KeyWaiting() ? "key" : "none");
   }
   note(std::to_string(host.ReadKey()));
@@ -79,42 +79,42 @@ std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
   const std::string path = host.ResolveHighScoreFile("dhigh.duv");
   note(path);
   const HighScoreFileRead r = host.ReadHighScoreFile(path);
-  note(std::to_string(static_cast<int>(r.state)) + " " + r.bytes + " " + std::to_string(r.cut));
+  note(std::to_string(static_cast<int>(r.State)) + " " + r.Bytes + " " + std::to_string(r.Cut));
   note(std::to_string(host.LockHighScoreFile(path)->Error()));
   const auto failure = host.ReplaceHighScoreFile({path, "new table", 0640, true});
-  note(failure ? failure->file + " " + std::to_string(failure->error) : "saved");
+  note(failure ? failure->File + " " + std::to_string(failure->Error) : "saved");
   note(host.KeyWaiting() ? "key" : "none");
   return got;
 }
 
 struct Recorded {
-  std::vector<std::string> answers;
-  std::vector<int64_t> times;
-  Recording recording;
+  std::vector<std::string> Answers;
+  std::vector<int64_t> Times;
+  Recording Made;
 };
 
 // Plays against a staged host through a recorder, and reads the recording back.
 Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp) {
   auto inner = std::make_unique<StagedHost>();
   StagedHost& staged = *inner;
-  staged.read.state = HighScoreFileState::Read;
-  for (int c = 0; c < 256; ++c) staged.read.bytes += static_cast<char>(c);
-  staged.read.mode = 0600;
-  staged.saveFailure = SaveFailure{SaveStep::Renaming, "a b%c", ENOSPC, false};
+  staged.CannedRead.State = HighScoreFileState::Read;
+  for (int c = 0; c < 256; ++c) staged.CannedRead.Bytes += static_cast<char>(c);
+  staged.CannedRead.Mode = 0600;
+  staged.CannedSaveFailure = SaveFailure{SaveStep::Renaming, "a b%c", ENOSPC, false};
   setUp(staged);
   const std::string file = (NewScratchDir("recording") / "run.duvrec").string();
   std::string error;
-  RecordingHeader header{"duvo test", "abc", "fake", staged.tickMs, true, 5, {"/h"}};
+  RecordingHeader header{"duvo test", "abc", "fake", staged.GivenTickMs, true, 5, {"/h"}};
   std::unique_ptr<Host> recorder = MakeRecorder(std::move(inner), staged, header, file, error);
   EXPECT_TRUE(recorder) << error;
   Recorded out;
-  out.answers = Play(*recorder, &out.times, &staged);
+  out.Answers = Play(*recorder, &out.Times, &staged);
   recorder->Shutdown();
   const std::optional<std::string> text = ReadRecordingFile(file, error);
   EXPECT_TRUE(text) << error;
   std::optional<Recording> parsed = ParseRecording(text.value_or(""), error);
   EXPECT_TRUE(parsed) << error;
-  if (parsed) out.recording = std::move(*parsed);
+  if (parsed) out.Made = std::move(*parsed);
   return out;
 }
 
@@ -126,31 +126,31 @@ std::unique_ptr<Host> ReplayInto(StagedHost& stage, Recording recording) {
 
 TEST(Replay, GivesBackEveryAnswerInOrderAtItsTime) {
   const Recorded recorded = RecordAPlay([](StagedHost&) {});
-  EXPECT_EQ(recorded.recording.header.arguments, std::vector<std::string>{"/h"});
+  EXPECT_EQ(recorded.Made.Header.Arguments, std::vector<std::string>{"/h"});
   StagedHost stage;
-  std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
-  EXPECT_EQ(Play(*replay), recorded.answers);
+  std::unique_ptr<Host> replay = ReplayInto(stage, recorded.Made);
+  EXPECT_EQ(Play(*replay), recorded.Answers);
   // One time per answered call, the same as the recorded host's own clock.
-  EXPECT_EQ(stage.reached, recorded.times);
-  EXPECT_EQ(stage.saved, std::vector<std::string>{"new table"});
+  EXPECT_EQ(stage.ReachedMs, recorded.Times);
+  EXPECT_EQ(stage.Saved, std::vector<std::string>{"new table"});
 }
 
 // A real clock moves on all the time: within quiet calls it may drift a little before the time is
 // noted, so a replay keeps its times to within that drift.
 TEST(Replay, KeepsARealClocksTimesToWithinTheDrift) {
   const Recorded recorded = RecordAPlay([](StagedHost& h) {
-    h.tickMs = 0;
-    h.quietDriftMs = 10;
+    h.GivenTickMs = 0;
+    h.GivenQuietDriftMs = 10;
   });
-  // The fake clock ticks 1 ms a call, which a host with tickMs 0 does not claim to: the times come
-  // from the notes alone.
+  // The fake clock ticks 1 ms a call, which a host whose TickMs is 0 does not claim to: the times
+  // come from the notes alone.
   StagedHost stage;
-  std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
-  EXPECT_EQ(Play(*replay), recorded.answers);
-  ASSERT_EQ(stage.reached.size(), recorded.times.size());
-  for (size_t i = 0; i < stage.reached.size(); ++i) {
-    EXPECT_LE(stage.reached[i], recorded.times[i]) << "call " << i + 1;
-    EXPECT_LT(recorded.times[i] - stage.reached[i], 10) << "call " << i + 1;
+  std::unique_ptr<Host> replay = ReplayInto(stage, recorded.Made);
+  EXPECT_EQ(Play(*replay), recorded.Answers);
+  ASSERT_EQ(stage.ReachedMs.size(), recorded.Times.size());
+  for (size_t i = 0; i < stage.ReachedMs.size(); ++i) {
+    EXPECT_LE(stage.ReachedMs[i], recorded.Times[i]) << "call " << i + 1;
+    EXPECT_LT(recorded.Times[i] - stage.ReachedMs[i], 10) << "call " << i + 1;
   }
 }
 
@@ -158,9 +158,9 @@ TEST(Replay, WritesQuietCallsAsCountsAndClocksAsDifferences) {
   const Recorded recorded = RecordAPlay([](StagedHost&) {});
   std::string text;
   int64_t clock = 0;
-  for (const RecordedEntry& e : recorded.recording.entries) {
+  for (const RecordedEntry& e : recorded.Made.Entries) {
     text += EntryText(e, clock);
-    if (e.kind == RecordedEntry::Kind::Clock) clock = e.value;
+    if (e.Type == RecordedEntry::Kind::Clock) clock = e.Value;
   }
   // Passes of a clock read that shows every hundredth and a poll, 1 ms each: a clock entry each
   // hundredth, and the calls between them as counts.
@@ -173,13 +173,13 @@ TEST(Replay, WritesQuietCallsAsCountsAndClocksAsDifferences) {
 }
 
 struct Departure {
-  const char* name;
+  const char* Name;
   std::function<void(Host&)> play;
-  const char* message;  // a regular expression
+  const char* Message;  // a regular expression
 };
 
 void PrintTo(const Departure& d, std::ostream* os) {
-  *os << d.name;
+  *os << d.Name;
 }
 
 class ReplayDeparture : public testing::TestWithParam<Departure> {};
@@ -189,10 +189,10 @@ TEST_P(ReplayDeparture, StopsWithOneLineNamingTheCall) {
   EXPECT_EXIT(
       {
         StagedHost stage;
-        std::unique_ptr<Host> replay = ReplayInto(stage, recorded.recording);
+        std::unique_ptr<Host> replay = ReplayInto(stage, recorded.Made);
         GetParam().play(*replay);
       },
-      testing::ExitedWithCode(ExitCode(ExitStatus::BadInput)), GetParam().message);
+      testing::ExitedWithCode(ExitCode(ExitStatus::BadInput)), GetParam().Message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,6 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "call 1: the recording has a date read \\(date 2000-01-01\\), the game asks for "
                   "the end of the run \\(status 0\\)\n$"}),
-    [](const testing::TestParamInfo<Departure>& c) { return std::string(c.param.name); });
+    [](const testing::TestParamInfo<Departure>& c) { return std::string(c.param.Name); });
 
 }  // namespace

@@ -38,14 +38,14 @@ class EditLineTest : public ScoresTest {
   // pre-filled with '#', so that every cell it writes shows.
   std::string Edit(std::string text, const std::string& keys, bool insert = false) {
     for (int c = 0; c < TextColumns; ++c) WriteTextCell(c, ScreenRow, '#', 0x07);
-    Host().insert = insert;
+    Host().Insert = insert;
     Host().Type(keys);
     SetColours(0, 7);
     EditLine(FieldColumn, FieldRow, text, 21, 20);
     return text;
   }
   // The snapshot taken when the last key (Enter or Esc) was read.
-  const KeySnapshot& Last() { return Host().reads.back(); }
+  const KeySnapshot& Last() { return Host().Reads.back(); }
   std::string Shown(const KeySnapshot& s, int length = 21) {
     std::string out;
     for (int c = FieldColumn - 1; c < FieldColumn - 1 + length; ++c)
@@ -100,28 +100,28 @@ TEST_F(EditLineTest, KeySequencesGiveTheirTextAndCursor) {
       {"a longer text is cut to 20", "abcdefghijklmnopqrstuvwxyz", false, Enter, twenty, 59},
   };
   for (const auto& c : cases) {
-    Host().reads.clear();
+    Host().Reads.clear();
     EXPECT_EQ(Edit(c.initial, c.keys, c.insert), c.text) << c.what;
-    ASSERT_FALSE(Host().reads.empty()) << c.what;
-    EXPECT_EQ(Last().cursorColumn + 1, c.cursorColumn) << c.what;
-    EXPECT_EQ(Last().cursorRow, ScreenRow) << c.what;
-    EXPECT_TRUE(Host().keys.empty()) << c.what << ": keys left over";
+    ASSERT_FALSE(Host().Reads.empty()) << c.what;
+    EXPECT_EQ(Last().CursorColumn + 1, c.cursorColumn) << c.what;
+    EXPECT_EQ(Last().CursorRow, ScreenRow) << c.what;
+    EXPECT_TRUE(Host().Keys.empty()) << c.what << ": keys left over";
   }
 }
 
 TEST_F(EditLineTest, FieldIsShownFromItsFirstCharacterAndNeverScrollsSideways) {
   const std::string typed = "abcdefghijklmnopqrstuvwxy";
   Edit("", typed + Enter);
-  ASSERT_EQ(Host().reads.size(), typed.size() + 1);
-  for (size_t i = 0; i < Host().reads.size(); ++i) {
+  ASSERT_EQ(Host().Reads.size(), typed.size() + 1);
+  for (size_t i = 0; i < Host().Reads.size(); ++i) {
     const size_t n = std::min<size_t>(i, 20);
-    const std::string shown = Shown(Host().reads[i]);
+    const std::string shown = Shown(Host().Reads[i]);
     EXPECT_EQ(shown.substr(0, n), typed.substr(0, n)) << i;
     // Blanks fill the rest of the 20 cells; the 21st cell is written only as the one blank
     // after a full field.
     EXPECT_EQ(shown.substr(n, 20 - n), std::string(20 - n, ' ')) << i;
     EXPECT_EQ(shown[20], n == 20 ? ' ' : '#') << i;
-    EXPECT_EQ(Host().reads[i].Char(FieldColumn - 2, ScreenRow), '#') << "column 38 is not written";
+    EXPECT_EQ(Host().Reads[i].Char(FieldColumn - 2, ScreenRow), '#') << "column 38 is not written";
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(EditLineTest, TypedControlCharactersStayInTheField) {
   // A line feed or bell typed into a name is kept and shown as its glyph, on the field's row.
   EXPECT_EQ(Edit("", std::string("a\nb\a") + Enter), "a\nb\a");
   EXPECT_EQ(Shown(Last(), 4), "a\nb\a");
-  EXPECT_EQ(Host().bells, 0);
+  EXPECT_EQ(Host().Bells, 0);
   for (int c = 0; c < TextColumns; ++c) EXPECT_NE(TextChar(c, ScreenRow + 1), 'b') << c;
 }
 
@@ -141,21 +141,21 @@ TEST_F(EditLineTest, WritesInTheColoursItIsGiven) {
 
 TEST_F(EditLineTest, CursorShapeShowsTheMode) {
   Edit("", Enter, false);
-  EXPECT_EQ(Last().cursorStart, 14);
-  EXPECT_EQ(Last().cursorEnd, 15);
-  Host().reads.clear();
+  EXPECT_EQ(Last().CursorStart, 14);
+  EXPECT_EQ(Last().CursorEnd, 15);
+  Host().Reads.clear();
   Edit("", Enter, true);
-  EXPECT_EQ(Last().cursorStart, 11);
-  EXPECT_EQ(Last().cursorEnd, 15);
+  EXPECT_EQ(Last().CursorStart, 11);
+  EXPECT_EQ(Last().CursorEnd, 15);
 }
 
 TEST_F(EditLineTest, CursorShapeAndModeFollowTheToggleWhileWaiting) {
   // The toggle flips without any key, half a second into a wait of five seconds.
-  Host().holdKeysUntilMs = Host().ms + 5000;
-  Host().flipInsertAtMs = Host().ms + 500;
+  Host().HoldKeysUntilMs = Host().Ms + 5000;
+  Host().FlipInsertAtMs = Host().Ms + 500;
   EXPECT_EQ(Edit("abc", Home + "X" + Enter, false), "Xabc");
-  ASSERT_EQ(Host().reads.size(), 4u);
-  EXPECT_EQ(Host().reads[0].cursorStart, 11) << "insert shape before the first key";
+  ASSERT_EQ(Host().Reads.size(), 4u);
+  EXPECT_EQ(Host().Reads[0].CursorStart, 11) << "insert shape before the first key";
 }
 
 }  // namespace

@@ -60,28 +60,28 @@ inline std::string Which(
 }
 
 struct Outcome {
-  bool killed = false;  // ended by SIGKILL
-  int exitCode = -1;    // when it ended by itself
-  int signal = 0;       // when a signal ended it
-  std::string err;      // standard error, process ids removed
+  bool Killed = false;  // ended by SIGKILL
+  int ExitCode = -1;    // when it ended by itself
+  int Signal = 0;       // when a signal ended it
+  std::string Err;      // standard error, process ids removed
 };
 
 inline Outcome OutcomeOf(int raw, const std::string& err) {
   Outcome o;
-  if (WIFEXITED(raw)) o.exitCode = WEXITSTATUS(raw);
+  if (WIFEXITED(raw)) o.ExitCode = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) {
-    o.signal = WTERMSIG(raw);
-    o.killed = o.signal == SIGKILL;
+    o.Signal = WTERMSIG(raw);
+    o.Killed = o.Signal == SIGKILL;
   }
-  o.err = WithoutPid(err);
+  o.Err = WithoutPid(err);
   return o;
 }
 
 // One traced system call: its name and its text up to the result, process id removed.
 struct Call {
-  std::string name;
-  std::string text;
-  bool injected = false;  // strace made it fail
+  std::string Name;
+  std::string Text;
+  bool Injected = false;  // strace made it fail
 };
 
 // The calls strace follows: those that look at, open, read, write, flush, close, link, rename,
@@ -164,9 +164,9 @@ class FaultRuns : public ::testing::Test {
       const size_t paren = line.find('(', begin);
       const size_t result = line.rfind(" = ");
       if (paren == std::string::npos || result == std::string::npos) continue;
-      call.name = line.substr(begin, paren - begin);
-      call.text = WithoutPid(line.substr(begin, result - begin));
-      call.injected = line.find("(INJECTED)", result) != std::string::npos;
+      call.Name = line.substr(begin, paren - begin);
+      call.Text = WithoutPid(line.substr(begin, result - begin));
+      call.Injected = line.find("(INJECTED)", result) != std::string::npos;
       calls.push_back(call);
     }
     return calls;
@@ -175,13 +175,13 @@ class FaultRuns : public ::testing::Test {
   // How many calls of the same name up to and including calls[i]: strace's count for when=.
   static int Occurrence(const std::vector<Call>& calls, size_t i) {
     return static_cast<int>(std::count_if(calls.begin(), calls.begin() + static_cast<long>(i) + 1,
-                                          [&](const Call& c) { return c.name == calls[i].name; }));
+                                          [&](const Call& c) { return c.Name == calls[i].Name; }));
   }
 
   // The first call from index from whose text begins with prefix.
   static size_t Find(const std::vector<Call>& calls, const std::string& prefix, size_t from = 0) {
     for (size_t i = from; i < calls.size(); ++i)
-      if (calls[i].text.compare(0, prefix.size(), prefix) == 0) return i;
+      if (calls[i].Text.compare(0, prefix.size(), prefix) == 0) return i;
     return calls.size();
   }
 

@@ -16,9 +16,9 @@ using namespace fault_run;
 
 // A table to start from and the run over it that saves a new one.
 struct KillCase {
-  const char* what;
-  std::optional<std::string> old;
-  std::string script;
+  const char* What;
+  std::optional<std::string> Old;
+  std::string Script;
 };
 
 std::vector<KillCase> KillCases() {
@@ -33,31 +33,31 @@ std::vector<KillCase> KillCases() {
 }
 
 struct KillCounts {
-  int kills = 0;
-  int crashes = 0;
-  int leftOver = 0;  // temporary files left by a kill
+  int Kills = 0;
+  int Crashes = 0;
+  int LeftOver = 0;  // temporary files left by a kill
 };
 
 // The calls of a run from load to save, as a kill's trace must repeat them, and what the run
 // saved: the new table and the copy of a damaged old file.
 struct KillPlan {
-  const KillCase& c;
-  std::string saved;
-  std::optional<std::string> kept;
-  std::vector<Call> calls;
-  size_t load = 0;
-  size_t lock = 0;
-  size_t named = 0;
-  size_t rename = 0;
-  size_t unlocked = 0;
+  const KillCase& C;
+  std::string Saved;
+  std::optional<std::string> Kept;
+  std::vector<Call> Calls;
+  size_t Load = 0;
+  size_t Lock = 0;
+  size_t Named = 0;
+  size_t Rename = 0;
+  size_t Unlocked = 0;
 };
 
 // A step of the save failing, and the report that names it.
 struct FailingStep {
-  const char* call;  // the first call of that name from the new file's creation on
-  const char* error;
-  std::string english;  // as standard error has it
-  std::string german;   // as the screen has it
+  const char* Call;  // the first call of that name from the new file's creation on
+  const char* Error;
+  std::string English;  // as standard error has it
+  std::string German;   // as the screen has it
 };
 
 std::vector<FailingStep> FailingSteps() {
@@ -98,63 +98,63 @@ class SaveUnderFaults : public FaultRuns {
   // The run of script over NegativeTable without a fault: the table it saves, the calls it makes
   // and where among them the new file is made.
   struct CleanRun {
-    std::string saved;
-    std::vector<Call> calls;
-    size_t create = 0;
+    std::string Saved;
+    std::vector<Call> Calls;
+    size_t Create = 0;
   };
   CleanRun Learn(const std::string& script) {
     Fresh(NegativeTable());
-    EXPECT_EQ(Run(script, "").exitCode, 3);
+    EXPECT_EQ(Run(script, "").ExitCode, 3);
     CleanRun clean{File(), Trace()};
-    clean.create = Find(clean.calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
-    EXPECT_LT(clean.create, clean.calls.size()) << "the save was not seen in the trace";
+    clean.Create = Find(clean.Calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE");
+    EXPECT_LT(clean.Create, clean.Calls.size()) << "the save was not seen in the trace";
     return clean;
   }
 
   // Kills the program at every call of case c's save, each in a run of its own.
   void KillAtEveryCall(const KillCase& c, KillCounts& counts) {
-    Fresh(c.old);
-    const Outcome clean = Run(c.script, "");
-    ASSERT_EQ(clean.exitCode, 3) << clean.err;
+    Fresh(c.Old);
+    const Outcome clean = Run(c.Script, "");
+    ASSERT_EQ(clean.ExitCode, 3) << clean.Err;
     KillPlan plan{c, File(), std::nullopt, Trace()};
-    ASSERT_NE(std::optional<std::string>(plan.saved), c.old) << "the new table must differ";
-    const std::vector<Call>& calls = plan.calls;
-    plan.load = Find(calls, "newfstatat(AT_FDCWD, \"dhigh.duv\"");
-    plan.lock = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.lock\"", plan.load);
+    ASSERT_NE(std::optional<std::string>(plan.Saved), c.Old) << "the new table must differ";
+    const std::vector<Call>& calls = plan.Calls;
+    plan.Load = Find(calls, "newfstatat(AT_FDCWD, \"dhigh.duv\"");
+    plan.Lock = Find(calls, "openat(AT_FDCWD, \"dhigh.duv.lock\"", plan.Load);
     const size_t create =
-        Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE", plan.lock);
-    plan.named = Find(calls, "linkat(", create);
-    plan.rename = Find(calls, "rename(\"dhigh.duv.N.tmp\", \"dhigh.duv\")", plan.named);
-    plan.unlocked = Find(calls, "close(", Find(calls, "fsync(", plan.rename));
-    ASSERT_LT(plan.unlocked + 1, calls.size()) << "the save was not seen in the trace";
-    if (c.old && !IsWholeTable(*c.old)) plan.kept = c.old;
+        Find(calls, "openat(AT_FDCWD, \".\", O_WRONLY|O_CLOEXEC|O_TMPFILE", plan.Lock);
+    plan.Named = Find(calls, "linkat(", create);
+    plan.Rename = Find(calls, "rename(\"dhigh.duv.N.tmp\", \"dhigh.duv\")", plan.Named);
+    plan.Unlocked = Find(calls, "close(", Find(calls, "fsync(", plan.Rename));
+    ASSERT_LT(plan.Unlocked + 1, calls.size()) << "the save was not seen in the trace";
+    if (c.Old && !IsWholeTable(*c.Old)) plan.Kept = c.Old;
 
     // From the loading of the table to the first call after the save; the long run from the
     // program's first call to its last.
-    const size_t first = LongRun() ? 0 : plan.load;
-    const size_t last = LongRun() ? calls.size() - 1 : plan.unlocked + 1;
+    const size_t first = LongRun() ? 0 : plan.Load;
+    const size_t last = LongRun() ? calls.size() - 1 : plan.Unlocked + 1;
     for (size_t i = first; i <= last; ++i) ASSERT_NO_FATAL_FAILURE(KillAt(plan, i, counts));
   }
 
   void KillAt(const KillPlan& plan, size_t i, KillCounts& counts) {
-    const std::vector<Call>& calls = plan.calls;
-    const std::string stage = "at " + calls[i].text;
-    Fresh(plan.c.old);
+    const std::vector<Call>& calls = plan.Calls;
+    const std::string stage = "at " + calls[i].Text;
+    Fresh(plan.C.Old);
     const Outcome o =
-        Run(plan.c.script,
-            calls[i].name + ":signal=SIGKILL:when=" + std::to_string(Occurrence(calls, i)));
-    ++counts.kills;
-    if (!o.killed) {
-      ++counts.crashes;
-      ADD_FAILURE() << stage << ": ended with status " << o.exitCode << ", signal " << o.signal
+        Run(plan.C.Script,
+            calls[i].Name + ":signal=SIGKILL:when=" + std::to_string(Occurrence(calls, i)));
+    ++counts.Kills;
+    if (!o.Killed) {
+      ++counts.Crashes;
+      ADD_FAILURE() << stage << ": ended with status " << o.ExitCode << ", signal " << o.Signal
                     << "\n"
-                    << o.err;
+                    << o.Err;
       return;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectTheSameCallsUpTo(calls, i, stage));
     ExpectTheOldOrTheNewFile(plan, i, stage);
-    counts.leftOver += ExpectOnlyWholeFilesBeside(plan, i, stage);
-    if (plan.kept && i > plan.rename) {
+    counts.LeftOver += ExpectOnlyWholeFilesBeside(plan, i, stage);
+    if (plan.Kept && i > plan.Rename) {
       EXPECT_TRUE(fs::exists(dir_ / "dhigh.duv.bak")) << stage;
     }
   }
@@ -164,19 +164,19 @@ class SaveUnderFaults : public FaultRuns {
     const std::vector<Call> killed = Trace();
     ASSERT_EQ(killed.size(), i + 1) << stage;
     // A call killed on entering shows only the arguments it was given.
-    std::string entered = killed.back().text;
+    std::string entered = killed.back().Text;
     entered = entered.substr(0, entered.find(" <unfinished ...>"));
-    ASSERT_EQ(calls[i].text.substr(0, entered.size()), entered) << stage;
-    ASSERT_EQ(killed.back().name, calls[i].name) << stage;
+    ASSERT_EQ(calls[i].Text.substr(0, entered.size()), entered) << stage;
+    ASSERT_EQ(killed.back().Name, calls[i].Name) << stage;
   }
 
   // The old file until the rename, the new one after it, and at the rename one of the two.
   void ExpectTheOldOrTheNewFile(const KillPlan& plan, size_t i, const std::string& stage) {
     const std::string left = Which(HasFile() ? std::optional<std::string>(File()) : std::nullopt,
-                                   {{"the old file", plan.c.old}, {"the new file", plan.saved}});
-    if (i < plan.rename)
+                                   {{"the old file", plan.C.Old}, {"the new file", plan.Saved}});
+    if (i < plan.Rename)
       EXPECT_EQ(left, "the old file") << stage;
-    else if (i > plan.rename)
+    else if (i > plan.Rename)
       EXPECT_EQ(left, "the new file") << stage;
     else
       EXPECT_TRUE(left == "the old file" || left == "the new file") << stage << ": " << left;
@@ -191,39 +191,39 @@ class SaveUnderFaults : public FaultRuns {
     for (const std::string& name : Entries()) {
       if (name == "dhigh.duv" || name == "dump") continue;
       if (name == "dhigh.duv.lock") {
-        EXPECT_GE(i, plan.lock) << stage;
+        EXPECT_GE(i, plan.Lock) << stage;
         continue;
       }
       if (name == "dhigh.duv.bak") {
-        EXPECT_TRUE(plan.kept) << stage << ": a whole table was kept";
-        EXPECT_EQ(std::optional<std::string>(Slurp(dir_ / name)), plan.kept) << stage;
+        EXPECT_TRUE(plan.Kept) << stage << ": a whole table was kept";
+        EXPECT_EQ(std::optional<std::string>(Slurp(dir_ / name)), plan.Kept) << stage;
         continue;
       }
       ++temporary;
       EXPECT_TRUE(IsTemporaryName(name)) << stage << ": " << name;
-      EXPECT_TRUE(i >= plan.named && i <= plan.rename) << stage << ": " << name;
-      EXPECT_EQ(Slurp(dir_ / name), plan.saved) << stage << ": " << name;
+      EXPECT_TRUE(i >= plan.Named && i <= plan.Rename) << stage << ": " << name;
+      EXPECT_EQ(Slurp(dir_ / name), plan.Saved) << stage << ": " << name;
     }
     return temporary;
   }
 
   // Runs script with step c failing, at its first call from the new file's creation on.
   void FailStep(const std::string& script, const CleanRun& clean, const FailingStep& c) {
-    const std::vector<Call>& calls = clean.calls;
-    const size_t at = Find(calls, c.call, clean.create);
+    const std::vector<Call>& calls = clean.Calls;
+    const size_t at = Find(calls, c.Call, clean.Create);
     ASSERT_LT(at, calls.size());
     Fresh(NegativeTable());
-    const Outcome o = Run(script, std::string(c.call) + ":error=" + c.error +
+    const Outcome o = Run(script, std::string(c.Call) + ":error=" + c.Error +
                                       ":when=" + std::to_string(Occurrence(calls, at)));
     const std::vector<Call> traced = Trace();
     ASSERT_GT(traced.size(), at);
-    EXPECT_TRUE(traced[at].injected && traced[at].text == calls[at].text) << traced[at].text;
-    EXPECT_EQ(o.exitCode, 1) << o.err;
-    EXPECT_EQ(o.err, "duvo: cannot save the high scores in dhigh.duv: " + c.english + "\n");
+    EXPECT_TRUE(traced[at].Injected && traced[at].Text == calls[at].Text) << traced[at].Text;
+    EXPECT_EQ(o.ExitCode, 1) << o.Err;
+    EXPECT_EQ(o.Err, "duvo: cannot save the high scores in dhigh.duv: " + c.English + "\n");
     EXPECT_EQ(Row("report", 1), "Fehler !");
     EXPECT_EQ(Row("report", 2),
               "Die MURVEK-DUVO Highscore-Datei dhigh.duv konnte nicht gespeichert werden !");
-    EXPECT_EQ(WithoutPid(Row("report", 3)), c.german);
+    EXPECT_EQ(WithoutPid(Row("report", 3)), c.German);
     EXPECT_EQ(Row("report", 4), "Die bisherige Datei dhigh.duv bleibt unver\xC3\xA4ndert.");
     EXPECT_EQ(Which(File(), {{"the old file", NegativeTable()}}), "the old file");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
@@ -232,17 +232,17 @@ class SaveUnderFaults : public FaultRuns {
   // Once the new file has its name, a failing flush of the directory changes nothing: the table
   // is saved and the program goes on.
   void FailTheFlushAfterTheRename(const std::string& script, const CleanRun& clean) {
-    const std::vector<Call>& calls = clean.calls;
-    const size_t rename = Find(calls, "rename(", clean.create);
+    const std::vector<Call>& calls = clean.Calls;
+    const size_t rename = Find(calls, "rename(", clean.Create);
     const size_t flush = Find(calls, "fsync(", rename);
     ASSERT_LT(flush, calls.size());
     Fresh(NegativeTable());
     const Outcome o =
         Run(script, "fsync:error=EIO:when=" + std::to_string(Occurrence(calls, flush)));
-    EXPECT_EQ(o.exitCode, 3) << o.err;
-    EXPECT_EQ(o.err, "");
-    EXPECT_TRUE(Trace()[flush].injected);
-    EXPECT_EQ(Which(File(), {{"the new file", clean.saved}}), "the new file");
+    EXPECT_EQ(o.ExitCode, 3) << o.Err;
+    EXPECT_EQ(o.Err, "");
+    EXPECT_TRUE(Trace()[flush].Injected);
+    EXPECT_EQ(Which(File(), {{"the new file", clean.Saved}}), "the new file");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
   }
 };
@@ -250,12 +250,12 @@ class SaveUnderFaults : public FaultRuns {
 TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
   KillCounts counts;
   for (const KillCase& c : KillCases()) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.What);
     ASSERT_NO_FATAL_FAILURE(KillAtEveryCall(c, counts));
   }
-  std::printf("kills tried: %d, crashes: %d, temporary files left by a kill: %d\n", counts.kills,
-              counts.crashes, counts.leftOver);
-  RecordProperty("kills", counts.kills);
+  std::printf("kills tried: %d, crashes: %d, temporary files left by a kill: %d\n", counts.Kills,
+              counts.Crashes, counts.LeftOver);
+  RecordProperty("kills", counts.Kills);
 }
 
 // A failing step of the save: the program stops with its report, naming the file and the
@@ -264,9 +264,9 @@ TEST_F(SaveUnderFaults, AKillAtAnyCallLeavesTheOldOrTheNewFileWhole) {
 TEST_F(SaveUnderFaults, AFullOrFailingDiskGivesTheReportAndKeepsTheOldFile) {
   const std::string script = NamesAfterAGame("Eins", "Zwei");
   const CleanRun clean = Learn(script);
-  ASSERT_LT(clean.create, clean.calls.size());
+  ASSERT_LT(clean.Create, clean.Calls.size());
   for (const FailingStep& c : FailingSteps()) {
-    SCOPED_TRACE(std::string(c.call) + " failing with " + c.error);
+    SCOPED_TRACE(std::string(c.Call) + " failing with " + c.Error);
     ASSERT_NO_FATAL_FAILURE(FailStep(script, clean, c));
   }
   FailTheFlushAfterTheRename(script, clean);
@@ -283,11 +283,11 @@ TEST_F(SaveUnderFaults, WithoutUnnamedFilesTheNewFileHasATemporaryName) {
     Fresh(NegativeTable());
     const Outcome o = Run(script, std::string("openat:error=") + error +
                                       ":when=" + std::to_string(Occurrence(calls, create)));
-    EXPECT_EQ(o.exitCode, 3) << o.err;
-    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.ExitCode, 3) << o.Err;
+    EXPECT_EQ(o.Err, "");
     const std::vector<Call> traced = Trace();
     ASSERT_GT(traced.size(), create + 1);
-    EXPECT_EQ(traced[create + 1].text,
+    EXPECT_EQ(traced[create + 1].Text,
               "openat(AT_FDCWD, \"dhigh.duv.N.tmp\", O_WRONLY|O_CREAT|O_EXCL|O_CLOEXEC, 0666)");
     EXPECT_EQ(Which(File(), {{"the new file", saved}}), "the new file");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
@@ -322,24 +322,24 @@ TEST_F(SaveUnderFaults, AFileThatCouldNotBeReadIsNotOverwrittenWithTheDefaults) 
       {read, "EINTR", "", ""},
   };
   for (const auto& c : cases) {
-    const std::string what = calls[c.at].name + " failing with " + c.error;
+    const std::string what = calls[c.at].Name + " failing with " + c.error;
     SCOPED_TRACE(what);
     Fresh(NegativeTable());
     const bool reported = *c.english != '\0';
     const Outcome o = Run(reported ? withMessage : script,
-                          calls[c.at].name + ":error=" + c.error +
+                          calls[c.at].Name + ":error=" + c.error +
                               ":when=" + std::to_string(Occurrence(calls, c.at)));
-    EXPECT_TRUE(Trace()[c.at].injected);
-    EXPECT_EQ(o.exitCode, 3) << o.err;
+    EXPECT_TRUE(Trace()[c.at].Injected);
+    EXPECT_EQ(o.ExitCode, 3) << o.Err;
     EXPECT_EQ(Entries(), (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
     if (!reported) {
-      EXPECT_EQ(o.err, "");
+      EXPECT_EQ(o.Err, "");
       EXPECT_EQ(Which(File(), {{"the new file", saved}}), "the new file");
       continue;
     }
     EXPECT_EQ(Which(File(), {{"the old file", NegativeTable()}, {"the defaults", DefaultTable()}}),
               "the old file");
-    EXPECT_EQ(o.err, std::string("duvo: cannot read the high scores in dhigh.duv: ") + c.english +
+    EXPECT_EQ(o.Err, std::string("duvo: cannot read the high scores in dhigh.duv: ") + c.english +
                          "; it will be kept as dhigh.duv.bak when the table is saved\n");
     EXPECT_EQ(Row("message", 1), "Achtung !");
     EXPECT_EQ(Row("message", 3), std::string("Beim Lesen von dhigh.duv: ") + c.german);
@@ -357,13 +357,13 @@ TEST_F(FaultRuns, ADirectoryInTheFilesPlaceIsReportedOnBothSidesAndKept) {
                             "dump message\nkey x\nwait 20\nkey Enter\nwait 20\ndump report\n"
                             "key x\nwait 20\nkey Enter\nwait 20\n",
                         std::nullopt);
-  EXPECT_EQ(o.exitCode, 1) << o.err;
+  EXPECT_EQ(o.ExitCode, 1) << o.Err;
   EXPECT_EQ(Row("message", 1), "Achtung !");
   EXPECT_EQ(Row("message", 2),
             "Die MURVEK-DUVO Highscore-Datei konnte nicht korrekt geladen werden !");
   EXPECT_EQ(Row("message", 3),
             "dhigh.duv ist keine gew\xC3\xB6hnliche Datei und wird nicht gelesen !");
-  EXPECT_EQ(o.err,
+  EXPECT_EQ(o.Err,
             "duvo: dhigh.duv is not a regular file: it is not read, and the table cannot be saved "
             "there\n"
             "duvo: cannot save the high scores in dhigh.duv: replacing dhigh.duv failed: Is a "

@@ -61,10 +61,10 @@ using TwoSavers = ScoresTest;
 
 // What the reads of the file found while the savers ran, and how each saver ended.
 struct Watched {
-  int reads = 0;
-  int lost = 0;   // no file
-  int mixed = 0;  // neither of the two tables
-  int status[2] = {-1, -1};
+  int Reads = 0;
+  int Lost = 0;   // no file
+  int Mixed = 0;  // neither of the two tables
+  int Status[2] = {-1, -1};
 };
 
 // Reads the file as fast as it can until both savers have ended.
@@ -73,13 +73,13 @@ Watched WatchTheFile(const pid_t (&savers)[2], const std::string (&tables)[2]) {
   int running = 2;
   while (running > 0) {
     const std::optional<std::string> seen = ReadWhole(HighScoreFileName);
-    ++w.reads;
+    ++w.Reads;
     if (!seen)
-      ++w.lost;
+      ++w.Lost;
     else if (*seen != tables[0] && *seen != tables[1])
-      ++w.mixed;
+      ++w.Mixed;
     for (int k = 0; k < 2; ++k)
-      if (w.status[k] == -1 && ::waitpid(savers[k], &w.status[k], WNOHANG) == savers[k]) --running;
+      if (w.Status[k] == -1 && ::waitpid(savers[k], &w.Status[k], WNOHANG) == savers[k]) --running;
   }
   return w;
 }
@@ -118,9 +118,9 @@ TEST_F(TwoSavers, SavingAtOnceLeavesOneTableWholeAtEveryMoment) {
   ::close(spans[0]);
 
   for (int k = 0; k < 2; ++k)
-    EXPECT_TRUE(WIFEXITED(w.status[k]) && WEXITSTATUS(w.status[k]) == 0) << "saver " << k;
-  EXPECT_EQ(w.lost, 0) << "of " << w.reads << " reads";
-  EXPECT_EQ(w.mixed, 0) << "of " << w.reads << " reads";
+    EXPECT_TRUE(WIFEXITED(w.Status[k]) && WEXITSTATUS(w.Status[k]) == 0) << "saver " << k;
+  EXPECT_EQ(w.Lost, 0) << "of " << w.Reads << " reads";
+  EXPECT_EQ(w.Mixed, 0) << "of " << w.Reads << " reads";
   const std::string left = ReadFile(HighScoreFileName);
   EXPECT_TRUE(left == tables[0] || left == tables[1]) << left.size() << " bytes";
   EXPECT_EQ(SortedFilesInDir(), (std::vector<std::string>{HighScoreFileName, LockFileName}));
@@ -164,7 +164,7 @@ class TwoPrograms : public FaultRuns {
   void Learn(const std::string& seed) {
     for (int k = 0; k < 2; ++k) {
       Fresh(seed);
-      ASSERT_EQ(Run(scripts_[k], "", names_[k]).exitCode, 3);
+      ASSERT_EQ(Run(scripts_[k], "", names_[k]).ExitCode, 3);
       calls_[k] = Trace(names_[k]);
     }
   }
@@ -179,9 +179,9 @@ class TwoPrograms : public FaultRuns {
   }
 
   struct Together {
-    int status[2] = {-1, -1};
-    bool bothUnderWay = false;  // two temporary files were there at one moment
-    int lost = 0;               // looks that found no file
+    int Status[2] = {-1, -1};
+    bool BothUnderWay = false;  // two temporary files were there at one moment
+    int Lost = 0;               // looks that found no file
   };
 
   // Starts both commands at once and watches the directory until both have ended.
@@ -199,11 +199,11 @@ class TwoPrograms : public FaultRuns {
     while (running > 0) {
       int temporary = 0;
       for (const std::string& name : Entries()) temporary += IsTemporaryName(name) ? 1 : 0;
-      t.bothUnderWay = t.bothUnderWay || temporary == 2;
-      t.lost += HasFile() ? 0 : 1;
+      t.BothUnderWay = t.BothUnderWay || temporary == 2;
+      t.Lost += HasFile() ? 0 : 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       for (int k = 0; k < 2; ++k)
-        if (t.status[k] == -1 && ::waitpid(runs[k], &t.status[k], WNOHANG) == runs[k]) --running;
+        if (t.Status[k] == -1 && ::waitpid(runs[k], &t.Status[k], WNOHANG) == runs[k]) --running;
     }
     return t;
   }
@@ -213,9 +213,9 @@ class TwoPrograms : public FaultRuns {
   // beside it.
   void ExpectBothGamesKept(const Together& t, const std::vector<std::string>& top) {
     for (int k = 0; k < 2; ++k)
-      EXPECT_TRUE(WIFEXITED(t.status[k]) && WEXITSTATUS(t.status[k]) == 3)
+      EXPECT_TRUE(WIFEXITED(t.Status[k]) && WEXITSTATUS(t.Status[k]) == 3)
           << names_[k] << ": " << Slurp(dir_ / names_[k] / "stderr");
-    EXPECT_EQ(t.lost, 0);
+    EXPECT_EQ(t.Lost, 0);
     const std::string file = File();
     for (int place = 1; place <= 4; ++place)
       EXPECT_EQ(NameAt(file, place), top[static_cast<size_t>(place - 1)]) << "place " << place;
@@ -267,7 +267,7 @@ TEST_F(TwoPrograms, ASaveHeldAtAnyStepKeepsTheOtherWaiting) {
       const std::string commands[2] = {Command(scripts_[0], Held(0, call, "300ms"), names_[0]),
                                        Command(scripts_[1], Held(1, call, "300ms"), names_[1])};
       const Together t = RunTogether(commands);
-      EXPECT_FALSE(t.bothUnderWay) << "the two saves overlapped";
+      EXPECT_FALSE(t.BothUnderWay) << "the two saves overlapped";
       const bool oneFirst = NameAt(File(), 1) == "Eins";
       first += oneFirst ? 1 : 0;
       ExpectBothGamesKept(t, oneFirst ? std::vector<std::string>{"Eins", "Zwei", "Drei", "Vier"}

@@ -165,9 +165,9 @@ TEST_F(HighScoreFile, ReadingStopsAfterSixHundredFields) {
     if (!ReadHighScoreByte(reader, static_cast<uint8_t>(c))) break;
   }
   EXPECT_EQ(taken, 1200u);
-  EXPECT_EQ(reader.fieldsRead, 600);
+  EXPECT_EQ(reader.FieldsRead, 600);
   EXPECT_FALSE(ReadHighScoreByte(reader, 7));
-  EXPECT_EQ(reader.fieldsRead, 600);
+  EXPECT_EQ(reader.FieldsRead, 600);
   for (const std::string& field : AllFields()) EXPECT_EQ(field, "x");
 }
 
@@ -254,12 +254,12 @@ TEST_F(HighScoreFile, MissingFileIsReportedAndGivesTheDefaultTable) {
   EXPECT_EQ(TextAttr(0, 0), 0x0F);
   EXPECT_EQ(TextAttr(0, 1), 0x07);
   EXPECT_EQ(TextAttr(0, 3), 0x07);
-  EXPECT_EQ(Video.cursorRow, 4);
+  EXPECT_EQ(Video.CursorRow, 4);
   // One key for the message, then the keys typed ahead are read and discarded.
-  ASSERT_EQ(Host().reads.size(), 3u);
-  EXPECT_EQ(Host().reads[0].key, 'x');
-  EXPECT_EQ(Host().reads[0].text[(3 * 80 + 0) * 2], 'T') << "the key is waited for after line 4";
-  EXPECT_TRUE(Host().keys.empty());
+  ASSERT_EQ(Host().Reads.size(), 3u);
+  EXPECT_EQ(Host().Reads[0].Key, 'x');
+  EXPECT_EQ(Host().Reads[0].Text[(3 * 80 + 0) * 2], 'T') << "the key is waited for after line 4";
+  EXPECT_TRUE(Host().Keys.empty());
   EXPECT_EQ(HighScoreTable[7].Name, DefaultHighScoreEntry.Name);
   EXPECT_FALSE(std::filesystem::exists(HighScoreFileName)) << "reading creates nothing";
 }
@@ -269,8 +269,8 @@ TEST_F(HighScoreFile, LoadingDiscardsKeysTypedAhead) {
   Host().Type("abc");
   Host().Extended(72);
   LoadHighScores();
-  EXPECT_TRUE(Host().keys.empty());
-  EXPECT_EQ(Host().reads.size(), 5u);
+  EXPECT_TRUE(Host().Keys.empty());
+  EXPECT_EQ(Host().Reads.size(), 5u);
   EXPECT_EQ(Utf8Row(0), std::string(80, ' '));
 }
 
@@ -355,7 +355,7 @@ TEST_F(HighScoreSaveFailure, TheReportIsOnTheTextScreenAndWaitsForAKey) {
   Host().DropKeys();
   Host().Type("ab");
   EXPECT_THROW(SaveHighScores(), std::runtime_error);
-  EXPECT_TRUE(Host().keys.empty());
+  EXPECT_TRUE(Host().Keys.empty());
   EXPECT_EQ(Line(0), "Fehler !");
   EXPECT_EQ(TextAttr(0, 0), 0x0F);
   EXPECT_EQ(Line(1), "Die MURVEK-DUVO Highscore-Datei dhigh.duv konnte nicht gespeichert werden !");

@@ -32,7 +32,7 @@ class HighScoreScreen : public ScoresTest {
   void SetUp() override {
     ScoresTest::SetUp();
     NewGame();
-    Host().date = {2024, 3, 5};
+    Host().Today = {2024, 3, 5};
   }
 
   // A stored table whose place n holds 1000 * (101 - n) points and the name "Platz n".
@@ -69,10 +69,10 @@ class HighScoreScreen : public ScoresTest {
   }
   // The first key read with the input bar up.
   const KeySnapshot& AtNameEntry() {
-    for (const KeySnapshot& s : Host().reads)
-      if (s.cursorStart < CursorHiddenStart) return s;
+    for (const KeySnapshot& s : Host().Reads)
+      if (s.CursorStart < CursorHiddenStart) return s;
     ADD_FAILURE() << "no name was asked for";
-    return Host().reads.front();
+    return Host().Reads.front();
   }
 };
 
@@ -80,15 +80,15 @@ TEST_F(HighScoreScreen, WithoutAFileTheMessageComesFirstThenTheDefaultTable) {
   Host().TypeLater("x");
   Host().TypeLater("\r");
   RunHighScoreScreen(1);
-  ASSERT_EQ(Host().reads.size(), 2u);
-  EXPECT_EQ(ShownLine(Host().reads[0].text, 0).substr(0, 9), "Achtung !");
+  ASSERT_EQ(Host().Reads.size(), 2u);
+  EXPECT_EQ(ShownLine(Host().Reads[0].Text, 0).substr(0, 9), "Achtung !");
   for (int row = 0; row < 6; ++row) EXPECT_EQ(Utf8Row(row), Head[row]) << "row " << row + 1;
-  ExpectView(Video.text, 1, "default table");
+  ExpectView(Video.Text, 1, "default table");
   EXPECT_EQ(Utf8Row(6),
             "│     1.         00000     000            Murvek Bitfabrik       01.01.1990   │ ");
   for (int c = 0; c < TextColumns; ++c)
     for (int r = 0; r < TextRows; ++r) ASSERT_EQ(TextAttr(c, r), 0x07) << c << ", " << r;
-  EXPECT_EQ(Video.cursorStart, CursorHiddenStart);
+  EXPECT_EQ(Video.CursorStart, CursorHiddenStart);
   EXPECT_FALSE(std::filesystem::exists(HighScoreFileName)) << "player 1's screen only reads";
 }
 
@@ -99,25 +99,25 @@ TEST_F(HighScoreScreen, ANewFirstPlaceTakesTheNameOnTheTopLine) {
   Host().TypeLater("Anna\r\r");
   RunHighScoreScreen(1);
   const KeySnapshot& entry = AtNameEntry();
-  EXPECT_EQ(entry.cursorRow, 6);
-  EXPECT_EQ(entry.cursorColumn, 38);
+  EXPECT_EQ(entry.CursorRow, 6);
+  EXPECT_EQ(entry.CursorColumn, 38);
   // The input bar: black on light grey over columns 38 to 59 of line 1.
   for (int c = 0; c < TextColumns; ++c)
     EXPECT_EQ(entry.Attr(c, 6), c >= 37 && c <= 58 ? 0x70 : 0x07) << c;
-  EXPECT_EQ(Utf8Row(entry.text, 6, 0, 37), "│     1.        250000     123       ");
-  EXPECT_EQ(Utf8Row(entry.text, 6, 37, 22), std::string(22, ' '));
-  EXPECT_EQ(Utf8Row(entry.text, 6, 59, 21), "       5. 3.2024   │ ");
-  EXPECT_EQ(Utf8Row(entry.text, 7), PlaceLine(2));
-  EXPECT_EQ(Utf8Row(entry.text, 24), ClosingLine);
+  EXPECT_EQ(Utf8Row(entry.Text, 6, 0, 37), "│     1.        250000     123       ");
+  EXPECT_EQ(Utf8Row(entry.Text, 6, 37, 22), std::string(22, ' '));
+  EXPECT_EQ(Utf8Row(entry.Text, 6, 59, 21), "       5. 3.2024   │ ");
+  EXPECT_EQ(Utf8Row(entry.Text, 7), PlaceLine(2));
+  EXPECT_EQ(Utf8Row(entry.Text, 24), ClosingLine);
 
   const HighScoreEntry expected = {"    250000", "123", "Anna", " 5", " 3", "2024"};
   for (int field = 0; field < FieldsPerEntry; ++field)
     EXPECT_EQ(EntryField(HighScoreTable[1], field), EntryField(expected, field)) << field;
   EXPECT_EQ(HighScoreTable[2].Name, "Platz 1");
-  ExpectView(Video.text, 1, "after the entry");
+  ExpectView(Video.Text, 1, "after the entry");
   EXPECT_EQ(Utf8Row(6, 38, 20), "                Anna");
   for (int c = 0; c < TextColumns; ++c) EXPECT_EQ(TextAttr(c, 6), 0x07) << c;
-  EXPECT_EQ(Video.cursorStart, CursorHiddenStart);
+  EXPECT_EQ(Video.CursorStart, CursorHiddenStart);
 }
 
 TEST_F(HighScoreScreen, NamesWithControlCharactersKeepToTheirLine) {
@@ -129,11 +129,11 @@ TEST_F(HighScoreScreen, NamesWithControlCharactersKeepToTheirLine) {
   ResetHighScores();
   Host().TypeLater("\r");
   RunHighScoreScreen(1);
-  const KeySnapshot& view = Host().reads.back();
+  const KeySnapshot& view = Host().Reads.back();
   ASSERT_EQ(HighScoreTable[2].Name, "Li\nne\a");
-  EXPECT_EQ(Utf8Row(view.text, 7), PlaceLine(2));
-  EXPECT_EQ(Utf8Row(view.text, 8), PlaceLine(3));
-  EXPECT_EQ(Host().bells, 0);
+  EXPECT_EQ(Utf8Row(view.Text, 7), PlaceLine(2));
+  EXPECT_EQ(Utf8Row(view.Text, 8), PlaceLine(3));
+  EXPECT_EQ(Host().Bells, 0);
 }
 
 TEST_F(HighScoreScreen, NewPlacesShowTheirViewWithTheBarOnLineT) {
@@ -149,28 +149,28 @@ TEST_F(HighScoreScreen, NewPlacesShowTheirViewWithTheBarOnLineT) {
       {"place 100", 1500, 100, 18},
   };
   for (const auto& c : cases) {
-    Host().reads.clear();
+    Host().Reads.clear();
     StoreDescendingTable();
     Player(1).Score = c.score;
     Host().TypeLater("Zoe\r\r");
     RunHighScoreScreen(1);
     const KeySnapshot& entry = AtNameEntry();
     const int first = c.place - c.line + 1;
-    EXPECT_EQ(entry.cursorRow, 6 + c.line - 1) << c.what;
+    EXPECT_EQ(entry.CursorRow, 6 + c.line - 1) << c.what;
     for (int line = 0; line < ViewLines; ++line) {
       if (line == c.line - 1) continue;
-      EXPECT_EQ(Utf8Row(entry.text, 6 + line), PlaceLine(first + line)) << c.what << ", " << line;
+      EXPECT_EQ(Utf8Row(entry.Text, 6 + line), PlaceLine(first + line)) << c.what << ", " << line;
     }
     EXPECT_EQ(entry.Attr(37, 6 + c.line - 1), 0x70) << c.what;
     EXPECT_EQ(entry.Attr(58, 6 + c.line - 1), 0x70) << c.what;
     EXPECT_EQ(entry.Attr(59, 6 + c.line - 1), 0x07) << c.what;
-    EXPECT_EQ(Utf8Row(entry.text, 24), ClosingLine) << c.what << ": closing line during entry";
+    EXPECT_EQ(Utf8Row(entry.Text, 24), ClosingLine) << c.what << ": closing line during entry";
     EXPECT_EQ(HighScoreTable[c.place].Name, "Zoe") << c.what;
     EXPECT_EQ(HighScoreTable[c.place - 1].Name, "Platz " + std::to_string(c.place - 1));
     if (c.place < 100) {
       EXPECT_EQ(HighScoreTable[c.place + 1].Name, "Platz " + std::to_string(c.place)) << c.what;
     }
-    ExpectView(Video.text, first, c.what);
+    ExpectView(Video.Text, first, c.what);
   }
 }
 
@@ -179,9 +179,9 @@ TEST_F(HighScoreScreen, NoPlaceMeansNoNameAndTheViewFromPlaceOne) {
   Player(1).Score = 1000;
   Host().TypeLater("\r");
   RunHighScoreScreen(1);
-  ASSERT_EQ(Host().reads.size(), 1u);
-  EXPECT_EQ(Host().reads[0].cursorStart, CursorHiddenStart);
-  ExpectView(Video.text, 1, "no entry");
+  ASSERT_EQ(Host().Reads.size(), 1u);
+  EXPECT_EQ(Host().Reads[0].CursorStart, CursorHiddenStart);
+  ExpectView(Video.Text, 1, "no entry");
   EXPECT_EQ(HighScoreTable[100].Name, "Platz 100");
 }
 
@@ -189,28 +189,28 @@ TEST_F(HighScoreScreen, NoPlaceMeansNoNameAndTheViewFromPlaceOne) {
 TEST_F(HighScoreScreen, PadsRestForTheNameAndGoOnFromTheTable) {
   StoreDescendingTable();
   Player(1).Score = 250000;
-  Host().pads.context = PadContext::Game;
+  Host().Pads.Context = PadContext::Game;
   Host().TypeLater("Anna\r\r");
   RunHighScoreScreen(1);
   std::vector<PadContext> expected(5, PadContext::None);
   expected.push_back(PadContext::Prompt);
-  EXPECT_EQ(Host().readContexts, expected);
+  EXPECT_EQ(Host().ReadContexts, expected);
 }
 
 TEST_F(HighScoreScreen, ScrollingStopsAtBothEnds) {
   StoreDescendingTable();
   Host().TypeLater(Up + Up + Times(Down, 3) + Up + Times(Down, 200) + Up + "\r");
   RunHighScoreScreen(1);
-  const auto& reads = Host().reads;
+  const auto& reads = Host().Reads;
   // reads: one per key character; the snapshot before each arrow's first byte shows the view so
   // far.
-  ExpectView(reads[0].text, 1, "at the start");
-  ExpectView(reads[4].text, 1, "Up at place 1 changes nothing");
-  ExpectView(reads[10].text, 4, "after three Down");
-  ExpectView(reads[12].text, 3, "Up again");
-  ExpectView(reads[12 + 2 * 80].text, 83, "Down to place 83");
-  ExpectView(reads[12 + 2 * 200].text, 83, "Down at 83 changes nothing");
-  ExpectView(Video.text, 82, "Up from 83");
+  ExpectView(reads[0].Text, 1, "at the start");
+  ExpectView(reads[4].Text, 1, "Up at place 1 changes nothing");
+  ExpectView(reads[10].Text, 4, "after three Down");
+  ExpectView(reads[12].Text, 3, "Up again");
+  ExpectView(reads[12 + 2 * 80].Text, 83, "Down to place 83");
+  ExpectView(reads[12 + 2 * 200].Text, 83, "Down at 83 changes nothing");
+  ExpectView(Video.Text, 82, "Up from 83");
   for (int row = 0; row < 6; ++row) EXPECT_EQ(Utf8Row(row), Head[row]) << "row " << row + 1;
 }
 
@@ -218,8 +218,8 @@ TEST_F(HighScoreScreen, OtherKeysLeaveTheTableAsItIsAndSpaceEndsIt) {
   StoreDescendingTable();
   Host().TypeLater("a" + std::string(1, '\0') + "\x49" + "\x1B" + Down + " ");
   RunHighScoreScreen(1);
-  EXPECT_TRUE(Host().keys.empty());
-  ExpectView(Video.text, 2, "one Down among other keys");
+  EXPECT_TRUE(Host().Keys.empty());
+  ExpectView(Video.Text, 2, "one Down among other keys");
 }
 
 TEST_F(HighScoreScreen, TheWindowIsTheWholeScreenAgainAfterwards) {
@@ -227,10 +227,10 @@ TEST_F(HighScoreScreen, TheWindowIsTheWholeScreenAgainAfterwards) {
   Host().TypeLater("\r");
   RunHighScoreScreen(1);
   ConsoleGoTo(1, 1);
-  EXPECT_EQ(Video.cursorRow, 0);
+  EXPECT_EQ(Video.CursorRow, 0);
   ConsoleGoTo(80, 25);
-  EXPECT_EQ(Video.cursorRow, 24);
-  EXPECT_EQ(Video.cursorColumn, 79);
+  EXPECT_EQ(Video.CursorRow, 24);
+  EXPECT_EQ(Video.CursorColumn, 79);
 }
 
 TEST_F(HighScoreScreen, PlayerTwoRanksAgainstPlayerOneAndWritesTheFile) {
@@ -284,7 +284,7 @@ TEST_F(HighScoreScreen, AnotherProgramsSaveMeanwhileKeepsItsPlacesAndTakesTheNew
   EXPECT_EQ(HighScoreTable[44].Name, "Anders 42");  // 59500
   EXPECT_EQ(HighScoreTable[100].Name, "Anders 98");
   // The view (player 2's place 43 on its line 8) shows the table as it was saved.
-  ExpectView(Video.text, 36, "after the save");
+  ExpectView(Video.Text, 36, "after the save");
 }
 
 TEST_F(HighScoreScreen, PlayerTwoWritesTheFileEvenWithoutAnEntry) {

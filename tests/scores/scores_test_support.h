@@ -26,15 +26,15 @@
 
 // The screen at the moment a key is read, as the user saw it while deciding to press it.
 struct KeySnapshot {
-  uint8_t key = 0;
-  int cursorColumn = 0;  // screen cells from 0
-  int cursorRow = 0;
-  int cursorStart = 0;
-  int cursorEnd = 0;
-  std::array<uint8_t, TextColumns * TextRows * 2> text{};
+  uint8_t Key = 0;
+  int CursorColumn = 0;  // screen cells from 0
+  int CursorRow = 0;
+  int CursorStart = 0;
+  int CursorEnd = 0;
+  std::array<uint8_t, TextColumns * TextRows * 2> Text{};
 
-  uint8_t Char(int column, int row) const { return text[(row * TextColumns + column) * 2]; }
-  uint8_t Attr(int column, int row) const { return text[(row * TextColumns + column) * 2 + 1]; }
+  uint8_t Char(int column, int row) const { return Text[(row * TextColumns + column) * 2]; }
+  uint8_t Attr(int column, int row) const { return Text[(row * TextColumns + column) * 2 + 1]; }
 };
 
 // Records a snapshot at every key read. The Insert toggle flips when the Insert key's scan code
@@ -42,9 +42,9 @@ struct KeySnapshot {
 // reaches it, and flipInsertAtMs flips the toggle once the clock passes it.
 class RecordingHost : public FakeHost {
  public:
-  std::vector<KeySnapshot> reads;
-  int64_t holdKeysUntilMs = 0;
-  int64_t flipInsertAtMs = -1;
+  std::vector<KeySnapshot> Reads;
+  int64_t HoldKeysUntilMs = 0;
+  int64_t FlipInsertAtMs = -1;
 
   // Keys that the user types only once the program has been waiting a while: a batch arrives
   // after ten polls that found no key, so a screen that first discards waiting keys does not
@@ -52,7 +52,7 @@ class RecordingHost : public FakeHost {
   void TypeLater(const std::string& text) { batches_.push_back(text); }
   // Starts over, also after the host gave up on a screen that waited for ever.
   void DropKeys() {
-    keys.clear();
+    Keys.clear();
     batches_.clear();
     idlePolls_ = 0;
     idleForBatch_ = 0;
@@ -60,17 +60,17 @@ class RecordingHost : public FakeHost {
 
   bool KeyWaiting() override {
     FlipIfDue();
-    if (ms < holdKeysUntilMs) {
-      ++ms;
+    if (Ms < HoldKeysUntilMs) {
+      ++Ms;
       return false;
     }
-    if (keys.empty() && !batches_.empty() && ++idleForBatch_ >= 10) {
+    if (Keys.empty() && !batches_.empty() && ++idleForBatch_ >= 10) {
       Type(batches_.front());
       batches_.pop_front();
       idleForBatch_ = 0;
     }
     // A screen still waiting long after the last queued key would wait for ever.
-    idlePolls_ = keys.empty() ? idlePolls_ + 1 : 0;
+    idlePolls_ = Keys.empty() ? idlePolls_ + 1 : 0;
     if (idlePolls_ > 600000) throw std::runtime_error("RecordingHost: waiting with no key queued");
     return FakeHost::KeyWaiting();
   }
@@ -78,15 +78,15 @@ class RecordingHost : public FakeHost {
     while (!KeyWaiting()) {
     }
     KeySnapshot s;
-    s.key = keys.front();
-    s.cursorColumn = Video.cursorColumn;
-    s.cursorRow = Video.cursorRow;
-    s.cursorStart = Video.cursorStart;
-    s.cursorEnd = Video.cursorEnd;
-    s.text = Video.text;
-    reads.push_back(s);
+    s.Key = Keys.front();
+    s.CursorColumn = Video.CursorColumn;
+    s.CursorRow = Video.CursorRow;
+    s.CursorStart = Video.CursorStart;
+    s.CursorEnd = Video.CursorEnd;
+    s.Text = Video.Text;
+    Reads.push_back(s);
     const uint8_t k = FakeHost::ReadKey();
-    if (k == ScanIns && previousWasExtendedPrefix_) insert = !insert;
+    if (k == ScanIns && previousWasExtendedPrefix_) Insert = !Insert;
     previousWasExtendedPrefix_ = k == 0 && !previousWasExtendedPrefix_;
     return k;
   }
@@ -97,9 +97,9 @@ class RecordingHost : public FakeHost {
 
  private:
   void FlipIfDue() {
-    if (flipInsertAtMs >= 0 && ms >= flipInsertAtMs) {
-      insert = !insert;
-      flipInsertAtMs = -1;
+    if (FlipInsertAtMs >= 0 && Ms >= FlipInsertAtMs) {
+      Insert = !Insert;
+      FlipInsertAtMs = -1;
     }
   }
   bool previousWasExtendedPrefix_ = false;
@@ -110,9 +110,9 @@ class RecordingHost : public FakeHost {
 
 class RecordingHostScope {
  public:
-  RecordingHostScope() { SetHost(&host); }
+  RecordingHostScope() { SetHost(&Host); }
   ~RecordingHostScope() { SetHost(nullptr); }
-  RecordingHost host;
+  RecordingHost Host;
 };
 
 // A fresh text screen, the recording host and a private empty current directory.
@@ -134,7 +134,7 @@ class ScoresTest : public ::testing::Test {
     std::filesystem::current_path(previous_);
   }
 
-  RecordingHost& Host() { return fake_.host; }
+  RecordingHost& Host() { return fake_.Host; }
 
   static void FreshScreen() {
     SetVideoMode(TextMode);
@@ -174,7 +174,7 @@ class ScoresTest : public ::testing::Test {
     return out;
   }
   static std::string Utf8Row(int row, int column = 0, int length = TextColumns) {
-    return Utf8Row(Video.text, row, column, length);
+    return Utf8Row(Video.Text, row, column, length);
   }
 
   // A screen row in UTF-8 without its trailing blanks.

@@ -23,8 +23,8 @@ namespace {
 
 // One key as the keyboard gives it: a character, or 0 and a scan code.
 struct Key {
-  uint8_t character;
-  uint8_t scan;
+  uint8_t Character;
+  uint8_t Scan;
 };
 
 constexpr Key Esc{27, 0}, Enter{13, 0}, Backspace{8, 0}, Tab{9, 0};
@@ -66,9 +66,9 @@ uint8_t AttributeOf(char letter) {
 // A row of the edit window: its text from column 1 and the attribute letters of those cells.
 // A single letter stands for every cell of the text; the cells after the text are blanks in y.
 struct EditRow {
-  int row;
-  std::string text;
-  std::string colours;
+  int Row;
+  std::string Text;
+  std::string Colours;
 };
 
 using Cells = std::array<uint8_t, TextColumns * TextRows * 2>;
@@ -76,10 +76,10 @@ using Cells = std::array<uint8_t, TextColumns * TextRows * 2>;
 void PutRow(Cells& cells, const EditRow& r) {
   for (int x = 1; x <= BossEditColumns; ++x) {
     const size_t i = static_cast<size_t>(x - 1);
-    const uint8_t ch = i < r.text.size() ? static_cast<uint8_t>(r.text[i]) : ' ';
+    const uint8_t ch = i < r.Text.size() ? static_cast<uint8_t>(r.Text[i]) : ' ';
     char letter = 'y';
-    if (i < r.text.size()) letter = r.colours.size() == 1 ? r.colours[0] : r.colours.at(i);
-    const size_t cell = static_cast<size_t>((r.row + 2) * TextColumns + x) * 2;
+    if (i < r.Text.size()) letter = r.Colours.size() == 1 ? r.Colours[0] : r.Colours.at(i);
+    const size_t cell = static_cast<size_t>((r.Row + 2) * TextColumns + x) * 2;
     cells[cell] = ch;
     cells[cell + 1] = AttributeOf(letter);
   }
@@ -116,11 +116,11 @@ class BossEditorTest : public ::testing::Test {
     SetVideoMode(TextMode | KeepMemoryBit);
     InitTextWriter();
     ResetConsole();
-    Video.text = BossScreen;
+    Video.Text = BossScreen;
   }
 
   void Open(int column, int row, const std::vector<EditRow>& rows) {
-    for (const EditRow& r : rows) PutRow(Video.text, r);
+    for (const EditRow& r : rows) PutRow(Video.Text, r);
     BossCursorColumn = static_cast<uint8_t>(column);
     BossCursorRow = static_cast<uint8_t>(row);
     OpenBossEditor();
@@ -129,10 +129,10 @@ class BossEditorTest : public ::testing::Test {
   // Queues the keys and Esc, and edits until Esc.
   void Press(const std::vector<Key>& keys) {
     for (const Key& k : keys) {
-      fake.host.keys.push_back(k.character);
-      if (k.character == 0) fake.host.keys.push_back(k.scan);
+      fake.Host.Keys.push_back(k.Character);
+      if (k.Character == 0) fake.Host.Keys.push_back(k.Scan);
     }
-    fake.host.keys.push_back(Esc.character);
+    fake.Host.Keys.push_back(Esc.Character);
     EditBossText();
   }
 
@@ -145,28 +145,28 @@ class BossEditorTest : public ::testing::Test {
 
   static void ExpectScreen(const Cells& expected) {
     for (int r = 0; r < TextRows; ++r)
-      EXPECT_EQ(Dump(Video.text, r), Dump(expected, r)) << "screen row " << r;
+      EXPECT_EQ(Dump(Video.Text, r), Dump(expected, r)) << "screen row " << r;
   }
 
   static void ExpectCursor(int column, int row) {
     EXPECT_EQ(ConsoleColumn(), column);
     EXPECT_EQ(ConsoleRow(), row);
-    EXPECT_EQ(Video.cursorColumn, column);
-    EXPECT_EQ(Video.cursorRow, row + 2);
+    EXPECT_EQ(Video.CursorColumn, column);
+    EXPECT_EQ(Video.CursorRow, row + 2);
   }
 
   FakeHostScope fake;
 };
 
 struct EditCase {
-  const char* name;
-  int column;
-  int row;
-  std::vector<EditRow> before;
-  std::vector<Key> keys;
-  std::vector<EditRow> after;
-  int endColumn;
-  int endRow;
+  const char* Name;
+  int Column;
+  int Row;
+  std::vector<EditRow> Before;
+  std::vector<Key> Keys;
+  std::vector<EditRow> After;
+  int EndColumn;
+  int EndRow;
 };
 
 const std::string Alphabet77 = [] {
@@ -360,35 +360,35 @@ const std::vector<EditCase> EditCases = {
 void PrintRows(const std::vector<EditRow>& rows, std::ostream* os) {
   *os << "{";
   for (size_t i = 0; i < rows.size(); ++i)
-    *os << (i == 0 ? "" : ", ") << "row " << rows[i].row << " " << Quoted(rows[i].text) << " in "
-        << rows[i].colours;
+    *os << (i == 0 ? "" : ", ") << "row " << rows[i].Row << " " << Quoted(rows[i].Text) << " in "
+        << rows[i].Colours;
   *os << "}";
 }
 
 void PrintTo(const EditCase& c, std::ostream* os) {
-  *os << c.name << " {from " << c.column << "," << c.row << ", rows ";
-  PrintRows(c.before, os);
+  *os << c.Name << " {from " << c.Column << "," << c.Row << ", rows ";
+  PrintRows(c.Before, os);
   *os << ", keys";
-  for (const Key& k : c.keys) {
-    if (k.character != 0)
-      *os << " " << int{k.character};
+  for (const Key& k : c.Keys) {
+    if (k.Character != 0)
+      *os << " " << int{k.Character};
     else
-      *os << " 0:" << int{k.scan};
+      *os << " 0:" << int{k.Scan};
   }
   *os << ", then rows ";
-  PrintRows(c.after, os);
-  *os << " and the cursor at " << c.endColumn << "," << c.endRow << "}";
+  PrintRows(c.After, os);
+  *os << " and the cursor at " << c.EndColumn << "," << c.EndRow << "}";
 }
 
 class BossEditorCases : public BossEditorTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(BossEditorCases, LeavesTheExpectedScreen) {
   const EditCase& c = GetParam();
-  Open(c.column, c.row, c.before);
-  Press(c.keys);
-  ExpectScreen(Expected(c.endColumn, c.endRow, c.after));
-  ExpectCursor(c.endColumn, c.endRow);
-  EXPECT_EQ(fake.host.bells, 0);
+  Open(c.Column, c.Row, c.Before);
+  Press(c.Keys);
+  ExpectScreen(Expected(c.EndColumn, c.EndRow, c.After));
+  ExpectCursor(c.EndColumn, c.EndRow);
+  EXPECT_EQ(fake.Host.Bells, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BossEditorCases, ::testing::ValuesIn(EditCases), CaseName<EditCase>);
@@ -400,16 +400,16 @@ TEST_F(BossEditorTest, StatusAndCursorFollowEveryKey) {
       {Backspace, {3, 2}}, {Home, {1, 2}},  {Del, {1, 2}},          {Tab, {1, 2}},
   };
   for (const auto& [key, at] : steps) {
-    EXPECT_TRUE(BossEditorKey(key.character, key.scan));
+    EXPECT_TRUE(BossEditorKey(key.Character, key.Scan));
     ShowBossStatus();
     const Cells expected = Expected(at.first, at.second, {});
-    EXPECT_EQ(Dump(Video.text, 2), Dump(expected, 2));
+    EXPECT_EQ(Dump(Video.Text, 2), Dump(expected, 2));
     ExpectCursor(at.first, at.second);
     // Two scan lines at the bottom of the 16-line cell.
-    EXPECT_EQ(Video.cursorStart, 14);
-    EXPECT_EQ(Video.cursorEnd, 15);
+    EXPECT_EQ(Video.CursorStart, 14);
+    EXPECT_EQ(Video.CursorEnd, 15);
   }
-  EXPECT_FALSE(BossEditorKey(Esc.character, Esc.scan));
+  EXPECT_FALSE(BossEditorKey(Esc.Character, Esc.Scan));
 }
 
 TEST_F(BossEditorTest, EscStillUpdatesTheStatus) {
@@ -417,7 +417,7 @@ TEST_F(BossEditorTest, EscStillUpdatesTheStatus) {
   Press({});
   ExpectScreen(Expected(30, 10, {{10, "kept", "r"}}));
   ExpectCursor(30, 10);
-  EXPECT_TRUE(fake.host.keys.empty());
+  EXPECT_TRUE(fake.Host.Keys.empty());
 }
 
 TEST_F(BossEditorTest, KeysGoIntoTheSharedKeyVariables) {
@@ -457,13 +457,13 @@ TEST_F(BossEditorTest, RandomKeysStayInsideTheEditWindow) {
       Key key = n < static_cast<int>(repertoire.size())
                     ? repertoire[n]
                     : Key{static_cast<uint8_t>(letter(random)), 0};
-      ASSERT_TRUE(BossEditorKey(key.character, key.scan));
+      ASSERT_TRUE(BossEditorKey(key.Character, key.Scan));
       ShowBossStatus();
       const int x = ConsoleColumn();
       const int y = ConsoleRow();
       ASSERT_TRUE(x >= 1 && x <= BossEditColumns && y >= 1 && y <= BossEditRows)
           << "seed " << seed << " step " << step << " at " << x << "," << y;
-      Cells outside = Video.text;
+      Cells outside = Video.Text;
       Cells expected = BossScreen;
       PutStatus(expected, x, y);
       for (int r = 1; r <= BossEditRows; ++r)
@@ -473,11 +473,11 @@ TEST_F(BossEditorTest, RandomKeysStayInsideTheEditWindow) {
             outside[i] = expected[i];
           }
       ASSERT_EQ(outside, expected) << "seed " << seed << " step " << step;
-      ASSERT_EQ(Video.cursorColumn, x);
-      ASSERT_EQ(Video.cursorRow, y + 2);
+      ASSERT_EQ(Video.CursorColumn, x);
+      ASSERT_EQ(Video.CursorRow, y + 2);
     }
   }
-  EXPECT_EQ(fake.host.bells, 0);
+  EXPECT_EQ(fake.Host.Bells, 0);
 }
 
 }  // namespace

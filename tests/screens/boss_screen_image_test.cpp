@@ -28,9 +28,9 @@ constexpr uint8_t DoubleTopLeft = 213, DoubleHorizontal = 205, DoubleTopRight = 
                   BottomRight = 217;
 
 struct Word {
-  int row;
-  int column;
-  const char* text;
+  int Row;
+  int Column;
+  const char* Text;
 };
 
 // Every text of the screen at its column; all other cells of rows 0, 2 and 24 are blanks.
@@ -59,8 +59,8 @@ constexpr Word Words[] = {
 
 TEST(BossScreenImage, WordsStandAtTheirColumns) {
   for (const Word& w : Words)
-    EXPECT_EQ(TextAt(w.row, w.column, std::string(w.text).size()), w.text)
-        << "row " << w.row << " column " << w.column;
+    EXPECT_EQ(TextAt(w.Row, w.Column, std::string(w.Text).size()), w.Text)
+        << "row " << w.Row << " column " << w.Column;
   // The status numbers are rewritten in place by the editor.
   EXPECT_EQ(CharAt(2, 12), '1');
   EXPECT_EQ(CharAt(2, 22), '1');
@@ -71,7 +71,7 @@ TEST(BossScreenImage, TextRowsAreBlankOutsideTheirWords) {
     std::string expected(80, ' ');
     if (row == 2) expected[0] = expected[79] = static_cast<char>(Vertical);
     for (const Word& w : Words)
-      if (w.row == row) expected.replace(w.column, std::string(w.text).size(), w.text);
+      if (w.Row == row) expected.replace(w.Column, std::string(w.Text).size(), w.Text);
     EXPECT_EQ(TextAt(row, 0, 80), expected) << "row " << row;
   }
 }

@@ -25,9 +25,9 @@ constexpr int SavedBytes = 8192;
 class WatchingHost : public FakeHost {
  public:
   std::function<void()> onRead;
-  int reads = 0;
+  int Reads = 0;
   uint8_t ReadKey() override {
-    ++reads;
+    ++Reads;
     if (onRead) onRead();
     return FakeHost::ReadKey();
   }
@@ -42,50 +42,50 @@ class BossScreenTest : public ::testing::Test {
     NewGame();
     SetVideoMode(GraphicsMode);
     std::mt19937 random(7);
-    for (auto& plane : Video.planes)
+    for (auto& plane : Video.Planes)
       for (auto& byte : plane) byte = static_cast<uint8_t>(random());
-    gamePicture = Video.planes;
+    gamePicture = Video.Planes;
   }
   void TearDown() override { SetHost(nullptr); }
 
-  void QueueEsc() { host.keys.push_back(27); }
+  void QueueEsc() { host.Keys.push_back(27); }
 
-  static void ExpectGamePage(const decltype(VideoState::planes)& picture) {
+  static void ExpectGamePage(const decltype(VideoState::Planes)& picture) {
     for (int p = 0; p < PlaneCount; ++p)
       for (int i = 0; i < PageOffset; ++i)
-        if (Video.planes[p][i] != picture[p][i]) {
+        if (Video.Planes[p][i] != picture[p][i]) {
           ADD_FAILURE() << "plane " << p << " offset " << i << " differs";
           return;
         }
   }
 
   WatchingHost host;
-  decltype(VideoState::planes) gamePicture;
+  decltype(VideoState::Planes) gamePicture;
 };
 
 TEST_F(BossScreenTest, WithoutBothShiftsNothingHappens) {
   host.Type("a");
   QueueEsc();
-  const uint32_t changes = Video.changes;
+  const uint32_t changes = Video.Changes;
   RunBossScreen();
-  EXPECT_EQ(host.keys.size(), 2u);
-  EXPECT_EQ(Video.mode, GraphicsMode);
-  EXPECT_EQ(Video.changes, changes);
-  EXPECT_EQ(Video.planes, gamePicture);
+  EXPECT_EQ(host.Keys.size(), 2u);
+  EXPECT_EQ(Video.Mode, GraphicsMode);
+  EXPECT_EQ(Video.Changes, changes);
+  EXPECT_EQ(Video.Planes, gamePicture);
 }
 
 TEST_F(BossScreenTest, ShowsTheStoredImageWithTheCursorInTheEditArea) {
-  host.shiftsHeld = true;
+  host.ShiftsHeld = true;
   bool looked = false;
   host.onRead = [&looked] {
     if (looked) return;
     looked = true;
-    EXPECT_EQ(Video.mode, TextMode);
-    EXPECT_EQ(Video.text, BossScreen);
-    EXPECT_EQ(Video.cursorColumn, 1);
-    EXPECT_EQ(Video.cursorRow, 3);
-    EXPECT_EQ(Video.cursorStart, 14);
-    EXPECT_EQ(Video.cursorEnd, 15);
+    EXPECT_EQ(Video.Mode, TextMode);
+    EXPECT_EQ(Video.Text, BossScreen);
+    EXPECT_EQ(Video.CursorColumn, 1);
+    EXPECT_EQ(Video.CursorRow, 3);
+    EXPECT_EQ(Video.CursorStart, 14);
+    EXPECT_EQ(Video.CursorEnd, 15);
   };
   QueueEsc();
   RunBossScreen();
@@ -94,7 +94,7 @@ TEST_F(BossScreenTest, ShowsTheStoredImageWithTheCursorInTheEditArea) {
 
 TEST_F(BossScreenTest, LeavingBringsTheGameBackInStandardColours) {
   RestoreStandardColours();
-  const auto standardColours = Video.colourRegisters;
+  const auto standardColours = Video.ColourRegisters;
   // The grey alternative of a VGA: other palette registers and reloaded colour registers.
   PaletteIndex = 2;
   std::array<uint8_t, 17> other{};
@@ -105,49 +105,49 @@ TEST_F(BossScreenTest, LeavingBringsTheGameBackInStandardColours) {
   LoadColourRegisters(grey);
   SoundOn = true;
 
-  host.shiftsHeld = true;
+  host.ShiftsHeld = true;
   host.Type("ab");
   host.Extended(75);
   QueueEsc();
   RunBossScreen();
 
-  EXPECT_TRUE(host.keys.empty());
-  EXPECT_EQ(Video.mode, GraphicsMode);
-  EXPECT_EQ(Video.displayedPage, 0);
+  EXPECT_TRUE(host.Keys.empty());
+  EXPECT_EQ(Video.Mode, GraphicsMode);
+  EXPECT_EQ(Video.DisplayedPage, 0);
   ExpectGamePage(gamePicture);
-  EXPECT_EQ(Video.paletteRegisters, StandardPaletteRegisters);
-  EXPECT_EQ(Video.colourRegisters, standardColours);
+  EXPECT_EQ(Video.PaletteRegisters, StandardPaletteRegisters);
+  EXPECT_EQ(Video.ColourRegisters, standardColours);
   EXPECT_EQ(PaletteIndex, 2);
   EXPECT_TRUE(CurrentKey.empty());
   EXPECT_EQ(LastChar, 27);
-  EXPECT_TRUE(host.tones.empty());
-  EXPECT_EQ(Video.cursorStart, CursorHiddenStart);
+  EXPECT_TRUE(host.Tones.empty());
+  EXPECT_EQ(Video.CursorStart, CursorHiddenStart);
   // The console is the whole screen again, for the text screens after the game.
   ConsoleGoTo(1, 1);
-  EXPECT_EQ(Video.cursorColumn, 0);
-  EXPECT_EQ(Video.cursorRow, 0);
+  EXPECT_EQ(Video.CursorColumn, 0);
+  EXPECT_EQ(Video.CursorRow, 0);
 }
 
 TEST_F(BossScreenTest, GamePictureIsKeptOnPage1) {
-  host.shiftsHeld = true;
+  host.ShiftsHeld = true;
   QueueEsc();
   RunBossScreen();
   for (int p = 0; p < PlaneCount; ++p) {
     for (int i = 0; i < SavedBytes; ++i)
-      ASSERT_EQ(Video.planes[p][PageOffset + i], gamePicture[p][i]) << "plane " << p;
+      ASSERT_EQ(Video.Planes[p][PageOffset + i], gamePicture[p][i]) << "plane " << p;
     // Beyond the saved bytes page 1 keeps what it held.
     for (int i = SavedBytes; i < PageOffset; ++i)
-      ASSERT_EQ(Video.planes[p][PageOffset + i], gamePicture[p][PageOffset + i]) << "plane " << p;
+      ASSERT_EQ(Video.Planes[p][PageOffset + i], gamePicture[p][PageOffset + i]) << "plane " << p;
   }
 }
 
 // An EGA stores the text screen and its character set in the start of planes 0 to 2.
 TEST_F(BossScreenTest, PictureComesBackWhenTheTextScreenOverwritesThePlanes) {
-  host.shiftsHeld = true;
+  host.ShiftsHeld = true;
   host.onRead = [] {
-    if (Video.mode != TextMode) return;
+    if (Video.Mode != TextMode) return;
     for (int p = 0; p < 3; ++p)
-      for (int i = 0; i < SavedBytes; ++i) Video.planes[p][i] = static_cast<uint8_t>(i * 31 + p);
+      for (int i = 0; i < SavedBytes; ++i) Video.Planes[p][i] = static_cast<uint8_t>(i * 31 + p);
   };
   host.Type("xyz");
   QueueEsc();
@@ -156,7 +156,7 @@ TEST_F(BossScreenTest, PictureComesBackWhenTheTextScreenOverwritesThePlanes) {
 }
 
 TEST_F(BossScreenTest, TypedTextAndCursorAreThereOnTheNextEntry) {
-  host.shiftsHeld = true;
+  host.ShiftsHeld = true;
   host.Type("Hallo\rx");
   QueueEsc();
   RunBossScreen();
@@ -174,9 +174,9 @@ TEST_F(BossScreenTest, TypedTextAndCursorAreThereOnTheNextEntry) {
   host.onRead = [&looked, &kept] {
     if (looked) return;
     looked = true;
-    EXPECT_EQ(Video.text, kept);
-    EXPECT_EQ(Video.cursorColumn, 2);
-    EXPECT_EQ(Video.cursorRow, 4);
+    EXPECT_EQ(Video.Text, kept);
+    EXPECT_EQ(Video.CursorColumn, 2);
+    EXPECT_EQ(Video.CursorRow, 4);
   };
   host.Extended(80);
   QueueEsc();
@@ -193,26 +193,26 @@ TEST_F(BossScreenTest, TypedTextAndCursorAreThereOnTheNextEntry) {
 
 // The editor takes typing: pads do nothing in it, and are the game's again afterwards.
 TEST_F(BossScreenTest, PadsRestWhileTheEditorTakesKeys) {
-  host.pads.context = PadContext::Game;
-  host.shiftsHeld = true;
+  host.Pads.Context = PadContext::Game;
+  host.ShiftsHeld = true;
   host.Type("ab");
   QueueEsc();
   RunBossScreen();
-  EXPECT_EQ(host.readContexts, std::vector<PadContext>(3, PadContext::None));
-  EXPECT_EQ(host.pads.context, PadContext::Game);
+  EXPECT_EQ(host.ReadContexts, std::vector<PadContext>(3, PadContext::None));
+  EXPECT_EQ(host.Pads.Context, PadContext::Game);
 }
 
 TEST_F(BossScreenTest, ShiftsStillHeldAfterEscShowTheScreenAgain) {
-  host.shiftsHeld = true;
+  host.ShiftsHeld = true;
   int textReads = 0;
-  host.onRead = [&textReads] { textReads += Video.mode == TextMode ? 1 : 0; };
+  host.onRead = [&textReads] { textReads += Video.Mode == TextMode ? 1 : 0; };
   QueueEsc();
   RunBossScreen();
-  EXPECT_EQ(Video.mode, GraphicsMode);
+  EXPECT_EQ(Video.Mode, GraphicsMode);
   QueueEsc();
   RunBossScreen();
   EXPECT_EQ(textReads, 2);
-  EXPECT_EQ(Video.mode, GraphicsMode);
+  EXPECT_EQ(Video.Mode, GraphicsMode);
   EXPECT_TRUE(CurrentKey.empty());
   ExpectGamePage(gamePicture);
 }

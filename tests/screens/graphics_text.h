@@ -14,7 +14,7 @@ inline int ScreenPixel(int x, int y, int page) {
   const int offset = page * PageOffset + y * BytesPerScanline + x / 8;
   const int bit = 7 - x % 8;
   int index = 0;
-  for (int k = 0; k < PlaneCount; ++k) index |= ((Video.planes[k][offset] >> bit) & 1) << k;
+  for (int k = 0; k < PlaneCount; ++k) index |= ((Video.Planes[k][offset] >> bit) & 1) << k;
   return index;
 }
 

@@ -74,7 +74,7 @@ class RemapKeysTest : public ::testing::Test {
 };
 
 TEST_F(RemapKeysTest, TakesOneKeyPerSlotAsTypedAndLeavesABlankPage) {
-  FakeHost& h = scope.host;
+  FakeHost& h = scope.Host;
   h.Type("a");                             // 0: upper-cased
   h.Type("A");                             // 1
   h.Type("\x1b");                          // 2: Esc is a key like any other
@@ -92,7 +92,7 @@ TEST_F(RemapKeysTest, TakesOneKeyPerSlotAsTypedAndLeavesABlankPage) {
   h.Extended(0);                           // 14
   h.Type("1");                             // 15
   h.Type(" ");                             // 16: the last key is a start key
-  Video.planes[2][PageOffset + 5] = 0x42;  // page 1 is none of this screen's business
+  Video.Planes[2][PageOffset + 5] = 0x42;  // page 1 is none of this screen's business
 
   RemapKeys();
 
@@ -100,15 +100,15 @@ TEST_F(RemapKeysTest, TakesOneKeyPerSlotAsTypedAndLeavesABlankPage) {
                                       "?", "\x84", "\r",   " ",     Ext(116), "T",
                                       "Z", "\t",   Ext(0), "1",     " "};
   for (int i = 0; i < BindingCount; ++i) EXPECT_EQ(KeyBindings[i], want[i]) << "slot " << i;
-  EXPECT_TRUE(h.keys.empty());
+  EXPECT_TRUE(h.Keys.empty());
   EXPECT_EQ(LastChar, 'T');
   for (int k = 0; k < PlaneCount; ++k)
-    for (int o = 0; o < PageOffset; ++o) ASSERT_EQ(Video.planes[k][o], 0) << k << " " << o;
-  EXPECT_EQ(Video.planes[2][PageOffset + 5], 0x42);
+    for (int o = 0; o < PageOffset; ++o) ASSERT_EQ(Video.Planes[k][o], 0) << k << " " << o;
+  EXPECT_EQ(Video.Planes[2][PageOffset + 5], 0x42);
 }
 
 TEST_F(RemapKeysTest, SameKeyForEverySlot) {
-  for (int i = 0; i < BindingCount; ++i) scope.host.Extended(72);
+  for (int i = 0; i < BindingCount; ++i) scope.Host.Extended(72);
   RemapKeys();
   for (int i = 0; i < BindingCount; ++i) EXPECT_EQ(KeyBindings[i], Ext(72)) << i;
 }
@@ -118,8 +118,8 @@ TEST_F(RemapKeysTest, SameKeyForEverySlot) {
 TEST_F(RemapKeysTest, ScreenWhileTheThirdSlotWaits) {
   KeyBindings[0] = Ext(81);  // PgDown: a longer text that "#72 (H)" must cover
   KeyBindings[15] = "\x84";
-  scope.host.Type("h");
-  scope.host.Extended(75);
+  scope.Host.Type("h");
+  scope.Host.Extended(75);
   EXPECT_THROW(RemapKeys(), std::runtime_error);  // the fake host runs out of keys at slot 2
 
   constexpr int Green = 2, Blue = 1, Cyan = 3, Black = 0;

@@ -70,7 +70,7 @@ TEST(TitleBoard, AllDropsTileTheScreenWithoutOverlap) {
         EXPECT_EQ(TitleBoard.Cell(c, r), 1) << n;
       }
     int added = 0;
-    for (size_t k = 0; k < before.cells.size(); ++k) added += TitleBoard.cells[k] - before.cells[k];
+    for (size_t k = 0; k < before.Cells.size(); ++k) added += TitleBoard.Cells[k] - before.Cells[k];
     EXPECT_EQ(added, blocks) << "drop " << n << " marked cells outside its shape";
   }
   for (int c = 0; c < TitleColumns; ++c) {

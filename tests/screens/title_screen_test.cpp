@@ -31,23 +31,23 @@ constexpr int ClickHz = 500;
 class ClickTimedHost : public FakeHost {
  public:
   struct Arrival {
-    int afterClicks;
-    uint8_t key;
+    int AfterClicks;
+    uint8_t Key;
   };
-  std::deque<Arrival> arrivals;
-  int clicks = 0;
-  int64_t polls = 0;
+  std::deque<Arrival> Arrivals;
+  int Clicks = 0;
+  int64_t Polls = 0;
 
   void At(int afterClicks, const std::string& text) {
-    for (unsigned char c : text) arrivals.push_back({afterClicks, c});
+    for (unsigned char c : text) Arrivals.push_back({afterClicks, c});
   }
   void AtExtended(int afterClicks, uint8_t scan) {
-    arrivals.push_back({afterClicks, 0});
-    arrivals.push_back({afterClicks, scan});
+    Arrivals.push_back({afterClicks, 0});
+    Arrivals.push_back({afterClicks, scan});
   }
 
   bool KeyWaiting() override {
-    if (++polls > 50'000'000) throw std::runtime_error("the program waits for a key for ever");
+    if (++Polls > 50'000'000) throw std::runtime_error("the program waits for a key for ever");
     Release();
     return FakeHost::KeyWaiting();
   }
@@ -56,15 +56,15 @@ class ClickTimedHost : public FakeHost {
     return FakeHost::ReadKey();
   }
   void ToneOn(int hz) override {
-    if (hz == ClickHz) ++clicks;
+    if (hz == ClickHz) ++Clicks;
     FakeHost::ToneOn(hz);
   }
 
  private:
   void Release() {
-    while (!arrivals.empty() && arrivals.front().afterClicks <= clicks) {
-      keys.push_back(arrivals.front().key);
-      arrivals.pop_front();
+    while (!Arrivals.empty() && Arrivals.front().AfterClicks <= Clicks) {
+      Keys.push_back(Arrivals.front().Key);
+      Arrivals.pop_front();
     }
   }
 };
@@ -85,13 +85,13 @@ class TitleTest : public ::testing::Test {
   }
 
   static bool PagesEqual() {
-    for (const auto& plane : Video.planes)
+    for (const auto& plane : Video.Planes)
       if (!std::equal(plane.begin(), plane.begin() + PageOffset, plane.begin() + PageOffset))
         return false;
     return true;
   }
   static bool GapCopied() {
-    for (const auto& plane : Video.planes)
+    for (const auto& plane : Video.Planes)
       for (int s = 26; s <= 51; ++s)
         for (int b = 78; b <= 79; ++b)
           if (plane[(s - 13) * BytesPerScanline + b - 10] != plane[s * BytesPerScanline + b])
@@ -99,7 +99,7 @@ class TitleTest : public ::testing::Test {
     return true;
   }
   static bool BlockDrawn(int column, int row) {
-    for (const auto& plane : Video.planes)
+    for (const auto& plane : Video.Planes)
       for (int s = 13 * row; s < 13 * row + 13; ++s)
         for (int b = 2 * column; b < 2 * column + 2; ++b)
           if (plane[s * BytesPerScanline + b] != 0) return true;
@@ -118,21 +118,21 @@ bool InDiamond(int column, int row) {
 TEST_F(TitleTest, AllDropsClickOncePerClockStepAndTileTheScreen) {
   DrawTitle();
   EXPECT_EQ(LastChar, 255);
-  ASSERT_EQ(host->tones.size(), 2u * TitleDropCount);
+  ASSERT_EQ(host->Tones.size(), 2u * TitleDropCount);
   for (int n = 0; n < TitleDropCount; ++n) {
-    const ToneEvent on = host->tones[2 * n];
-    const ToneEvent off = host->tones[2 * n + 1];
-    EXPECT_EQ(on.hz, ClickHz) << n;
-    EXPECT_EQ(off.hz, 0) << n;
-    EXPECT_EQ(off.ms, on.ms) << "the click is switched off at once, drop " << n;
+    const ToneEvent on = host->Tones[2 * n];
+    const ToneEvent off = host->Tones[2 * n + 1];
+    EXPECT_EQ(on.Hz, ClickHz) << n;
+    EXPECT_EQ(off.Hz, 0) << n;
+    EXPECT_EQ(off.Ms, on.Ms) << "the click is switched off at once, drop " << n;
     // The fake clock reads in hundredths: each drop waits for the next one, and
     // no longer.
     if (n > 0) {
-      EXPECT_EQ(on.ms / 10 - host->tones[2 * n - 2].ms / 10, 1) << n;
+      EXPECT_EQ(on.Ms / 10 - host->Tones[2 * n - 2].Ms / 10, 1) << n;
     }
   }
 
-  EXPECT_EQ(Video.displayedPage, 1);
+  EXPECT_EQ(Video.DisplayedPage, 1);
   EXPECT_TRUE(PagesEqual());
   EXPECT_TRUE(GapCopied());
   for (int c = 0; c < TitleColumns; ++c) {
@@ -140,7 +140,7 @@ TEST_F(TitleTest, AllDropsClickOncePerClockStepAndTileTheScreen) {
     for (int r = 1; r <= 24; ++r)
       EXPECT_TRUE(InDiamond(c, r) || BlockDrawn(c, r)) << "block " << c << "," << r;
   }
-  for (const auto& plane : Video.planes)
+  for (const auto& plane : Video.Planes)
     for (int o = 325 * BytesPerScanline; o < PageOffset; ++o)
       ASSERT_EQ(plane[o], 0) << "below the last row, offset " << o;
 
@@ -181,10 +181,10 @@ TEST_F(TitleTest, KeysDuringTheAnimation) {
     SetUp();
     host->At(c.after, c.keys);
     DrawTitle();
-    EXPECT_EQ(host->clicks, c.clicks) << c.name;
+    EXPECT_EQ(host->Clicks, c.clicks) << c.name;
     EXPECT_EQ(LastChar, c.lastChar) << c.name;
-    EXPECT_TRUE(host->keys.empty() && host->arrivals.empty()) << c.name;
-    EXPECT_EQ(Video.displayedPage, 1) << c.name;
+    EXPECT_TRUE(host->Keys.empty() && host->Arrivals.empty()) << c.name;
+    EXPECT_EQ(Video.DisplayedPage, 1) << c.name;
     EXPECT_TRUE(PagesEqual()) << c.name;
     EXPECT_TRUE(GapCopied()) << c.name;
     TearDown();
@@ -209,9 +209,9 @@ TEST(TitleGreeting, LinesAreCentredAndPrintable) {
 
 // The game screen on page 0 as UnpackBackground leaves it, but for the four labels.
 ::testing::AssertionResult ShowsGameScreen() {
-  if (Video.displayedPage != 0) return ::testing::AssertionFailure() << "page 1 is displayed";
+  if (Video.DisplayedPage != 0) return ::testing::AssertionFailure() << "page 1 is displayed";
   const auto screen = std::make_unique<VideoState>(Video);
-  for (auto& plane : Video.planes) std::fill(plane.begin(), plane.begin() + PageOffset, 0);
+  for (auto& plane : Video.Planes) std::fill(plane.begin(), plane.begin() + PageOffset, 0);
   UnpackBackground();
   const auto background = std::make_unique<VideoState>(Video);
   Video = *screen;
@@ -224,7 +224,7 @@ TEST(TitleGreeting, LinesAreCentredAndPrintable) {
       const int row = o / BytesPerScanline / GraphicsCellHeight;
       const bool label = (row == 22 || row == 23) &&
                          ((column >= 11 && column < 25) || (column >= 55 && column < 69));
-      if (!label && screen->planes[k][o] != background->planes[k][o])
+      if (!label && screen->Planes[k][o] != background->Planes[k][o])
         return ::testing::AssertionFailure() << "plane " << k << " offset " << o;
     }
   return ::testing::AssertionSuccess();
@@ -236,7 +236,7 @@ TEST(TitleGreeting, LinesAreCentredAndPrintable) {
     return shown;
   if (auto shown = ShowsText(GreetingLine2, GreetingColumn2, GreetingRow2, 7, 0, 1); !shown)
     return shown;
-  for (const auto& plane : Video.planes)
+  for (const auto& plane : Video.Planes)
     for (int o = 0; o < PageOffset; ++o) {
       const int row = o / BytesPerScanline / GraphicsCellHeight;
       if (row != GreetingRow1 && row != GreetingRow2 && plane[PageOffset + o] != 0)
@@ -262,9 +262,9 @@ TEST_F(TitleTest, StartKeyShowsTheGreetingThenTheGameScreen) {
     SetUp();
     host->At(c.after, c.keys);
     TitleScreen();
-    EXPECT_EQ(host->clicks, c.clicks) << c.name;
+    EXPECT_EQ(host->Clicks, c.clicks) << c.name;
     EXPECT_EQ(LastChar, c.lastChar) << c.name;
-    EXPECT_TRUE(host->keys.empty() && host->arrivals.empty()) << c.name;
+    EXPECT_TRUE(host->Keys.empty() && host->Arrivals.empty()) << c.name;
     EXPECT_TRUE(ShowsGreetingOnPageOne()) << c.name;
     EXPECT_TRUE(ShowsGameScreen()) << c.name;
     TearDown();
@@ -276,7 +276,7 @@ TEST_F(TitleTest, ExtendedKeyAtTheGreetingLeavesItsScanCodeForTheGame) {
   host->AtExtended(4, 68);
   TitleScreen();
   EXPECT_EQ(LastChar, 0);
-  EXPECT_EQ(host->keys, std::deque<uint8_t>{68});
+  EXPECT_EQ(host->Keys, std::deque<uint8_t>{68});
 }
 
 TEST_F(TitleTest, RemappingThenAFreshTitle) {
@@ -288,7 +288,7 @@ TEST_F(TitleTest, RemappingThenAFreshTitle) {
   host->At(8, "\r");                  // the start key on the second title
   host->At(8, "y");                   // and the greeting's key
   TitleScreen();
-  EXPECT_EQ(host->clicks, 3 + 5);
+  EXPECT_EQ(host->Clicks, 3 + 5);
   EXPECT_EQ(KeyBindings[0], "?");
   EXPECT_EQ(KeyBindings[1], "J");
   EXPECT_EQ(KeyBindings[2], std::string("\0;", 2));
@@ -299,7 +299,7 @@ TEST_F(TitleTest, RemappingThenAFreshTitle) {
   EXPECT_EQ(KeyBindings[16], "B");
   // The second title started from an empty board: the floor, the diamond and five pieces.
   int occupied = 0;
-  for (const uint8_t cell : TitleBoard.cells) occupied += cell;
+  for (const uint8_t cell : TitleBoard.Cells) occupied += cell;
   int diamond = 0;
   for (int k = 0; k < TitleMaskRows; ++k) diamond += TitleMask[k] + 1;
   EXPECT_EQ(occupied, TitleColumns + diamond + 5 * 4);
@@ -322,12 +322,12 @@ TEST_F(TitleTest, PadsServeTheTitleRestForTheRemappingAndTakeTheNewBindings) {
   expected.insert(expected.end(), 21, PadContext::None);
   expected.push_back(PadContext::Title);
   expected.push_back(PadContext::Prompt);
-  EXPECT_EQ(host->readContexts, expected);
-  const PadTargets& pads = host->pads;
-  EXPECT_EQ(pads.players[0][static_cast<size_t>(PlayerSlot::Left)], (PcKey{'?', 0}));
-  EXPECT_EQ(pads.players[1][static_cast<size_t>(PlayerSlot::Left)], (PcKey{0, ScanPgUp}));
-  EXPECT_EQ(pads.players[1][static_cast<size_t>(PlayerSlot::Right)], (PcKey{0, ScanHome}));
-  EXPECT_EQ(pads.players[1][static_cast<size_t>(PlayerSlot::Drop)], (PcKey{'X', 0}));
+  EXPECT_EQ(host->ReadContexts, expected);
+  const PadTargets& pads = host->Pads;
+  EXPECT_EQ(pads.Players[0][static_cast<size_t>(PlayerSlot::Left)], (PcKey{'?', 0}));
+  EXPECT_EQ(pads.Players[1][static_cast<size_t>(PlayerSlot::Left)], (PcKey{0, ScanPgUp}));
+  EXPECT_EQ(pads.Players[1][static_cast<size_t>(PlayerSlot::Right)], (PcKey{0, ScanHome}));
+  EXPECT_EQ(pads.Players[1][static_cast<size_t>(PlayerSlot::Drop)], (PcKey{'X', 0}));
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ std::string EscapeRegex(const std::string& text) {
 // a death test can read it.
 class BannerHost : public FakeHost {
  public:
-  int64_t freeBytes = 123456;
-  int64_t FreeMemory() override { return freeBytes; }
+  int64_t FreeBytes = 123456;
+  int64_t FreeMemory() override { return FreeBytes; }
   void Shutdown() override { std::fputs(ScreenDump().c_str(), stderr); }
 };
 
@@ -104,24 +104,24 @@ TEST_F(CommandLineTest, NoArgumentWritesTheBannerBelowTheCommand) {
     }
     EXPECT_EQ(TextAttr(14, row) & 0xF0, 0) << "row " << row + 1;
   }
-  EXPECT_EQ(Video.cursorRow, 6);
-  EXPECT_EQ(Video.cursorColumn, 0);
-  EXPECT_EQ(host.keys.size(), 1u) << "no help page waits for a key";
+  EXPECT_EQ(Video.CursorRow, 6);
+  EXPECT_EQ(Video.CursorColumn, 0);
+  EXPECT_EQ(host.Keys.size(), 1u) << "no help page waits for a key";
 }
 
 TEST_F(CommandLineTest, BannerShowsFreeMemoryWithinThirtyTwoBits) {
   struct Case {
-    int64_t bytes;
-    int32_t figure;
+    int64_t Bytes;
+    int32_t Figure;
   };
   for (const Case& c : {Case{123456, 123456}, Case{0, 0}, Case{2147483647, 2147483647},
                         Case{int64_t{1} << 40, 2147483647}, Case{-5, 0}}) {
-    SCOPED_TRACE(c.bytes);
+    SCOPED_TRACE(c.Bytes);
     SetVideoMode(TextMode);
-    host.freeBytes = c.bytes;
+    host.FreeBytes = c.Bytes;
     StartBanner();
-    EXPECT_EQ(FreeHeap, c.figure);
-    const std::string line = "Freier Heap: " + std::to_string(c.figure);
+    EXPECT_EQ(FreeHeap, c.Figure);
+    const std::string line = "Freier Heap: " + std::to_string(c.Figure);
     std::string shown;
     for (int column = 0; column < static_cast<int>(line.size()); ++column) {
       shown += static_cast<char>(TextChar(column, 4));
@@ -136,8 +136,8 @@ using CommandLineDeathTest = CommandLineTest;
 
 TEST_F(CommandLineDeathTest, BadArgumentsAreRefusedWithTheUsageLine) {
   struct Case {
-    std::vector<std::string> arguments;
-    const char* complaint;
+    std::vector<std::string> Arguments;
+    const char* Complaint;
   };
   const Case cases[] = {
       {{"/help"}, "-> Falscher Parameter !"},       {{"-h"}, "-> Falscher Parameter !"},
@@ -148,16 +148,16 @@ TEST_F(CommandLineDeathTest, BadArgumentsAreRefusedWithTheUsageLine) {
   };
   for (const Case& c : cases) {
     std::string shown;
-    for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+    for (const std::string& argument : c.Arguments) shown += " [" + argument + "]";
     SCOPED_TRACE(shown);
     // Light grey on black below the command; nothing cleared, no key waited for (the fake
     // host has none queued, so a help page would end the program otherwise).
-    const std::string expected = "SCREEN\n1:07:C:\\>duvo\n2:07:" + std::string(c.complaint) +
+    const std::string expected = "SCREEN\n1:07:C:\\>duvo\n2:07:" + std::string(c.Complaint) +
                                  "\n3:07:   Aufruf: DUVO [/h]   (/h - Hilfe)\nEND\n";
     EXPECT_EXIT(
         {
           TypeCommand();
-          SetProgramArguments(c.arguments);
+          SetProgramArguments(c.Arguments);
           CheckCommandLine();
         },
         ::testing::ExitedWithCode(0), "^" + EscapeRegex(expected) + "$");

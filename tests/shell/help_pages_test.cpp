@@ -49,16 +49,16 @@ std::string Cp437AsUtf8(const std::string& cp437) {
 
 // The text screen as it stood when a key was read. Rows and columns count from 1.
 struct Screen {
-  std::array<uint8_t, TextColumns * TextRows * 2> cells{};
-  int cursorColumn = 0;
-  int cursorRow = 0;
+  std::array<uint8_t, TextColumns * TextRows * 2> Cells{};
+  int CursorColumn = 0;
+  int CursorRow = 0;
 
-  static Screen Now() { return {Video.text, Video.cursorColumn + 1, Video.cursorRow + 1}; }
+  static Screen Now() { return {Video.Text, Video.CursorColumn + 1, Video.CursorRow + 1}; }
   uint8_t Char(int column, int row) const {
-    return cells[((row - 1) * TextColumns + column - 1) * 2];
+    return Cells[((row - 1) * TextColumns + column - 1) * 2];
   }
   uint8_t Attr(int column, int row) const {
-    return cells[((row - 1) * TextColumns + column - 1) * 2 + 1];
+    return Cells[((row - 1) * TextColumns + column - 1) * 2 + 1];
   }
   std::string Row(int row) const {
     std::string out;
@@ -71,24 +71,24 @@ struct Screen {
 // Each key read keeps a copy of the screen: the page that the key answers.
 class PageHost : public FakeHost {
  public:
-  std::vector<Screen> pages;
+  std::vector<Screen> Pages;
   uint8_t ReadKey() override {
-    pages.push_back(Screen::Now());
+    Pages.push_back(Screen::Now());
     return FakeHost::ReadKey();
   }
 };
 
 // A row as it should read: texts at their columns (from 1), blanks everywhere else.
 struct Piece {
-  int column;
-  std::string text;  // UTF-8
+  int Column;
+  std::string Text;  // UTF-8
 };
 
 std::string ExpectedRow(const std::vector<Piece>& pieces) {
   std::u32string row(TextColumns, U' ');
   for (const Piece& piece : pieces) {
-    const std::u32string text = Decode(piece.text);
-    for (size_t i = 0; i < text.size(); ++i) row.at(piece.column - 1 + i) = text[i];
+    const std::u32string text = Decode(piece.Text);
+    for (size_t i = 0; i < text.size(); ++i) row.at(piece.Column - 1 + i) = text[i];
   }
   return Encode(row);
 }
@@ -123,9 +123,9 @@ std::vector<uint8_t> PictureColours(const std::u32string& text) {
 }
 
 struct PicturePiece {
-  int row;
-  int column;
-  const char* text;
+  int Row;
+  int Column;
+  const char* Text;
 };
 
 // The default keys as they must appear on the second page.
@@ -186,21 +186,21 @@ void ExpectPicture(const Screen& screen, int first, int last, const PicturePiece
     SCOPED_TRACE("row " + std::to_string(row));
     std::vector<Piece> pieces;
     for (const PicturePiece* p = begin; p != end; ++p)
-      if (p->row == row) pieces.push_back({p->column, p->text});
+      if (p->Row == row) pieces.push_back({p->Column, p->Text});
     for (const auto& [piece, colour] : extra)
       if (row == last) pieces.push_back(piece);
     EXPECT_EQ(screen.Row(row), ExpectedRow(pieces));
     for (int column = 1; column <= TextColumns; ++column)
       EXPECT_EQ(screen.Attr(column, row) & 0xF0, 0) << "column " << column << " not on black";
     for (const Piece& piece : pieces) {
-      const std::u32string text = Decode(piece.text);
+      const std::u32string text = Decode(piece.Text);
       std::vector<uint8_t> colours = PictureColours(text);
       for (const auto& [prompt, colour] : extra)
-        if (prompt.column == piece.column) colours.assign(text.size(), colour);
+        if (prompt.Column == piece.Column) colours.assign(text.size(), colour);
       for (size_t i = 0; i < text.size(); ++i) {
         if (colours[i] == 0) continue;
-        EXPECT_EQ(screen.Attr(piece.column + static_cast<int>(i), row), colours[i])
-            << "'" << piece.text << "' at column " << piece.column + static_cast<int>(i);
+        EXPECT_EQ(screen.Attr(piece.Column + static_cast<int>(i), row), colours[i])
+            << "'" << piece.Text << "' at column " << piece.Column + static_cast<int>(i);
       }
     }
   }
@@ -209,18 +209,18 @@ void ExpectPicture(const Screen& screen, int first, int last, const PicturePiece
 // A text row: the text from column 1 in one colour (blanks included), the rest blank. An empty
 // text is an empty row.
 struct TextRow {
-  int row;
-  uint8_t colour;
-  std::string text;
+  int Row;
+  uint8_t Colour;
+  std::string Text;
 };
 
 void ExpectRows(const Screen& screen, const std::vector<TextRow>& rows) {
   for (const TextRow& expected : rows) {
-    SCOPED_TRACE("row " + std::to_string(expected.row));
-    EXPECT_EQ(screen.Row(expected.row), ExpectedRow({{1, expected.text}}));
-    const int length = static_cast<int>(Decode(expected.text).size());
+    SCOPED_TRACE("row " + std::to_string(expected.Row));
+    EXPECT_EQ(screen.Row(expected.Row), ExpectedRow({{1, expected.Text}}));
+    const int length = static_cast<int>(Decode(expected.Text).size());
     for (int column = 1; column <= length; ++column)
-      EXPECT_EQ(screen.Attr(column, expected.row), expected.colour) << "column " << column;
+      EXPECT_EQ(screen.Attr(column, expected.Row), expected.Colour) << "column " << column;
   }
 }
 
@@ -229,8 +229,8 @@ void ExpectPrompt(const Screen& screen, int column, const std::string& text) {
   const int length = static_cast<int>(Decode(text).size());
   for (int c = column; c < column + length; ++c) EXPECT_EQ(screen.Attr(c, TextRows), White);
   // The key is read with the cursor just behind the prompt.
-  EXPECT_EQ(screen.cursorColumn, column + length);
-  EXPECT_EQ(screen.cursorRow, TextRows);
+  EXPECT_EQ(screen.CursorColumn, column + length);
+  EXPECT_EQ(screen.CursorRow, TextRows);
 }
 
 class HelpPagesTest : public ::testing::Test {
@@ -261,7 +261,7 @@ class HelpPagesTest : public ::testing::Test {
     host.Type("wxyz");
     SetProgramArguments({argument});
     CheckCommandLine();
-    ASSERT_EQ(host.pages.size(), 4u);
+    ASSERT_EQ(host.Pages.size(), 4u);
   }
 
   PageHost host;
@@ -269,7 +269,7 @@ class HelpPagesTest : public ::testing::Test {
 
 TEST_F(HelpPagesTest, RulesPage) {
   ShowHelp();
-  const Screen& page = host.pages[0];
+  const Screen& page = host.Pages[0];
   ExpectRows(page,
              {
                  {1, White, Cp437AsUtf8(InfoLines[0])},
@@ -300,7 +300,7 @@ TEST_F(HelpPagesTest, RulesPage) {
 
 TEST_F(HelpPagesTest, DefaultKeysPage) {
   ShowHelp();
-  const Screen& page = host.pages[1];
+  const Screen& page = host.Pages[1];
   ExpectRows(page, {
                        {1, White, "Steuerung (Voreinstellung beim Starten von DUVO):"},
                        {2, 0, ""},
@@ -318,7 +318,7 @@ TEST_F(HelpPagesTest, DefaultKeysPage) {
 
 TEST_F(HelpPagesTest, RemappingPageKeepsItsHeadingAndSharesTheBottomRow) {
   ShowHelp();
-  const Screen& page = host.pages[2];
+  const Screen& page = host.Pages[2];
   // The heading still on row 1 shows that the picture's bottom row did not scroll the screen.
   ExpectRows(
       page,
@@ -344,13 +344,13 @@ TEST_F(HelpPagesTest, RemappingPageKeepsItsHeadingAndSharesTheBottomRow) {
   ExpectPicture(page, 19, 25, std::begin(AlternativeKeysPieces), std::end(AlternativeKeysPieces),
                 {{{68, "Taste . . ."}, White}});
   EXPECT_EQ(page.Char(40, 21), 26) << "cursor right is shown as the PC's rightward arrow";
-  EXPECT_EQ(page.cursorColumn, 79);
-  EXPECT_EQ(page.cursorRow, 25);
+  EXPECT_EQ(page.CursorColumn, 79);
+  EXPECT_EQ(page.CursorRow, 25);
 }
 
 TEST_F(HelpPagesTest, NotesPage) {
   ShowHelp();
-  const Screen& page = host.pages[3];
+  const Screen& page = host.Pages[3];
   ExpectRows(page,
              {
                  {1, White, "weitere Hinweise zu DUVO:"},
@@ -381,13 +381,13 @@ TEST_F(HelpPagesTest, NotesPage) {
 
 TEST_F(HelpPagesTest, LastPageStaysAndTheWriterStaysYellow) {
   ShowHelp();
-  EXPECT_EQ(Screen::Now().cells, host.pages[3].cells);
-  EXPECT_EQ(TextWriter.foreground, Yellow);
+  EXPECT_EQ(Screen::Now().Cells, host.Pages[3].Cells);
+  EXPECT_EQ(TextWriter.Foreground, Yellow);
 }
 
 TEST_F(HelpPagesTest, EachPromptTakesOneCharacter) {
   ShowHelp();
-  EXPECT_TRUE(host.keys.empty());
+  EXPECT_TRUE(host.Keys.empty());
   EXPECT_EQ(LastChar, 'z');
 }
 
@@ -397,22 +397,22 @@ TEST_F(HelpPagesTest, ExtendedKeyAnswersTwoPrompts) {
   host.Type("pq");
   SetProgramArguments({"/h"});
   CheckCommandLine();
-  ASSERT_EQ(host.pages.size(), 4u);
-  EXPECT_EQ(host.pages[2].Row(1), ExpectedRow({{1, "Tastenumbelegung von DUVO:"}}));
-  EXPECT_TRUE(host.keys.empty());
+  ASSERT_EQ(host.Pages.size(), 4u);
+  EXPECT_EQ(host.Pages[2].Row(1), ExpectedRow({{1, "Tastenumbelegung von DUVO:"}}));
+  EXPECT_TRUE(host.Keys.empty());
   EXPECT_EQ(LastChar, 'q');
 }
 
 TEST_F(HelpPagesTest, CapitalHShowsTheSamePages) {
   ShowHelp("/h");
-  const std::vector<Screen> small = host.pages;
-  host.pages.clear();
+  const std::vector<Screen> small = host.Pages;
+  host.Pages.clear();
   StartTextScreen();
   ShowHelp("/H");
   for (size_t i = 0; i < small.size(); ++i) {
-    EXPECT_EQ(host.pages[i].cells, small[i].cells) << "page " << i + 1;
-    EXPECT_EQ(host.pages[i].cursorColumn, small[i].cursorColumn);
-    EXPECT_EQ(host.pages[i].cursorRow, small[i].cursorRow);
+    EXPECT_EQ(host.Pages[i].Cells, small[i].Cells) << "page " << i + 1;
+    EXPECT_EQ(host.Pages[i].CursorColumn, small[i].CursorColumn);
+    EXPECT_EQ(host.Pages[i].CursorRow, small[i].CursorRow);
   }
 }
 

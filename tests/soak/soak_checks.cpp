@@ -60,7 +60,7 @@ std::string Name(int player) {
 }
 
 uint8_t& PlaneByte(int plane, int scanline, int byteColumn) {
-  return Video.planes[plane][scanline * BytesPerScanline + byteColumn];
+  return Video.Planes[plane][scanline * BytesPerScanline + byteColumn];
 }
 
 // What text cell (column, row) of page 0 holds in one plane and line when it shows the character
@@ -141,9 +141,9 @@ bool PieceCellsInField(const PlayerState& p) {
 }
 
 struct GuideStrip {
-  int byteColumn;
-  int firstScanline;
-  int count;
+  int ByteColumn;
+  int FirstScanline;
+  int Count;
 };
 
 // Where the player's guide line stands for the present piece, worked out as the draw does.
@@ -177,7 +177,7 @@ void SoakChecker::Fail(const std::string& what) {
 
 void SoakChecker::StartGame() {
   for (int plane = 0; plane < PlaneCount; ++plane)
-    std::memcpy(background_[plane].data(), Video.planes[plane].data(), PageOffset);
+    std::memcpy(background_[plane].data(), Video.Planes[plane].data(), PageOffset);
   // Everything is looked at after the first pass.
   seenPlayers_ = {};
   seenFields_ = {};
@@ -187,8 +187,8 @@ namespace {
 
 // Walls, floor and slack have fixed contents; the playing area holds 0 or 1.
 struct FieldRule {
-  std::array<uint8_t, FieldCells> fixed{};
-  std::array<uint8_t, FieldCells> value{};
+  std::array<uint8_t, FieldCells> Fixed{};
+  std::array<uint8_t, FieldCells> Value{};
 };
 
 FieldRule MakeFieldRule() {
@@ -197,10 +197,10 @@ FieldRule MakeFieldRule() {
     for (int r = 0; r < FieldRows; ++r) {
       const int i = c * FieldRows + r;
       if (c == SlackColumn || r == SlackRow) {
-        rule.fixed[i] = 0xFF;
+        rule.Fixed[i] = 0xFF;
       } else if (c == WallLeft || c == WallRight || r == FloorRow) {
-        rule.fixed[i] = 0xFF;
-        rule.value[i] = 1;
+        rule.Fixed[i] = 0xFF;
+        rule.Value[i] = 1;
       }
     }
   return rule;
@@ -220,15 +220,15 @@ void SoakChecker::CheckField(int player) {
     uint64_t cells = 0;
     uint64_t fixed = 0;
     uint64_t value = 0;
-    std::memcpy(&cells, &field.cells[i], 8);
-    std::memcpy(&fixed, &TheFieldRule.fixed[i], 8);
-    std::memcpy(&value, &TheFieldRule.value[i], 8);
+    std::memcpy(&cells, &field.Cells[i], 8);
+    std::memcpy(&fixed, &TheFieldRule.Fixed[i], 8);
+    std::memcpy(&value, &TheFieldRule.Value[i], 8);
     bad |= (cells & HighBits) | ((cells ^ value) & fixed);
   }
   for (; i < FieldCells; ++i)
     bad |=
-        static_cast<uint64_t>((field.cells[i] & 0xFE) |
-                              ((field.cells[i] ^ TheFieldRule.value[i]) & TheFieldRule.fixed[i]));
+        static_cast<uint64_t>((field.Cells[i] & 0xFE) |
+                              ((field.Cells[i] ^ TheFieldRule.Value[i]) & TheFieldRule.Fixed[i]));
   if (bad == 0) return;
   for (int c = 0; c < FieldColumns; ++c)
     for (int r = 0; r < FieldRows; ++r) {
@@ -365,7 +365,7 @@ void SoakChecker::CheckState() {
   if (PaletteIndex >= (VgaPresent ? PaletteSets.size() : PaletteSets.size() - 1))
     Fail("palette index " + std::to_string(PaletteIndex) + (VgaPresent ? "" : " without a VGA"));
   if (LeaderPhase >= 4) Fail("leader phase " + std::to_string(LeaderPhase));
-  if (Video.mode != GraphicsMode || Video.displayedPage != 0)
+  if (Video.Mode != GraphicsMode || Video.DisplayedPage != 0)
     Fail("the game is not on the graphics screen's page 0");
 }
 
@@ -399,7 +399,7 @@ void SoakChecker::CheckDistanceDisplay() {
     for (int plane = 0; plane < PlaneCount && background; ++plane)
       for (int line = 0; line < GraphicsCellHeight; ++line) {
         const int offset = (DistanceRow * GraphicsCellHeight + line) * BytesPerScanline + column;
-        if (Video.planes[plane][offset] != background_[plane][offset]) {
+        if (Video.Planes[plane][offset] != background_[plane][offset]) {
           background = false;
           break;
         }
@@ -478,11 +478,11 @@ void SoakChecker::CheckGuideLine(int player) {
   const GuideStrip strip = StripOf(player);
   const auto& save = GuideLineSave[player - 1];
   // Up to now nothing but the line itself has changed the strip since it was drawn.
-  for (int k = 0; k < strip.count; ++k) {
-    const uint8_t shown = PlaneByte(1, strip.firstScanline + k, strip.byteColumn);
+  for (int k = 0; k < strip.Count; ++k) {
+    const uint8_t shown = PlaneByte(1, strip.FirstScanline + k, strip.ByteColumn);
     const uint8_t want = k % 2 == 0 ? static_cast<uint8_t>(save[k] | GuideBits) : save[k];
     if (shown != want) {
-      Fail(Name(player) + ": guide line scanline " + std::to_string(strip.firstScanline + k) +
+      Fail(Name(player) + ": guide line scanline " + std::to_string(strip.FirstScanline + k) +
            " shows " + std::to_string(shown) + " over a saved " + std::to_string(save[k]));
       return;
     }
@@ -494,41 +494,41 @@ namespace {
 // The falling piece's box and the guide line's strip as the screen shows them, and the guide
 // line's store, before the piece is taken away.
 struct PieceSnapshot {
-  int box = 0;  // byte column of the piece's box
-  int top = 0;  // its first scanline
-  std::array<uint8_t, PlaneCount * PieceImageHeight * PieceImageWidth> piece{};
-  GuideStrip strip{};
-  std::array<uint8_t, GuideLineSaveSize> savedStore{};
-  std::array<uint8_t, GuideLineSaveSize> shownStrip{};
+  int Box = 0;  // byte column of the piece's box
+  int Top = 0;  // its first scanline
+  std::array<uint8_t, PlaneCount * PieceImageHeight * PieceImageWidth> Piece{};
+  GuideStrip Strip{};
+  std::array<uint8_t, GuideLineSaveSize> SavedStore{};
+  std::array<uint8_t, GuideLineSaveSize> ShownStrip{};
 };
 
 uint8_t* BoxLine(PieceSnapshot& s, int plane, int j) {
-  return &s.piece[(plane * PieceImageHeight + j) * PieceImageWidth];
+  return &s.Piece[(plane * PieceImageHeight + j) * PieceImageWidth];
 }
 
 PieceSnapshot SnapshotPiece(int player) {
   const PlayerState& p = Player(player);
   PieceSnapshot s;
-  s.box = FieldByteColumn(player, p.Column);
-  s.top = FieldScanline(p.Row);
+  s.Box = FieldByteColumn(player, p.Column);
+  s.Top = FieldScanline(p.Row);
   for (int plane = 0; plane < PlaneCount; ++plane)
     for (int j = 0; j < PieceImageHeight; ++j)
-      std::memcpy(BoxLine(s, plane, j), &PlaneByte(plane, s.top + j, s.box), PieceImageWidth);
-  s.strip = StripOf(player);
-  s.savedStore = GuideLineSave[player - 1];
+      std::memcpy(BoxLine(s, plane, j), &PlaneByte(plane, s.Top + j, s.Box), PieceImageWidth);
+  s.Strip = StripOf(player);
+  s.SavedStore = GuideLineSave[player - 1];
   if (p.GuideOn)
-    for (int k = 0; k < s.strip.count; ++k)
-      s.shownStrip[k] = PlaneByte(1, s.strip.firstScanline + k, s.strip.byteColumn);
+    for (int k = 0; k < s.Strip.Count; ++k)
+      s.ShownStrip[k] = PlaneByte(1, s.Strip.FirstScanline + k, s.Strip.ByteColumn);
   return s;
 }
 
 // With the piece taken away, the guide line's strip shows what its store kept; empty when it does.
 std::string GuideLineNotErased(int player, const PieceSnapshot& s) {
   if (!Player(player).GuideOn) return "";
-  for (int k = 0; k < s.strip.count; ++k)
-    if (PlaneByte(1, s.strip.firstScanline + k, s.strip.byteColumn) != s.savedStore[k])
+  for (int k = 0; k < s.Strip.Count; ++k)
+    if (PlaneByte(1, s.Strip.FirstScanline + k, s.Strip.ByteColumn) != s.SavedStore[k])
       return Name(player) + ": erasing the guide line did not put back scanline " +
-             std::to_string(s.strip.firstScanline + k);
+             std::to_string(s.Strip.FirstScanline + k);
   return "";
 }
 
@@ -577,16 +577,16 @@ std::string RowNotTheStack(int player, int r) {
 std::string PieceNotRestored(int player, PieceSnapshot& s) {
   for (int plane = 0; plane < PlaneCount; ++plane)
     for (int j = 0; j < PieceImageHeight; ++j)
-      if (std::memcmp(BoxLine(s, plane, j), &PlaneByte(plane, s.top + j, s.box), PieceImageWidth) !=
+      if (std::memcmp(BoxLine(s, plane, j), &PlaneByte(plane, s.Top + j, s.Box), PieceImageWidth) !=
           0)
         return Name(player) + ": taking the piece away and back changed plane " +
                std::to_string(plane) + " line " + std::to_string(j) + " of its box";
   if (!Player(player).GuideOn) return "";
-  for (int k = 0; k < s.strip.count; ++k) {
-    if (PlaneByte(1, s.strip.firstScanline + k, s.strip.byteColumn) != s.shownStrip[k])
+  for (int k = 0; k < s.Strip.Count; ++k) {
+    if (PlaneByte(1, s.Strip.FirstScanline + k, s.Strip.ByteColumn) != s.ShownStrip[k])
       return Name(player) + ": drawing the guide line again changed scanline " +
-             std::to_string(s.strip.firstScanline + k);
-    if (GuideLineSave[player - 1][k] != s.savedStore[k])
+             std::to_string(s.Strip.FirstScanline + k);
+    if (GuideLineSave[player - 1][k] != s.SavedStore[k])
       return Name(player) + ": the guide line's store differs after drawing it again, entry " +
              std::to_string(k);
   }
@@ -676,7 +676,7 @@ void SoakChecker::CheckCounter(int player) {
     for (int plane = 0; plane < PlaneCount && background; ++plane)
       for (int line = 0; line < GraphicsCellHeight; ++line) {
         const int offset = (CounterTextRow * GraphicsCellHeight + line) * BytesPerScanline + column;
-        if (Video.planes[plane][offset] != background_[plane][offset]) {
+        if (Video.Planes[plane][offset] != background_[plane][offset]) {
           background = false;
           break;
         }
@@ -715,7 +715,7 @@ void SoakChecker::CheckScreen(bool all) {
         std::memcmp(seenFields_[player].data(), &Fields[player], sizeof(Playfield)) != 0;
   }
   if (!all && !moved[1] && !moved[2] && !fieldChanged[1] && !fieldChanged[2]) return;
-  ++screenChecks;
+  ++ScreenChecks;
   // Each display is looked at when what it shows has changed, and all of them now and then, so
   // that a stray write anywhere is found soon.
   if (all || seen[1].SeqPos != Player(1).SeqPos || seen[2].SeqPos != Player(2).SeqPos)
@@ -744,7 +744,7 @@ void SoakChecker::CheckScreen(bool all) {
 
 void SoakChecker::BossEnter() {
   for (int plane = 0; plane < PlaneCount; ++plane)
-    std::memcpy(bossSaved_[plane].data(), Video.planes[plane].data(), PageOffset);
+    std::memcpy(bossSaved_[plane].data(), Video.Planes[plane].data(), PageOffset);
   bossSavedValid_ = true;
 }
 
@@ -752,7 +752,7 @@ void SoakChecker::BossLeft() {
   if (!bossSavedValid_) return;
   bossSavedValid_ = false;
   for (int plane = 0; plane < PlaneCount; ++plane)
-    if (std::memcmp(bossSaved_[plane].data(), Video.planes[plane].data(), PageOffset) != 0) {
+    if (std::memcmp(bossSaved_[plane].data(), Video.Planes[plane].data(), PageOffset) != 0) {
       Fail("the boss screen did not give back plane " + std::to_string(plane) +
            " of the game picture");
       return;

@@ -30,7 +30,7 @@ class SoakChecker {
   bool Failed() const { return !failure_.empty(); }
   const std::string& Failure() const { return failure_; }
 
-  int64_t screenChecks = 0;
+  int64_t ScreenChecks = 0;
 
  private:
   void Fail(const std::string& what);

@@ -78,7 +78,7 @@ class SharedKeys {
     int64_t cap = rng_.Chance(0.9) ? Hour : 6 * Hour;
     if (shortGame) cap = rng_.Range(1 * Minute, 4 * Minute);
     capAt_ = now + cap;
-    capped = false;
+    Capped = false;
   }
 
   void Act() {
@@ -110,7 +110,7 @@ class SharedKeys {
       nextStall_ = now + rng_.Exponential(stallMean_);
     }
     if (now >= std::min(exitAt_, capAt_)) {
-      capped = capped || now >= capAt_;
+      Capped = Capped || now >= capAt_;
       PressSlot(host_, rng_, ExitSlot, now);
       // Pressed again in case the boss screen's editor took it.
       exitAt_ = now + Second;
@@ -131,7 +131,7 @@ class SharedKeys {
       return;
     }
     --editorKeysLeft_;
-    ++editorKeys;
+    ++EditorKeys;
     const int pick = rng_.Below(100);
     static constexpr uint8_t Moves[] = {ScanHome, ScanUp,   ScanLeft, ScanRight,
                                         ScanEnd,  ScanDown, ScanIns,  ScanDel};
@@ -158,8 +158,8 @@ class SharedKeys {
     editorKeysLeft_ = rng_.Chance(0.2) ? 0 : static_cast<int>(rng_.Range(1, 60));
   }
 
-  bool capped = false;
-  int64_t editorKeys = 0;
+  bool Capped = false;
+  int64_t EditorKeys = 0;
 
  private:
   void PressStray(int64_t now) {
@@ -215,25 +215,25 @@ void StartBatchMachine(SoakHost& host, uint64_t firstSeed) {
                    static_cast<int>(batchRng.Range(1, 12)),
                    static_cast<int>(batchRng.Range(1, 28))};
   host.StartClock(start, batchRng.Range(0, Day / Ms - 1), true);
-  Video.vgaPresent = batchRng.Chance(0.8);
+  Video.VgaPresent = batchRng.Chance(0.8);
   DetectVga();
 }
 
 // The command line that plays a batch again up to and including its game g.
 std::string ReplayCommand(const BatchOptions& options, int g) {
-  return "duvo_soak --seed " + std::to_string(options.firstSeed) + " --games " +
-         std::to_string(g + 1) + (options.shortGames ? " --short" : "");
+  return "duvo_soak --seed " + std::to_string(options.FirstSeed) + " --games " +
+         std::to_string(g + 1) + (options.ShortGames ? " --short" : "");
 }
 
 // What a game went through that only shows from one pass to the next.
 struct GameSightings {
-  bool fullSequence = false;
-  bool lowestPosition = false;
-  int64_t largestDistance = 0;
-  uint8_t nastarovjes[3] = {0, 0, 0};
-  bool yinYang[3] = {false, false, false};
-  int64_t paletteKeys = 0;
-  int64_t soundKeys = 0;
+  bool FullSequence = false;
+  bool LowestPosition = false;
+  int64_t LargestDistance = 0;
+  uint8_t Nastarovjes[3] = {0, 0, 0};
+  bool YinYang[3] = {false, false, false};
+  int64_t PaletteKeys = 0;
+  int64_t SoundKeys = 0;
 };
 
 // One game of a batch, from the pause before it to its last pass, with random numbers, players
@@ -275,8 +275,8 @@ class SoakGame {
 
   // The main cycle's new game and title, then the players' first pieces.
   void Start(bool shortGames) {
-    bossBefore_ = host_.bossEntries;
-    keysBefore_ = host_.keysRead;
+    bossBefore_ = host_.BossEntries;
+    keysBefore_ = host_.KeysRead;
     NewGame();
     SetVideoMode(GraphicsMode);
     host_.Press(rng_.Chance(0.5) ? KeyEnter : KeySpace, host_.NowUs() + rng_.Range(0, 3 * Second));
@@ -309,8 +309,8 @@ class SoakGame {
       GamePass();
       ++pass_;
       ok = Check(replay, failure);
-      if (SoundOn != soundOn) ++seen_.soundKeys;
-      if (PaletteIndex != palette) ++seen_.paletteKeys;
+      if (SoundOn != soundOn) ++seen_.SoundKeys;
+      if (PaletteIndex != palette) ++seen_.PaletteKeys;
       LookAtPass(stats);
       if (!ok || GameFinished()) break;
       host_.Advance(rng_.Range(2500, 6500));
@@ -324,38 +324,38 @@ class SoakGame {
   // Counted for every game, the one that failed too.
   void CountPasses(SoakStats& stats) const {
     const int64_t length = Length();
-    stats.passes += pass_;
-    stats.virtualUs += length;
-    stats.longestGameUs = std::max(stats.longestGameUs, length);
-    stats.largestDistance = std::max(stats.largestDistance, seen_.largestDistance);
+    stats.Passes += pass_;
+    stats.VirtualUs += length;
+    stats.LongestGameUs = std::max(stats.LongestGameUs, length);
+    stats.LargestDistance = std::max(stats.LargestDistance, seen_.LargestDistance);
   }
 
   void CountFinished(SoakStats& stats) const {
-    ++stats.games;
+    ++stats.Games;
     const bool exited = Exited();
-    stats.gamesExited += exited;
-    stats.gamesOver += !exited;
-    stats.gamesCapped += exited && shared_.capped;
+    stats.GamesExited += exited;
+    stats.GamesOver += !exited;
+    stats.GamesCapped += exited && shared_.Capped;
     for (int player = 1; player <= 2; ++player) {
-      stats.playersOut += Player(player).GameOver;
-      stats.lines += Player(player).Lines;
-      stats.highestLevel = std::max<int64_t>(stats.highestLevel, Player(player).Level);
+      stats.PlayersOut += Player(player).GameOver;
+      stats.Lines += Player(player).Lines;
+      stats.HighestLevel = std::max<int64_t>(stats.HighestLevel, Player(player).Level);
     }
-    stats.bossScreens += host_.bossEntries - bossBefore_;
-    stats.bossKeys += shared_.editorKeys;
-    stats.keys += host_.keysRead - keysBefore_;
-    stats.paletteKeys += seen_.paletteKeys;
-    stats.soundKeys += seen_.soundKeys;
-    stats.midnights += host_.DayNumber() != startDay_;
-    stats.fullSequences += seen_.fullSequence;
-    stats.lowestPositions += seen_.lowestPosition;
+    stats.BossScreens += host_.BossEntries - bossBefore_;
+    stats.BossKeys += shared_.EditorKeys;
+    stats.Keys += host_.KeysRead - keysBefore_;
+    stats.PaletteKeys += seen_.PaletteKeys;
+    stats.SoundKeys += seen_.SoundKeys;
+    stats.Midnights += host_.DayNumber() != startDay_;
+    stats.FullSequences += seen_.FullSequence;
+    stats.LowestPositions += seen_.LowestPosition;
   }
 
   void Describe() const {
     std::printf("seed %llu: %s, %lld passes, %s %d and %s %d lines, distance up to %lld%s\n",
                 static_cast<unsigned long long>(seed_), Clock(Length()).c_str(),
                 static_cast<long long>(pass_), StyleName(p1_), Player(1).Lines, StyleName(p2_),
-                Player(2).Lines, static_cast<long long>(seen_.largestDistance),
+                Player(2).Lines, static_cast<long long>(seen_.LargestDistance),
                 Exited() ? ", exited" : "");
   }
 
@@ -370,17 +370,17 @@ class SoakGame {
   }
 
   void LookAtPass(SoakStats& stats) {
-    seen_.fullSequence = seen_.fullSequence || SeqLast == SequenceCapacity - 1;
-    seen_.lowestPosition =
-        seen_.lowestPosition || std::min(Player(1).SeqPos, Player(2).SeqPos) == LowestPosition;
-    seen_.largestDistance = std::max<int64_t>(seen_.largestDistance, SequenceDistance());
+    seen_.FullSequence = seen_.FullSequence || SeqLast == SequenceCapacity - 1;
+    seen_.LowestPosition =
+        seen_.LowestPosition || std::min(Player(1).SeqPos, Player(2).SeqPos) == LowestPosition;
+    seen_.LargestDistance = std::max<int64_t>(seen_.LargestDistance, SequenceDistance());
     for (int player = 1; player <= 2; ++player) {
       const PlayerState& p = Player(player);
-      if (p.Nastarovjes > seen_.nastarovjes[player])
-        stats.nastarovjes += p.Nastarovjes - seen_.nastarovjes[player];
-      seen_.nastarovjes[player] = p.Nastarovjes;
-      if (p.YinYangActive && !seen_.yinYang[player]) ++stats.yinYangs;
-      seen_.yinYang[player] = p.YinYangActive;
+      if (p.Nastarovjes > seen_.Nastarovjes[player])
+        stats.Nastarovjes += p.Nastarovjes - seen_.Nastarovjes[player];
+      seen_.Nastarovjes[player] = p.Nastarovjes;
+      if (p.YinYangActive && !seen_.YinYang[player]) ++stats.YinYangs;
+      seen_.YinYang[player] = p.YinYangActive;
     }
   }
 
@@ -405,29 +405,29 @@ class SoakGame {
 }  // namespace
 
 void SoakStats::Add(const SoakStats& o) {
-  games += o.games;
-  passes += o.passes;
-  virtualUs += o.virtualUs;
-  screenChecks += o.screenChecks;
-  violations += o.violations;
-  gamesOver += o.gamesOver;
-  gamesExited += o.gamesExited;
-  gamesCapped += o.gamesCapped;
-  playersOut += o.playersOut;
-  lines += o.lines;
-  nastarovjes += o.nastarovjes;
-  yinYangs += o.yinYangs;
-  bossScreens += o.bossScreens;
-  bossKeys += o.bossKeys;
-  keys += o.keys;
-  paletteKeys += o.paletteKeys;
-  soundKeys += o.soundKeys;
-  midnights += o.midnights;
-  fullSequences += o.fullSequences;
-  lowestPositions += o.lowestPositions;
-  longestGameUs = std::max(longestGameUs, o.longestGameUs);
-  largestDistance = std::max(largestDistance, o.largestDistance);
-  highestLevel = std::max(highestLevel, o.highestLevel);
+  Games += o.Games;
+  Passes += o.Passes;
+  VirtualUs += o.VirtualUs;
+  ScreenChecks += o.ScreenChecks;
+  Violations += o.Violations;
+  GamesOver += o.GamesOver;
+  GamesExited += o.GamesExited;
+  GamesCapped += o.GamesCapped;
+  PlayersOut += o.PlayersOut;
+  Lines += o.Lines;
+  Nastarovjes += o.Nastarovjes;
+  YinYangs += o.YinYangs;
+  BossScreens += o.BossScreens;
+  BossKeys += o.BossKeys;
+  Keys += o.Keys;
+  PaletteKeys += o.PaletteKeys;
+  SoundKeys += o.SoundKeys;
+  Midnights += o.Midnights;
+  FullSequences += o.FullSequences;
+  LowestPositions += o.LowestPositions;
+  LongestGameUs = std::max(LongestGameUs, o.LongestGameUs);
+  LargestDistance = std::max(LargestDistance, o.LargestDistance);
+  HighestLevel = std::max(HighestLevel, o.HighestLevel);
 }
 
 SoakStats RunBatch(const BatchOptions& options, std::string& failure) {
@@ -436,23 +436,23 @@ SoakStats RunBatch(const BatchOptions& options, std::string& failure) {
   auto host = std::make_unique<SoakHost>();
   auto checker = std::make_unique<SoakChecker>();
   SetHost(host.get());
-  StartBatchMachine(*host, options.firstSeed);
-  for (int g = 0; g < options.games; ++g) {
-    SoakGame game(*host, *checker, options.firstSeed + static_cast<uint64_t>(g));
+  StartBatchMachine(*host, options.FirstSeed);
+  for (int g = 0; g < options.Games; ++g) {
+    SoakGame game(*host, *checker, options.FirstSeed + static_cast<uint64_t>(g));
     game.Connect();
     game.WaitBeforeIt();
-    game.Start(options.shortGames);
+    game.Start(options.ShortGames);
     const bool ok = game.Play(stats, ReplayCommand(options, g), failure);
     game.CountPasses(stats);
     if (!ok) {
-      stats.violations = 1;
+      stats.Violations = 1;
       break;
     }
     game.CountFinished(stats);
-    if (options.verbose) game.Describe();
+    if (options.Verbose) game.Describe();
     SetVideoMode(TextMode);
   }
-  stats.screenChecks = checker->screenChecks;
+  stats.ScreenChecks = checker->ScreenChecks;
   host->onKeyNeeded = nullptr;
   host->onBossEnter = nullptr;
   host->onBossLeft = nullptr;

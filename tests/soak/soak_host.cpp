@@ -27,7 +27,7 @@ bool SoakHost::KeyWaiting() {
     inBoss_ = false;
     if (onBossLeft) onBossLeft();
   }
-  return !keys_.empty() && keys_.front().dueUs <= clock_.NowUs();
+  return !keys_.empty() && keys_.front().DueUs <= clock_.NowUs();
 }
 
 uint8_t SoakHost::ReadKey() {
@@ -39,16 +39,16 @@ uint8_t SoakHost::ReadKey() {
   const QueuedKey k = keys_.front();
   keys_.pop_front();
   // Waiting for a key is waiting for its time to come.
-  clock_.AdvanceToUs(k.dueUs);
+  clock_.AdvanceToUs(k.DueUs);
   clock_.AdvanceUs(PollCostUs);
-  if (k.togglesInsert) insert_ = !insert_;
-  ++keysRead;
-  return k.byte;
+  if (k.TogglesInsert) insert_ = !insert_;
+  ++KeysRead;
+  return k.Byte;
 }
 
 bool SoakHost::BothShiftsHeld() {
   if (!ShiftsHeldNow()) return false;
-  ++bossEntries;
+  ++BossEntries;
   if (!inBoss_ && onBossEnter) onBossEnter();
   inBoss_ = true;
   return true;

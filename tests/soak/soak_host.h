@@ -41,8 +41,8 @@ class SoakHost : public DiskHost {
   std::function<void()> onBossLeft;
 
   // Counts for the closing figures.
-  int64_t bossEntries = 0;
-  int64_t keysRead = 0;
+  int64_t BossEntries = 0;
+  int64_t KeysRead = 0;
 
   bool KeyWaiting() override;
   uint8_t ReadKey() override;
@@ -58,9 +58,9 @@ class SoakHost : public DiskHost {
 
  private:
   struct QueuedKey {
-    uint8_t byte;
-    int64_t dueUs;
-    bool togglesInsert;
+    uint8_t Byte;
+    int64_t DueUs;
+    bool TogglesInsert;
   };
 
   std::deque<QueuedKey> keys_;

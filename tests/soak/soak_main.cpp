@@ -27,13 +27,13 @@ constexpr int64_t Hour = 60 * Minute;
 constexpr double BatchWallLimitSeconds = 1800;  // a batch taking longer hangs
 
 struct Options {
-  int64_t targetUs = 0;
-  uint64_t firstSeed = 1;
-  int games = 0;  // exact number of games in this process
-  int jobs = 1;
-  int batch = 8;
-  bool shortGames = false;
-  bool verbose = false;
+  int64_t TargetUs = 0;
+  uint64_t FirstSeed = 1;
+  int Games = 0;  // exact number of games in this process
+  int Jobs = 1;
+  int Batch = 8;
+  bool ShortGames = false;
+  bool Verbose = false;
 };
 
 [[noreturn]] void Usage() {
@@ -55,42 +55,42 @@ Options ParseOptions(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--short") {
-      o.targetUs = 30 * Minute;
-      o.shortGames = true;
-      o.batch = 2;
+      o.TargetUs = 30 * Minute;
+      o.ShortGames = true;
+      o.Batch = 2;
       modeGiven = true;
     } else if (a == "--hours") {
-      o.targetUs = static_cast<int64_t>(std::stod(value()) * static_cast<double>(Hour));
+      o.TargetUs = static_cast<int64_t>(std::stod(value()) * static_cast<double>(Hour));
       modeGiven = true;
     } else if (a == "--seed") {
-      o.firstSeed = std::stoull(value());
+      o.FirstSeed = std::stoull(value());
     } else if (a == "--games") {
-      o.games = std::stoi(value());
+      o.Games = std::stoi(value());
       modeGiven = true;
     } else if (a == "--jobs") {
-      o.jobs = std::max(1, std::stoi(value()));
+      o.Jobs = std::max(1, std::stoi(value()));
       jobsGiven = true;
     } else if (a == "--batch") {
-      o.batch = std::max(1, std::stoi(value()));
+      o.Batch = std::max(1, std::stoi(value()));
     } else if (a == "--verbose") {
-      o.verbose = true;
+      o.Verbose = true;
     } else {
       Usage();
     }
   }
   if (!modeGiven) Usage();
   // A long soak keeps two cores busy unless told otherwise.
-  if (!jobsGiven && !o.shortGames && o.games == 0)
-    o.jobs = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+  if (!jobsGiven && !o.ShortGames && o.Games == 0)
+    o.Jobs = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
   return o;
 }
 
 struct Running {
-  pid_t pid;
-  int fd;
-  uint64_t firstSeed;
-  int games;
-  std::chrono::steady_clock::time_point started;
+  pid_t Pid;
+  int Fd;
+  uint64_t FirstSeed;
+  int Games;
+  std::chrono::steady_clock::time_point Started;
 };
 
 Running Launch(const Options& o, uint64_t firstSeed) {
@@ -108,10 +108,10 @@ Running Launch(const Options& o, uint64_t firstSeed) {
   if (pid == 0) {
     close(fds[0]);
     BatchOptions b;
-    b.firstSeed = firstSeed;
-    b.games = o.batch;
-    b.shortGames = o.shortGames;
-    b.verbose = o.verbose;
+    b.FirstSeed = firstSeed;
+    b.Games = o.Batch;
+    b.ShortGames = o.ShortGames;
+    b.Verbose = o.Verbose;
     std::string failure;
     const SoakStats stats = RunBatch(b, failure);
     if (!failure.empty()) std::fprintf(stderr, "duvo_soak: VIOLATION at %s\n", failure.c_str());
@@ -120,36 +120,36 @@ Running Launch(const Options& o, uint64_t firstSeed) {
     _exit(written == static_cast<ssize_t>(sizeof stats) ? (failure.empty() ? 0 : 1) : 3);
   }
   close(fds[1]);
-  return {pid, fds[0], firstSeed, o.batch, std::chrono::steady_clock::now()};
+  return {pid, fds[0], firstSeed, o.Batch, std::chrono::steady_clock::now()};
 }
 
 void PrintSummary(const SoakStats& s, double wallSeconds, int64_t crashes) {
-  const double hours = static_cast<double>(s.virtualUs) / static_cast<double>(Hour);
+  const double hours = static_cast<double>(s.VirtualUs) / static_cast<double>(Hour);
   std::printf(
       "duvo_soak: games played %lld, passes %lld, virtual hours %.2f, wall seconds %.1f "
       "(%.0f times real time), violations %lld, crashes %lld\n",
-      static_cast<long long>(s.games), static_cast<long long>(s.passes), hours, wallSeconds,
-      wallSeconds > 0 ? hours * 3600 / wallSeconds : 0.0, static_cast<long long>(s.violations),
+      static_cast<long long>(s.Games), static_cast<long long>(s.Passes), hours, wallSeconds,
+      wallSeconds > 0 ? hours * 3600 / wallSeconds : 0.0, static_cast<long long>(s.Violations),
       static_cast<long long>(crashes));
   std::printf(
       "  screen checks %lld; keys %lld (palette %lld, sound %lld); boss screens %lld with %lld "
       "editor keys\n",
-      static_cast<long long>(s.screenChecks), static_cast<long long>(s.keys),
-      static_cast<long long>(s.paletteKeys), static_cast<long long>(s.soundKeys),
-      static_cast<long long>(s.bossScreens), static_cast<long long>(s.bossKeys));
+      static_cast<long long>(s.ScreenChecks), static_cast<long long>(s.Keys),
+      static_cast<long long>(s.PaletteKeys), static_cast<long long>(s.SoundKeys),
+      static_cast<long long>(s.BossScreens), static_cast<long long>(s.BossKeys));
   std::printf(
       "  games over %lld, left with Exit %lld (%lld of them at the length limit); players out "
       "%lld; lines %lld, highest level %lld; Nastarovjes %lld, Yin-Yangs %lld\n",
-      static_cast<long long>(s.gamesOver), static_cast<long long>(s.gamesExited),
-      static_cast<long long>(s.gamesCapped), static_cast<long long>(s.playersOut),
-      static_cast<long long>(s.lines), static_cast<long long>(s.highestLevel),
-      static_cast<long long>(s.nastarovjes), static_cast<long long>(s.yinYangs));
+      static_cast<long long>(s.GamesOver), static_cast<long long>(s.GamesExited),
+      static_cast<long long>(s.GamesCapped), static_cast<long long>(s.PlayersOut),
+      static_cast<long long>(s.Lines), static_cast<long long>(s.HighestLevel),
+      static_cast<long long>(s.Nastarovjes), static_cast<long long>(s.YinYangs));
   std::printf(
       "  over midnight %lld; full sequence %lld; out player at the lowest position %lld; "
       "largest distance %lld; longest game %.2f virtual hours\n",
-      static_cast<long long>(s.midnights), static_cast<long long>(s.fullSequences),
-      static_cast<long long>(s.lowestPositions), static_cast<long long>(s.largestDistance),
-      static_cast<double>(s.longestGameUs) / static_cast<double>(Hour));
+      static_cast<long long>(s.Midnights), static_cast<long long>(s.FullSequences),
+      static_cast<long long>(s.LowestPositions), static_cast<long long>(s.LargestDistance),
+      static_cast<double>(s.LongestGameUs) / static_cast<double>(Hour));
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -159,10 +159,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // --seed S --games G: the games in this process, so that a report can be followed in a debugger.
 int PlayHere(const Options& o, std::chrono::steady_clock::time_point wallStart) {
   BatchOptions b;
-  b.firstSeed = o.firstSeed;
-  b.games = o.games;
-  b.shortGames = o.shortGames;
-  b.verbose = o.verbose;
+  b.FirstSeed = o.FirstSeed;
+  b.Games = o.Games;
+  b.ShortGames = o.ShortGames;
+  b.Verbose = o.Verbose;
   std::string failure;
   const SoakStats stats = RunBatch(b, failure);
   if (!failure.empty()) std::fprintf(stderr, "duvo_soak: VIOLATION at %s\n", failure.c_str());
@@ -171,46 +171,46 @@ int PlayHere(const Options& o, std::chrono::steady_clock::time_point wallStart) 
 }
 
 struct SoakTotals {
-  SoakStats stats;
-  int64_t crashes = 0;
+  SoakStats Stats;
+  int64_t Crashes = 0;
 };
 
 // A batch that is still running after BatchWallLimitSeconds hangs and is stopped.
 void StopIfHanging(const Running& r) {
-  if (SecondsSince(r.started) <= BatchWallLimitSeconds) return;
+  if (SecondsSince(r.Started) <= BatchWallLimitSeconds) return;
   std::fprintf(stderr, "duvo_soak: the batch from seed %llu hangs; stopped it\n",
-               static_cast<unsigned long long>(r.firstSeed));
-  kill(r.pid, SIGKILL);
+               static_cast<unsigned long long>(r.FirstSeed));
+  kill(r.Pid, SIGKILL);
 }
 
 void ReportCrash(const Running& r, bool exited, int code, int status, const Options& o) {
   if (exited) {
     std::fprintf(stderr, "duvo_soak: CRASH: the batch from seed %llu (%d games) exited with %d\n",
-                 static_cast<unsigned long long>(r.firstSeed), r.games, code);
+                 static_cast<unsigned long long>(r.FirstSeed), r.Games, code);
   } else {
     std::fprintf(stderr,
                  "duvo_soak: CRASH: the batch from seed %llu (%d games) died of signal %d\n",
-                 static_cast<unsigned long long>(r.firstSeed), r.games,
+                 static_cast<unsigned long long>(r.FirstSeed), r.Games,
                  WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   }
   std::fprintf(stderr, "  replay: duvo_soak --seed %llu --games %d%s\n",
-               static_cast<unsigned long long>(r.firstSeed), r.games,
-               o.shortGames ? " --short" : "");
+               static_cast<unsigned long long>(r.FirstSeed), r.Games,
+               o.ShortGames ? " --short" : "");
 }
 
 // Takes in what an ended batch handed over; true when the soak is to launch no more batches: a
 // violation, or a batch that crashed.
 bool TakeEnded(const Running& r, pid_t done, int status, const Options& o, SoakTotals& t) {
   SoakStats stats;
-  const ssize_t got = read(r.fd, &stats, sizeof stats);
-  close(r.fd);
-  const bool exited = done == r.pid && WIFEXITED(status);
+  const ssize_t got = read(r.Fd, &stats, sizeof stats);
+  close(r.Fd);
+  const bool exited = done == r.Pid && WIFEXITED(status);
   const int code = exited ? WEXITSTATUS(status) : -1;
   if (got == static_cast<ssize_t>(sizeof stats) && (code == 0 || code == 1)) {
-    t.stats.Add(stats);
+    t.Stats.Add(stats);
     return code == 1;
   }
-  ++t.crashes;
+  ++t.Crashes;
   ReportCrash(r, exited, code, status, o);
   return true;
 }
@@ -220,18 +220,18 @@ bool TakeEnded(const Running& r, pid_t done, int status, const Options& o, SoakT
 SoakTotals PlayInChildren(const Options& o) {
   SoakTotals t;
   bool stop = false;
-  uint64_t nextSeed = o.firstSeed;
+  uint64_t nextSeed = o.FirstSeed;
   std::vector<Running> running;
   for (;;) {
-    while (!stop && static_cast<int>(running.size()) < o.jobs && t.stats.virtualUs < o.targetUs) {
+    while (!stop && static_cast<int>(running.size()) < o.Jobs && t.Stats.VirtualUs < o.TargetUs) {
       running.push_back(Launch(o, nextSeed));
-      nextSeed += static_cast<uint64_t>(o.batch);
+      nextSeed += static_cast<uint64_t>(o.Batch);
     }
     if (running.empty()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (size_t i = 0; i < running.size();) {
       int status = 0;
-      const pid_t done = waitpid(running[i].pid, &status, WNOHANG);
+      const pid_t done = waitpid(running[i].Pid, &status, WNOHANG);
       if (done == 0) {
         StopIfHanging(running[i]);
         ++i;
@@ -249,8 +249,8 @@ SoakTotals PlayInChildren(const Options& o) {
 int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
   const auto wallStart = std::chrono::steady_clock::now();
-  if (o.games > 0) return PlayHere(o, wallStart);
+  if (o.Games > 0) return PlayHere(o, wallStart);
   const SoakTotals t = PlayInChildren(o);
-  PrintSummary(t.stats, SecondsSince(wallStart), t.crashes);
-  return t.stats.violations == 0 && t.crashes == 0 ? 0 : 1;
+  PrintSummary(t.Stats, SecondsSince(wallStart), t.Crashes);
+  return t.Stats.Violations == 0 && t.Crashes == 0 ? 0 : 1;
 }

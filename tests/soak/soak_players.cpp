@@ -36,8 +36,8 @@ bool Fits(const Board& board, int kind, int rotation, int column, int row) {
 }
 
 struct Outcome {
-  double score;
-  int lines;
+  double Score;
+  int Lines;
 };
 
 constexpr uint8_t Mine = 2;  // a cell of the piece being weighed
@@ -58,8 +58,8 @@ double Land(Board& board, int kind, int rotation, int column, int row) {
 }
 
 struct Cleared {
-  int lines = 0;
-  int cells = 0;  // cells of the piece in the removed rows
+  int Lines = 0;
+  int Cells = 0;  // cells of the piece in the removed rows
 };
 
 Cleared RemoveFullRows(Board& board) {
@@ -72,8 +72,8 @@ Cleared RemoveFullRows(Board& board) {
       mine += board[c][r] == Mine;
     }
     if (!full) continue;
-    ++cleared.lines;
-    cleared.cells += mine;
+    ++cleared.Lines;
+    cleared.Cells += mine;
     for (int c = 0; c < PlayColumns; ++c) {
       for (int k = r; k > 0; --k) board[c][k] = board[c][k - 1];
       board[c][0] = 0;
@@ -111,11 +111,11 @@ int Wells(const Board& board, int c) {
 }
 
 struct ColumnLook {
-  int transitions = 0;
-  int holes = 0;
-  int wells = 0;
-  int rightColumn = 0;  // filled cells in the right column
-  int highest = 0;      // the stack's height
+  int Transitions = 0;
+  int Holes = 0;
+  int Wells = 0;
+  int RightColumn = 0;  // filled cells in the right column
+  int Highest = 0;      // the stack's height
 };
 
 ColumnLook LookDownColumns(const Board& board, bool buildsWells) {
@@ -125,19 +125,19 @@ ColumnLook LookDownColumns(const Board& board, bool buildsWells) {
     bool covered = false;
     for (int r = 0; r < PlayRows; ++r) {
       const bool filled = board[c][r] != 0;
-      look.transitions += filled != previous;
+      look.Transitions += filled != previous;
       previous = filled;
       if (filled) {
-        if (!covered) look.highest = std::max(look.highest, PlayRows - r);
+        if (!covered) look.Highest = std::max(look.Highest, PlayRows - r);
         covered = true;
-        if (c == PlayColumns - 1) ++look.rightColumn;
+        if (c == PlayColumns - 1) ++look.RightColumn;
       } else if (covered) {
-        ++look.holes;
+        ++look.Holes;
       }
     }
-    look.transitions += !previous;  // the floor counts as filled
+    look.Transitions += !previous;  // the floor counts as filled
     if (buildsWells && c == PlayColumns - 1) continue;
-    look.wells += Wells(board, c);
+    look.Wells += Wells(board, c);
   }
   return look;
 }
@@ -148,14 +148,14 @@ ColumnLook LookDownColumns(const Board& board, bool buildsWells) {
 Outcome Evaluate(Board board, int kind, int rotation, int column, int row, bool buildsWells) {
   const double landing = Land(board, kind, rotation, column, row);
   const Cleared cleared = RemoveFullRows(board);
-  const int lines = cleared.lines;
+  const int lines = cleared.Lines;
   const int rowTransitions = RowTransitions(board);
   const ColumnLook look = LookDownColumns(board, buildsWells);
-  double score = -landing + lines * cleared.cells - rowTransitions - look.transitions -
-                 4.0 * look.holes - look.wells;
+  double score = -landing + lines * cleared.Cells - rowTransitions - look.Transitions -
+                 4.0 * look.Holes - look.Wells;
   if (buildsWells) {
-    if (look.highest < 12) {
-      score -= 6.0 * look.rightColumn;
+    if (look.Highest < 12) {
+      score -= 6.0 * look.RightColumn;
       if (lines > 0 && lines < 4) score -= 2.0 * lines;
     }
     if (lines == 4) score += 20.0;
@@ -272,9 +272,9 @@ SoakPlayer::Target SoakPlayer::ChooseTarget() const {
       int row = p.Row;
       while (Fits(board, p.Piece, rotation, column, row + 1)) ++row;
       const Outcome o = Evaluate(board, p.Piece, rotation, column, row, buildsWells_);
-      if (!best.valid || o.score > bestScore) {
+      if (!best.Valid || o.Score > bestScore) {
         best = {rotation, column, true};
-        bestScore = o.score;
+        bestScore = o.Score;
       }
     }
   }
@@ -292,12 +292,12 @@ int SoakPlayer::BotSlot() {
   // A second drop would reach the next piece if the first one's piece is placed before it.
   if (dropped_) return -1;
   int key = drops_ ? Slot(PlayerSlot::Drop) : -1;
-  if (target_.valid && keysForPiece_ < BotKeyLimit) {
-    if (p.Rotation != target_.rotation) {
+  if (target_.Valid && keysForPiece_ < BotKeyLimit) {
+    if (p.Rotation != target_.Rotation) {
       key = Slot(PlayerSlot::Rotate);
-    } else if (p.Column < target_.column) {
+    } else if (p.Column < target_.Column) {
       key = Slot(PlayerSlot::Right);
-    } else if (p.Column > target_.column) {
+    } else if (p.Column > target_.Column) {
       key = Slot(PlayerSlot::Left);
     }
   }

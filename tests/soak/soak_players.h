@@ -48,9 +48,9 @@ class SoakPlayer {
 
  private:
   struct Target {
-    int rotation = 0;
-    int column = 0;
-    bool valid = false;
+    int Rotation = 0;
+    int Column = 0;
+    bool Valid = false;
   };
 
   int MasherSlot();

@@ -13,7 +13,7 @@
 // The name of a case that carries one.
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
+  return info.param.Name;
 }
 
 // A number as a piece of a test name, which may hold only letters, digits and underscores.

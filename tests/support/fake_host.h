@@ -16,67 +16,67 @@
 #include "pc/keyboard/pad_targets.h"
 
 struct ToneEvent {
-  int64_t ms;
-  int hz;  // 0 = off
+  int64_t Ms;
+  int Hz;  // 0 = off
 };
 
 class FakeHost : public DiskHost, private VirtualClock {
  public:
   FakeHost() {
     SetPcTicks(false);
-    ms = 12 * 3600 * 1000;
+    Ms = 12 * 3600 * 1000;
   }
 
   // The clock's time since midnight of day 1; the test may set it.
-  using VirtualClock::ms;
-  std::deque<uint8_t> keys;
-  bool shiftsHeld = false;
-  bool insert = false;
+  using VirtualClock::Ms;
+  std::deque<uint8_t> Keys;
+  bool ShiftsHeld = false;
+  bool Insert = false;
   // The date is the test's to set: it stays as it is when the clock runs through midnight.
-  Date date{2000, 1, 1};
-  std::vector<ToneEvent> tones;
-  int bells = 0;
-  PadTargets pads;
-  std::vector<PadContext> readContexts;
+  Date Today{2000, 1, 1};
+  std::vector<ToneEvent> Tones;
+  int Bells = 0;
+  PadTargets Pads;
+  std::vector<PadContext> ReadContexts;
 
   // Queues characters; an extended key is Extended(scan).
   void Type(const std::string& text) {
-    for (unsigned char c : text) keys.push_back(c);
+    for (unsigned char c : text) Keys.push_back(c);
   }
   void Extended(uint8_t scan) {
-    keys.push_back(0);
-    keys.push_back(scan);
+    Keys.push_back(0);
+    Keys.push_back(scan);
   }
 
   bool KeyWaiting() override {
-    if (keys.empty()) Tick();
-    return !keys.empty();
+    if (Keys.empty()) Tick();
+    return !Keys.empty();
   }
   uint8_t ReadKey() override {
-    if (keys.empty()) throw std::runtime_error("FakeHost: ReadKey with no key queued");
-    uint8_t k = keys.front();
-    keys.pop_front();
-    readContexts.push_back(pads.context);
+    if (Keys.empty()) throw std::runtime_error("FakeHost: ReadKey with no key queued");
+    uint8_t k = Keys.front();
+    Keys.pop_front();
+    ReadContexts.push_back(Pads.Context);
     return k;
   }
-  bool BothShiftsHeld() override { return shiftsHeld; }
-  bool InsertToggle() override { return insert; }
+  bool BothShiftsHeld() override { return ShiftsHeld; }
+  bool InsertToggle() override { return Insert; }
   TimeOfDay GetTimeOfDay() override {
     Tick();
     return TimeOfDayNow();
   }
-  Date GetDate() override { return date; }
-  void ToneOn(int hz) override { tones.push_back({ms, hz}); }
-  void ToneOff() override { tones.push_back({ms, 0}); }
-  void Bell() override { ++bells; }
+  Date GetDate() override { return Today; }
+  void ToneOn(int hz) override { Tones.push_back({Ms, hz}); }
+  void ToneOff() override { Tones.push_back({Ms, 0}); }
+  void Bell() override { ++Bells; }
   int64_t FreeMemory() override { return 123456; }
   void Shutdown() override {}
-  void SetPadTargets(const PadTargets& targets) override { pads = targets; }
+  void SetPadTargets(const PadTargets& targets) override { Pads = targets; }
 };
 
 class FakeHostScope {
  public:
-  FakeHostScope() { SetHost(&host); }
+  FakeHostScope() { SetHost(&Host); }
   ~FakeHostScope() { SetHost(nullptr); }
-  FakeHost host;
+  FakeHost Host;
 };

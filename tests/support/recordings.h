@@ -9,27 +9,27 @@
 #include "replay/recording.h"
 
 inline bool SameHeader(const RecordingHeader& a, const RecordingHeader& b) {
-  return a.build == b.build && a.commit == b.commit && a.host == b.host && a.tickMs == b.tickMs &&
-         a.vga == b.vga && a.seed == b.seed && a.arguments == b.arguments;
+  return a.Build == b.Build && a.Commit == b.Commit && a.Host == b.Host && a.TickMs == b.TickMs &&
+         a.Vga == b.Vga && a.Seed == b.Seed && a.Arguments == b.Arguments;
 }
 
 inline bool SameFailure(const std::optional<SaveFailure>& a, const std::optional<SaveFailure>& b) {
   if (!a || !b) return !a && !b;
-  return a->step == b->step && a->file == b->file && a->error == b->error &&
-         a->unnamed == b->unnamed;
+  return a->Step == b->Step && a->File == b->File && a->Error == b->Error &&
+         a->Unnamed == b->Unnamed;
 }
 
 // Every field, also those an entry of its kind does not use: the reader leaves them as they were.
 inline bool SameEntry(const RecordedEntry& a, const RecordedEntry& b) {
-  const HighScoreFileRead& r = a.read;
-  const HighScoreFileRead& q = b.read;
-  const SaveRecord& s = a.save;
-  const SaveRecord& t = b.save;
-  return a.kind == b.kind && a.value == b.value && a.text == b.text && a.endCall == b.endCall &&
-         r.state == q.state && r.bytes == q.bytes && r.cut == q.cut && r.error == q.error &&
-         r.directory == q.directory && r.mode == q.mode && s.path == t.path && s.size == t.size &&
-         s.hash == t.hash && s.mode == t.mode && s.keepOld == t.keepOld &&
-         SameFailure(s.failure, t.failure);
+  const HighScoreFileRead& r = a.Read;
+  const HighScoreFileRead& q = b.Read;
+  const SaveRecord& s = a.Save;
+  const SaveRecord& t = b.Save;
+  return a.Type == b.Type && a.Value == b.Value && a.Text == b.Text && a.EndCall == b.EndCall &&
+         r.State == q.State && r.Bytes == q.Bytes && r.Cut == q.Cut && r.Error == q.Error &&
+         r.Directory == q.Directory && r.Mode == q.Mode && s.Path == t.Path && s.Size == t.Size &&
+         s.Hash == t.Hash && s.Mode == t.Mode && s.KeepOld == t.KeepOld &&
+         SameFailure(s.Failure, t.Failure);
 }
 
 // The text a recorder writes for these entries: clocks as differences from the clock before.
@@ -38,11 +38,11 @@ inline std::string EntriesText(const std::vector<RecordedEntry>& entries) {
   int64_t clock = 0;
   for (const RecordedEntry& e : entries) {
     text += EntryText(e, clock);
-    if (e.kind == RecordedEntry::Kind::Clock) clock = e.value;
+    if (e.Type == RecordedEntry::Kind::Clock) clock = e.Value;
   }
   return text;
 }
 
 inline std::string RecordingText(const Recording& recording) {
-  return HeaderText(recording.header) + EntriesText(recording.entries);
+  return HeaderText(recording.Header) + EntriesText(recording.Entries);
 }

@@ -83,7 +83,7 @@ TEST_F(ConsoleTest, ControlCharactersActAsOnTheDosConsole) {
   FillRowsWithLetters();
   ConsoleGoTo(10, 5);
   ConsoleWrite("\a");
-  EXPECT_EQ(fake.host.bells, 1);
+  EXPECT_EQ(fake.Host.Bells, 1);
   EXPECT_EQ(TextChar(9, 4), 'e');
   EXPECT_EQ(ConsoleColumn(), 10);
   ConsoleWrite("AB\bC");  // backspace moves back without erasing
@@ -152,17 +152,17 @@ TEST_F(ConsoleTest, WindowConfinesWrapAndScroll) {
 }
 
 struct GoToCase {
-  int column, row;
-  bool taken;
+  int Column, row;
+  bool Taken;
 };
 
 void PrintTo(const GoToCase& g, std::ostream* os) {
-  *os << "{column " << g.column << ", row " << g.row << (g.taken ? ", taken}" : ", ignored}");
+  *os << "{column " << g.Column << ", row " << g.row << (g.Taken ? ", taken}" : ", ignored}");
 }
 
 std::string GoToName(const ::testing::TestParamInfo<GoToCase>& info) {
   const GoToCase& g = info.param;
-  return "Column" + NamePart(g.column) + "Row" + NamePart(g.row) + (g.taken ? "Taken" : "Ignored");
+  return "Column" + NamePart(g.Column) + "Row" + NamePart(g.row) + (g.Taken ? "Taken" : "Ignored");
 }
 
 class ConsoleGoToTest : public TextScreenTest, public ::testing::WithParamInterface<GoToCase> {};
@@ -171,9 +171,9 @@ TEST_P(ConsoleGoToTest, OnlyPositionsInsideTheWindowAreTaken) {
   const GoToCase& g = GetParam();
   ConsoleWindow(11, 6, 20, 8);
   ConsoleGoTo(2, 2);
-  ConsoleGoTo(g.column, g.row);
-  if (g.taken) {
-    EXPECT_EQ(ConsoleColumn(), g.column);
+  ConsoleGoTo(g.Column, g.row);
+  if (g.Taken) {
+    EXPECT_EQ(ConsoleColumn(), g.Column);
     EXPECT_EQ(ConsoleRow(), g.row);
   } else {
     EXPECT_EQ(ConsoleColumn(), 2);
@@ -189,16 +189,16 @@ INSTANTIATE_TEST_SUITE_P(Window, ConsoleGoToTest,
                          GoToName);
 
 struct WindowCase {
-  int x1, y1, x2, y2;
+  int X1, y1, x2, y2;
 };
 
 void PrintTo(const WindowCase& w, std::ostream* os) {
-  *os << "{from " << w.x1 << "," << w.y1 << " to " << w.x2 << "," << w.y2 << "}";
+  *os << "{from " << w.X1 << "," << w.y1 << " to " << w.x2 << "," << w.y2 << "}";
 }
 
 std::string WindowName(const ::testing::TestParamInfo<WindowCase>& info) {
   const WindowCase& w = info.param;
-  return "From" + NamePart(w.x1) + "_" + NamePart(w.y1) + "To" + NamePart(w.x2) + "_" +
+  return "From" + NamePart(w.X1) + "_" + NamePart(w.y1) + "To" + NamePart(w.x2) + "_" +
          NamePart(w.y2);
 }
 
@@ -209,7 +209,7 @@ TEST_P(ConsoleBadWindowTest, IsIgnored) {
   const WindowCase& w = GetParam();
   ConsoleWindow(3, 4, 30, 20);
   ConsoleGoTo(5, 6);
-  ConsoleWindow(w.x1, w.y1, w.x2, w.y2);
+  ConsoleWindow(w.X1, w.y1, w.x2, w.y2);
   ExpectCursorAt(6, 8);
   ConsoleGoTo(1, 1);
   ExpectCursorAt(2, 3);
@@ -306,7 +306,7 @@ namespace {
 TEST_F(ConsoleTest, GlyphWritingShowsControlBytesAndStillWraps) {
   ConsoleGoTo(78, 3);
   ConsoleWriteGlyphs(std::string("\a\n\r\b", 4));
-  EXPECT_EQ(fake.host.bells, 0);
+  EXPECT_EQ(fake.Host.Bells, 0);
   EXPECT_EQ(RowText(2, 77, 3), std::string("\a\n\r", 3));
   EXPECT_EQ(TextChar(0, 3), '\b');  // the fourth byte wrapped onto the next row
   EXPECT_EQ(ConsoleColumn(), 2);

@@ -33,8 +33,8 @@ class TextScreenTest : public ::testing::Test {
   }
 
   static void ExpectCursorAt(int column, int row) {
-    EXPECT_EQ(Video.cursorColumn, column);
-    EXPECT_EQ(Video.cursorRow, row);
+    EXPECT_EQ(Video.CursorColumn, column);
+    EXPECT_EQ(Video.CursorRow, row);
   }
 
   FakeHostScope fake;

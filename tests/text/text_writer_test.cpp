@@ -21,27 +21,27 @@ TEST_F(TextWriterTest, InitSetsStartValuesAndBrightBackgrounds) {
   SetTextColours(3, 4);
   SetWindow(5, 5, 10, 10);
   SetBlink(1);
-  EXPECT_TRUE(Video.blink);
+  EXPECT_TRUE(Video.Blink);
   InitTextWriter();
-  EXPECT_EQ(TextWriter.foreground, 7);
-  EXPECT_EQ(TextWriter.background, 0);
-  EXPECT_EQ(TextWriter.window.left, 0);
-  EXPECT_EQ(TextWriter.window.top, 0);
-  EXPECT_EQ(TextWriter.window.right, 79);
-  EXPECT_EQ(TextWriter.window.bottom, 24);
-  EXPECT_EQ(TextWriter.lastKey.character, 255);
-  EXPECT_EQ(TextWriter.lastKey.scanCode, 0);
-  EXPECT_FALSE(Video.blink);
+  EXPECT_EQ(TextWriter.Foreground, 7);
+  EXPECT_EQ(TextWriter.Background, 0);
+  EXPECT_EQ(TextWriter.Window.Left, 0);
+  EXPECT_EQ(TextWriter.Window.Top, 0);
+  EXPECT_EQ(TextWriter.Window.Right, 79);
+  EXPECT_EQ(TextWriter.Window.Bottom, 24);
+  EXPECT_EQ(TextWriter.LastKey.Character, 255);
+  EXPECT_EQ(TextWriter.LastKey.ScanCode, 0);
+  EXPECT_FALSE(Video.Blink);
   SetBlink(0);
-  EXPECT_FALSE(Video.blink);
+  EXPECT_FALSE(Video.Blink);
 }
 
 TEST_F(TextWriterTest, EmptyStringChangesNothing) {
   FillRowsWithLetters();
   GotoCell(12, 7);
-  const auto before = Video.text;
+  const auto before = Video.Text;
   WriteEscaped("");
-  EXPECT_EQ(Video.text, before);
+  EXPECT_EQ(Video.Text, before);
   ExpectCursorAt(12, 7);
 }
 
@@ -93,19 +93,19 @@ TEST_F(TextWriterTest, LineFeedOnTheBottomRowScrollsAndKeepsTheColumn) {
 
 TEST_F(TextWriterTest, LineFeedAboveTheBottomOnlyMovesDown) {
   FillRowsWithLetters();
-  const auto before = Video.text;
+  const auto before = Video.Text;
   GotoCell(33, 10);
   WriteEscaped("\n");
-  EXPECT_EQ(Video.text, before);
+  EXPECT_EQ(Video.Text, before);
   ExpectCursorAt(33, 11);
 }
 
 TEST_F(TextWriterTest, CarriageReturnGoesToTheLeftEdgeOfTheSameRow) {
   FillRowsWithLetters();
-  const auto before = Video.text;
+  const auto before = Video.Text;
   GotoCell(40, 9);
   WriteEscaped("\r");
-  EXPECT_EQ(Video.text, before);
+  EXPECT_EQ(Video.Text, before);
   ExpectCursorAt(0, 9);
   SetWindow(20, 5, 60, 15);
   GotoCell(30, 4);
@@ -122,11 +122,11 @@ TEST_F(TextWriterTest, ProgramLineEndsAreLineFeedThenReturn) {
 
 TEST_F(TextWriterTest, BellSoundsAndWritesNothing) {
   FillRowsWithLetters();
-  const auto before = Video.text;
+  const auto before = Video.Text;
   GotoCell(5, 5);
   WriteEscaped("\a");
-  EXPECT_EQ(fake.host.bells, 1);
-  EXPECT_EQ(Video.text, before);
+  EXPECT_EQ(fake.Host.Bells, 1);
+  EXPECT_EQ(Video.Text, before);
   ExpectCursorAt(5, 5);
 }
 
@@ -144,32 +144,32 @@ TEST_F(TextWriterTest, RepeatWritesTheCharacterCountTimes) {
 
 TEST_F(TextWriterTest, RepeatCountZeroWritesNothing) {
   FillRowsWithLetters();
-  const auto before = Video.text;
+  const auto before = Video.Text;
   GotoCell(10, 3);
   WriteEscaped(Bytes({'\\', 'w', '*', 0}));
-  EXPECT_EQ(Video.text, before);
+  EXPECT_EQ(Video.Text, before);
   ExpectCursorAt(10, 3);
 }
 
 TEST_F(TextWriterTest, RepeatedControlBytesActAsThemselves) {
   GotoCell(7, 2);
   WriteEscaped(Bytes({'\\', 'w', 10, 3, '\\', 'w', 7, 2, '\\', 'w', 13, 1, 'q'}));
-  EXPECT_EQ(fake.host.bells, 2);
+  EXPECT_EQ(fake.Host.Bells, 2);
   EXPECT_EQ(TextChar(0, 5), 'q');
   ExpectCursorAt(1, 5);
 }
 
 struct MoveCase {
-  const char* name;
-  int fromColumn, fromRow;
-  char command;
-  int count;
-  int toColumn, toRow;
+  const char* Name;
+  int FromColumn, fromRow;
+  char Command;
+  int Count;
+  int ToColumn, toRow;
 };
 
 void PrintTo(const MoveCase& m, std::ostream* os) {
-  *os << m.name << " {from " << m.fromColumn << "," << m.fromRow << ", \\" << m.command << " "
-      << m.count << ", to " << m.toColumn << "," << m.toRow << "}";
+  *os << m.Name << " {from " << m.FromColumn << "," << m.fromRow << ", \\" << m.Command << " "
+      << m.Count << ", to " << m.ToColumn << "," << m.toRow << "}";
 }
 
 class TextWriterMoveTest : public TextScreenTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -177,11 +177,11 @@ class TextWriterMoveTest : public TextScreenTest, public ::testing::WithParamInt
 TEST_P(TextWriterMoveTest, MovesWithoutWritingOrScrolling) {
   const MoveCase& m = GetParam();
   FillRowsWithLetters();
-  const auto before = Video.text;
-  GotoCell(m.fromColumn, m.fromRow);
-  WriteEscaped(Bytes({'\\', m.command, m.count}));
-  EXPECT_EQ(Video.text, before);
-  ExpectCursorAt(m.toColumn, m.toRow);
+  const auto before = Video.Text;
+  GotoCell(m.FromColumn, m.fromRow);
+  WriteEscaped(Bytes({'\\', m.Command, m.Count}));
+  EXPECT_EQ(Video.Text, before);
+  ExpectCursorAt(m.ToColumn, m.toRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,13 +216,13 @@ TEST_F(TextWriterTest, MovesAreLimitedToTheWindow) {
 }
 
 struct EscapeTextCase {
-  const char* name;
-  std::string coded;
-  std::string written;  // on row 0 from column 0
+  const char* Name;
+  std::string Coded;
+  std::string Written;  // on row 0 from column 0
 };
 
 void PrintTo(const EscapeTextCase& e, std::ostream* os) {
-  *os << e.name << " {coded " << Quoted(e.coded) << ", written " << Quoted(e.written) << "}";
+  *os << e.Name << " {coded " << Quoted(e.Coded) << ", written " << Quoted(e.Written) << "}";
 }
 
 class TextWriterEscapeTextTest : public TextScreenTest,
@@ -230,9 +230,9 @@ class TextWriterEscapeTextTest : public TextScreenTest,
 
 TEST_P(TextWriterEscapeTextTest, WritesExactlyTheText) {
   const EscapeTextCase& e = GetParam();
-  WriteEscaped(e.coded);
-  EXPECT_EQ(RowText(0, 0, static_cast<int>(e.written.size()) + 1), e.written + " ");
-  ExpectCursorAt(static_cast<int>(e.written.size()), 0);
+  WriteEscaped(e.Coded);
+  EXPECT_EQ(RowText(0, 0, static_cast<int>(e.Written.size()) + 1), e.Written + " ");
+  ExpectCursorAt(static_cast<int>(e.Written.size()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -252,15 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A string that stops inside an escape. The bytes that would complete the escape follow the
 // string in memory, so reading past its end would show on the screen or in the colours.
 struct CutEscapeCase {
-  const char* name;
-  std::string coded;
-  std::string afterEnd;
-  std::string written;
+  const char* Name;
+  std::string Coded;
+  std::string AfterEnd;
+  std::string Written;
 };
 
 void PrintTo(const CutEscapeCase& e, std::ostream* os) {
-  *os << e.name << " {coded " << Quoted(e.coded) << ", after the end " << Quoted(e.afterEnd)
-      << ", written " << Quoted(e.written) << "}";
+  *os << e.Name << " {coded " << Quoted(e.Coded) << ", after the end " << Quoted(e.AfterEnd)
+      << ", written " << Quoted(e.Written) << "}";
 }
 
 class TextWriterCutEscapeTest : public TextScreenTest,
@@ -268,20 +268,20 @@ class TextWriterCutEscapeTest : public TextScreenTest,
 
 TEST_P(TextWriterCutEscapeTest, StopsAtTheStringEnd) {
   const CutEscapeCase& e = GetParam();
-  const std::string memory = e.coded + e.afterEnd;
-  WriteEscaped(std::string_view(memory.data(), e.coded.size()));
-  EXPECT_EQ(RowText(0, 0, 10), e.written + std::string(10 - e.written.size(), ' '));
-  EXPECT_EQ(TextWriter.foreground, 7);
-  EXPECT_EQ(TextWriter.background, 0);
-  ExpectCursorAt(static_cast<int>(e.written.size()), 0);
+  const std::string memory = e.Coded + e.AfterEnd;
+  WriteEscaped(std::string_view(memory.data(), e.Coded.size()));
+  EXPECT_EQ(RowText(0, 0, 10), e.Written + std::string(10 - e.Written.size(), ' '));
+  EXPECT_EQ(TextWriter.Foreground, 7);
+  EXPECT_EQ(TextWriter.Background, 0);
+  ExpectCursorAt(static_cast<int>(e.Written.size()), 0);
 
   // The same string in a block of exactly its size, for the address sanitizer to watch.
   SetUp();
-  const auto exact = std::make_unique<char[]>(e.coded.size());
-  std::memcpy(exact.get(), e.coded.data(), e.coded.size());
-  WriteEscaped(std::string_view(exact.get(), e.coded.size()));
-  EXPECT_EQ(RowText(0, 0, 10), e.written + std::string(10 - e.written.size(), ' '));
-  ExpectCursorAt(static_cast<int>(e.written.size()), 0);
+  const auto exact = std::make_unique<char[]>(e.Coded.size());
+  std::memcpy(exact.get(), e.Coded.data(), e.Coded.size());
+  WriteEscaped(std::string_view(exact.get(), e.Coded.size()));
+  EXPECT_EQ(RowText(0, 0, 10), e.Written + std::string(10 - e.Written.size(), ' '));
+  ExpectCursorAt(static_cast<int>(e.Written.size()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,21 +303,21 @@ TEST_F(TextWriterTest, ColourEscapeLastsIntoLaterStrings) {
   WriteEscaped("CD");
   EXPECT_EQ(RowText(0, 0, 4), "ABCD");
   for (int c = 0; c < 4; ++c) EXPECT_EQ(TextAttr(c, 0), 0x09);
-  EXPECT_EQ(TextWriter.foreground, 9);
+  EXPECT_EQ(TextWriter.Foreground, 9);
 }
 
 struct ColourCase {
-  int foreground, background;
-  uint8_t attribute;
+  int Foreground, background;
+  uint8_t Attribute;
 };
 
 void PrintTo(const ColourCase& c, std::ostream* os) {
-  *os << "{foreground " << c.foreground << ", background " << c.background << ", attribute "
-      << int{c.attribute} << "}";
+  *os << "{foreground " << c.Foreground << ", background " << c.background << ", attribute "
+      << int{c.Attribute} << "}";
 }
 
 std::string ColourName(const ::testing::TestParamInfo<ColourCase>& info) {
-  return "Foreground" + NamePart(info.param.foreground) + "Background" +
+  return "Foreground" + NamePart(info.param.Foreground) + "Background" +
          NamePart(info.param.background);
 }
 
@@ -326,13 +326,13 @@ class TextWriterColourTest : public TextScreenTest,
 
 TEST_P(TextWriterColourTest, AttributeKeepsTheLowFourBitsOfEachColour) {
   const ColourCase& c = GetParam();
-  WriteEscaped(Bytes({'\\', 'v', c.foreground, '\\', 'h', c.background, 'X', '\\', 'w', ' ', 1}));
-  EXPECT_EQ(TextAttr(0, 0), c.attribute);
-  EXPECT_EQ(TextAttr(1, 0), c.attribute);
+  WriteEscaped(Bytes({'\\', 'v', c.Foreground, '\\', 'h', c.background, 'X', '\\', 'w', ' ', 1}));
+  EXPECT_EQ(TextAttr(0, 0), c.Attribute);
+  EXPECT_EQ(TextAttr(1, 0), c.Attribute);
   // Scrolling blanks in the same colours.
   GotoCell(0, 24);
   WriteEscaped("\n");
-  EXPECT_EQ(TextAttr(40, 24), c.attribute);
+  EXPECT_EQ(TextAttr(40, 24), c.Attribute);
 }
 
 INSTANTIATE_TEST_SUITE_P(Escapes, TextWriterColourTest,
@@ -368,18 +368,18 @@ TEST_F(TextWriterTest, GotoCellIsWindowRelativeAndLimited) {
 }
 
 struct WindowCase {
-  int x1, y1, x2, y2;
-  int left, top, right, bottom;
+  int X1, y1, x2, y2;
+  int Left, top, right, bottom;
 };
 
 void PrintTo(const WindowCase& w, std::ostream* os) {
-  *os << "{from " << w.x1 << "," << w.y1 << " to " << w.x2 << "," << w.y2 << ", window " << w.left
+  *os << "{from " << w.X1 << "," << w.y1 << " to " << w.x2 << "," << w.y2 << ", window " << w.Left
       << "," << w.top << " to " << w.right << "," << w.bottom << "}";
 }
 
 std::string WindowName(const ::testing::TestParamInfo<WindowCase>& info) {
   const WindowCase& w = info.param;
-  return "From" + NamePart(w.x1) + "_" + NamePart(w.y1) + "To" + NamePart(w.x2) + "_" +
+  return "From" + NamePart(w.X1) + "_" + NamePart(w.y1) + "To" + NamePart(w.x2) + "_" +
          NamePart(w.y2);
 }
 
@@ -389,13 +389,13 @@ class TextWriterWindowTest : public TextScreenTest,
 TEST_P(TextWriterWindowTest, EdgesAreClampedAndOrdered) {
   const WindowCase& w = GetParam();
   GotoCell(50, 20);
-  SetWindow(static_cast<uint8_t>(w.x1), static_cast<uint8_t>(w.y1), static_cast<uint8_t>(w.x2),
+  SetWindow(static_cast<uint8_t>(w.X1), static_cast<uint8_t>(w.y1), static_cast<uint8_t>(w.x2),
             static_cast<uint8_t>(w.y2));
-  EXPECT_EQ(TextWriter.window.left, w.left);
-  EXPECT_EQ(TextWriter.window.top, w.top);
-  EXPECT_EQ(TextWriter.window.right, w.right);
-  EXPECT_EQ(TextWriter.window.bottom, w.bottom);
-  ExpectCursorAt(w.left, w.top);
+  EXPECT_EQ(TextWriter.Window.Left, w.Left);
+  EXPECT_EQ(TextWriter.Window.Top, w.top);
+  EXPECT_EQ(TextWriter.Window.Right, w.right);
+  EXPECT_EQ(TextWriter.Window.Bottom, w.bottom);
+  ExpectCursorAt(w.Left, w.top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, TextWriterWindowTest,
@@ -457,47 +457,47 @@ TEST_F(TextWriterTest, ScrollWindowMovesOnlyTheWindow) {
 }
 
 TEST_F(TextWriterTest, ReadKeyRecordTellsOrdinaryFromExtendedKeys) {
-  fake.host.Type("a");
-  fake.host.Extended(72);
-  fake.host.Type("\x1b");
+  fake.Host.Type("a");
+  fake.Host.Extended(72);
+  fake.Host.Type("\x1b");
   ReadKeyRecord();
-  EXPECT_EQ(TextWriter.lastKey.kind, 1);
-  EXPECT_EQ(TextWriter.lastKey.character, 'a');
-  EXPECT_EQ(TextWriter.lastKey.scanCode, 0);
-  EXPECT_EQ(TextWriter.lastKey.keyWord, 'a');
+  EXPECT_EQ(TextWriter.LastKey.Kind, 1);
+  EXPECT_EQ(TextWriter.LastKey.Character, 'a');
+  EXPECT_EQ(TextWriter.LastKey.ScanCode, 0);
+  EXPECT_EQ(TextWriter.LastKey.KeyWord, 'a');
   ReadKeyRecord();
-  EXPECT_EQ(TextWriter.lastKey.kind, 2);
-  EXPECT_EQ(TextWriter.lastKey.character, 0);
-  EXPECT_EQ(TextWriter.lastKey.scanCode, 72);
-  EXPECT_EQ(TextWriter.lastKey.keyWord, 72 << 8);
+  EXPECT_EQ(TextWriter.LastKey.Kind, 2);
+  EXPECT_EQ(TextWriter.LastKey.Character, 0);
+  EXPECT_EQ(TextWriter.LastKey.ScanCode, 72);
+  EXPECT_EQ(TextWriter.LastKey.KeyWord, 72 << 8);
   ReadKeyRecord();
-  EXPECT_EQ(TextWriter.lastKey.kind, 1);
-  EXPECT_EQ(TextWriter.lastKey.character, 27);
-  EXPECT_EQ(TextWriter.lastKey.scanCode, 0);
-  EXPECT_TRUE(fake.host.keys.empty());
+  EXPECT_EQ(TextWriter.LastKey.Kind, 1);
+  EXPECT_EQ(TextWriter.LastKey.Character, 27);
+  EXPECT_EQ(TextWriter.LastKey.ScanCode, 0);
+  EXPECT_TRUE(fake.Host.Keys.empty());
 }
 
 struct CursorCase {
-  int lines, cellHeight;
-  int start, end;
+  int Lines, cellHeight;
+  int Start, end;
 };
 
 void PrintTo(const CursorCase& c, std::ostream* os) {
-  *os << "{" << c.lines << " lines in a cell of " << c.cellHeight << ", scan lines " << c.start
+  *os << "{" << c.Lines << " lines in a cell of " << c.cellHeight << ", scan lines " << c.Start
       << " to " << c.end << "}";
 }
 
 std::string CursorName(const ::testing::TestParamInfo<CursorCase>& info) {
-  return "Lines" + NamePart(info.param.lines) + "InCell" + NamePart(info.param.cellHeight);
+  return "Lines" + NamePart(info.param.Lines) + "InCell" + NamePart(info.param.cellHeight);
 }
 
 class CursorHeightTest : public TextScreenTest, public ::testing::WithParamInterface<CursorCase> {};
 
 TEST_P(CursorHeightTest, CursorTakesTheLowestScanLines) {
   const CursorCase& c = GetParam();
-  SetCursorHeightForCell(static_cast<uint8_t>(c.lines), c.cellHeight);
-  EXPECT_EQ(Video.cursorStart, c.start);
-  EXPECT_EQ(Video.cursorEnd, c.end);
+  SetCursorHeightForCell(static_cast<uint8_t>(c.Lines), c.cellHeight);
+  EXPECT_EQ(Video.CursorStart, c.Start);
+  EXPECT_EQ(Video.CursorEnd, c.end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CursorHeightTest,
@@ -511,15 +511,15 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CursorHeightTest,
 
 TEST_F(TextWriterTest, CursorShapesOfTheTextScreen) {
   SetCursorHeight(2);
-  EXPECT_EQ(Video.cursorStart, TextCellHeight - 2);
-  EXPECT_EQ(Video.cursorEnd, TextCellHeight - 1);
+  EXPECT_EQ(Video.CursorStart, TextCellHeight - 2);
+  EXPECT_EQ(Video.CursorEnd, TextCellHeight - 1);
   HideCursor();
-  EXPECT_EQ(Video.cursorStart, 32);
-  EXPECT_EQ(Video.cursorEnd, 7);
+  EXPECT_EQ(Video.CursorStart, 32);
+  EXPECT_EQ(Video.CursorEnd, 7);
   SetCursorHeight(5);
-  EXPECT_EQ(Video.cursorStart, TextCellHeight - 5);
+  EXPECT_EQ(Video.CursorStart, TextCellHeight - 5);
   SetCursorHeight(0);
-  EXPECT_EQ(Video.cursorStart, 32);
+  EXPECT_EQ(Video.CursorStart, 32);
 }
 
 }  // namespace

@@ -49,6 +49,6 @@ DataDirectory ResolveDataDirectory(const std::function<const char*(const char*)>
 
 DataDirectory MakeDataDirectory(const std::function<const char*(const char*)>& lookup) {
   DataDirectory dir = ResolveDataDirectory(lookup);
-  if (dir.error.empty()) dir.error = MakeDirectories(dir.path);
+  if (dir.Error.empty()) dir.Error = MakeDirectories(dir.Path);
   return dir;
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 struct DataDirectory {
-  std::string path;
-  std::string error;  // one line naming what failed; empty when all is well
+  std::string Path;
+  std::string Error;  // one line naming what failed; empty when all is well
 };
 
 // $XDG_DATA_HOME/duvo, or $HOME/.local/share/duvo where XDG_DATA_HOME is unset, empty or

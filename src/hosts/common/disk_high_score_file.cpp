@@ -35,25 +35,25 @@ std::string DirectoryOf(const std::string& path) {
 
 HighScoreFileRead Unopened(int error, std::optional<mode_t> mode) {
   HighScoreFileRead read;
-  read.state = error == ENOENT ? HighScoreFileState::Missing : HighScoreFileState::Unreadable;
-  read.error = error == ENOENT ? 0 : error;
-  read.mode = mode;
+  read.State = error == ENOENT ? HighScoreFileState::Missing : HighScoreFileState::Unreadable;
+  read.Error = error == ENOENT ? 0 : error;
+  read.Mode = mode;
   return read;
 }
 
 // Reads at most one byte beyond the limit, which tells that the file goes on.
 bool ReadLimited(int fd, HighScoreFileRead& read) {
   char buffer[8192];
-  while (read.bytes.size() <= MaxHighScoreFileBytes) {
-    const size_t wanted = std::min(sizeof buffer, MaxHighScoreFileBytes + 1 - read.bytes.size());
+  while (read.Bytes.size() <= MaxHighScoreFileBytes) {
+    const size_t wanted = std::min(sizeof buffer, MaxHighScoreFileBytes + 1 - read.Bytes.size());
     const ssize_t n = ::read(fd, buffer, wanted);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
-    read.bytes.append(buffer, static_cast<size_t>(n));
+    read.Bytes.append(buffer, static_cast<size_t>(n));
   }
-  read.cut = read.bytes.size() > MaxHighScoreFileBytes;
-  if (read.cut) read.bytes.resize(MaxHighScoreFileBytes);
+  read.Cut = read.Bytes.size() > MaxHighScoreFileBytes;
+  if (read.Cut) read.Bytes.resize(MaxHighScoreFileBytes);
   return true;
 }
 
@@ -208,7 +208,7 @@ bool UnnamedFilesUnsupported(int error) {
 
 std::optional<SaveFailure> WriteNewFile(NewFile& file, const Replacement& r) {
   if (file.CreateUnnamed()) {
-    if (auto failed = file.Fill(r.bytes, r.mode)) return failed;
+    if (auto failed = file.Fill(r.Bytes, r.Mode)) return failed;
     if (file.GiveName()) return std::nullopt;
     if (errno != ENOENT) return file.Failed(SaveStep::Naming);
     file.Discard();  // no way to name it (no /proc): the named way from the start
@@ -216,7 +216,7 @@ std::optional<SaveFailure> WriteNewFile(NewFile& file, const Replacement& r) {
     return file.Failed(SaveStep::Creating);
   }
   if (!file.CreateNamed()) return file.Failed(SaveStep::Creating);
-  return file.Fill(r.bytes, r.mode);
+  return file.Fill(r.Bytes, r.Mode);
 }
 
 }  // namespace
@@ -238,29 +238,29 @@ HighScoreFileRead DiskReadHighScoreFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Unopened(errno, std::nullopt);
   HighScoreFileRead read;
-  read.mode = st.st_mode & PermissionBits;
+  read.Mode = st.st_mode & PermissionBits;
   // Never opened for reading, which could wait for ever on a FIFO or never end on a device.
   if (!S_ISREG(st.st_mode)) {
-    read.state = HighScoreFileState::NotRegular;
-    read.directory = S_ISDIR(st.st_mode);
+    read.State = HighScoreFileState::NotRegular;
+    read.Directory = S_ISDIR(st.st_mode);
     return read;
   }
   // Without waiting even if a FIFO took the file's place since the look above.
   const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Unopened(errno, read.mode);
+  if (fd < 0) return Unopened(errno, read.Mode);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = errno;
     ::close(fd);
-    if (S_ISREG(st.st_mode)) return Unopened(error, read.mode);
-    read.state = HighScoreFileState::NotRegular;
-    read.directory = S_ISDIR(st.st_mode);
+    if (S_ISREG(st.st_mode)) return Unopened(error, read.Mode);
+    read.State = HighScoreFileState::NotRegular;
+    read.Directory = S_ISDIR(st.st_mode);
     return read;
   }
   const bool whole = ReadLimited(fd, read);
   const int error = errno;
   ::close(fd);
-  if (!whole) return Unopened(error, read.mode);
-  read.state = HighScoreFileState::Read;
+  if (!whole) return Unopened(error, read.Mode);
+  read.State = HighScoreFileState::Read;
   return read;
 }
 
@@ -309,18 +309,18 @@ std::unique_ptr<HighScoreFileLock> DiskLockHighScoreFile(const std::string& path
 }
 
 std::optional<SaveFailure> DiskReplaceHighScoreFile(const Replacement& r) {
-  NewFile file(r.path);
+  NewFile file(r.Path);
   if (auto failed = WriteNewFile(file, r)) return failed;
   if (!file.Close()) return file.Failed(SaveStep::Closing);
   bool movedAside = false;
-  if (r.keepOld)
-    if (auto failed = KeepOld(r.path, movedAside)) return failed;
-  if (std::rename(file.Name().c_str(), r.path.c_str()) != 0) {
+  if (r.KeepOld)
+    if (auto failed = KeepOld(r.Path, movedAside)) return failed;
+  if (std::rename(file.Name().c_str(), r.Path.c_str()) != 0) {
     const int error = errno;
-    if (movedAside) std::rename((r.path + ".bak").c_str(), r.path.c_str());
-    return SaveFailure{SaveStep::Renaming, file.Name() + " -> " + r.path, error};
+    if (movedAside) std::rename((r.Path + ".bak").c_str(), r.Path.c_str());
+    return SaveFailure{SaveStep::Renaming, file.Name() + " -> " + r.Path, error};
   }
   file.Keep();
-  FlushDirectory(DirectoryOf(r.path));
+  FlushDirectory(DirectoryOf(r.Path));
   return std::nullopt;
 }

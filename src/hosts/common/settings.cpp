@@ -32,15 +32,15 @@ bool ParseStartTime(std::string_view s, long long firstYear, long long lastYear,
     return false;
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (d > DaysInMonth[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
-  t.date = {static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d)};
-  t.time = {static_cast<int>(h), static_cast<int>(mi), static_cast<int>(se), 0};
+  t.Day = {static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d)};
+  t.Time = {static_cast<int>(h), static_cast<int>(mi), static_cast<int>(se), 0};
   return true;
 }
 
 bool ParseChoice(const SettingRow& row, std::string_view text, SettingValue& value) {
-  for (std::size_t i = 0; i < row.words.size() && row.words[i].word != nullptr; ++i) {
-    if (text == row.words[i].word) {
-      value.number = static_cast<long long>(i);
+  for (std::size_t i = 0; i < row.Words.size() && row.Words[i].Word != nullptr; ++i) {
+    if (text == row.Words[i].Word) {
+      value.Number = static_cast<long long>(i);
       return true;
     }
   }
@@ -48,16 +48,16 @@ bool ParseChoice(const SettingRow& row, std::string_view text, SettingValue& val
 }
 
 bool Parse(const SettingRow& row, std::string_view text, SettingValue& value) {
-  value.text = text;
-  switch (row.kind) {
+  value.Text = text;
+  switch (row.Kind) {
     case SettingKind::Choice:
       return ParseChoice(row, text, value);
     case SettingKind::Flag:
-      return ParseInt(text, 0, 1, value.number);
+      return ParseInt(text, 0, 1, value.Number);
     case SettingKind::Number:
-      return ParseInt(text, row.low, row.high, value.number);
+      return ParseInt(text, row.Low, row.High, value.Number);
     case SettingKind::Time:
-      return ParseStartTime(text, row.low, row.high, value);
+      return ParseStartTime(text, row.Low, row.High, value);
     case SettingKind::Path:
       return !text.empty();
   }
@@ -67,28 +67,28 @@ bool Parse(const SettingRow& row, std::string_view text, SettingValue& value) {
 // "sdl or headless", "1 (a VGA) or 0 (an EGA)".
 std::string WordList(const SettingRow& row) {
   std::string list;
-  for (std::size_t i = 0; i < row.words.size() && row.words[i].word != nullptr; ++i) {
-    const bool last = i + 1 == row.words.size() || row.words[i + 1].word == nullptr;
+  for (std::size_t i = 0; i < row.Words.size() && row.Words[i].Word != nullptr; ++i) {
+    const bool last = i + 1 == row.Words.size() || row.Words[i + 1].Word == nullptr;
     if (i > 0) list += last ? " or " : ", ";
-    list += row.words[i].word;
-    if (row.words[i].gloss != nullptr) list += std::string(" (") + row.words[i].gloss + ")";
+    list += row.Words[i].Word;
+    if (row.Words[i].Gloss != nullptr) list += std::string(" (") + row.Words[i].Gloss + ")";
   }
   return list;
 }
 
 // What the error line says is accepted.
 std::string Accepted(const SettingRow& row) {
-  const std::string range = "from " + std::to_string(row.low) + " to " + std::to_string(row.high);
-  switch (row.kind) {
+  const std::string range = "from " + std::to_string(row.Low) + " to " + std::to_string(row.High);
+  switch (row.Kind) {
     case SettingKind::Choice:
     case SettingKind::Flag:
       return WordList(row);
     case SettingKind::Number:
       return "a whole number " + range;
     case SettingKind::Time:
-      return std::string(row.what) + " " + row.placeholder + " " + range;
+      return std::string(row.What) + " " + row.Placeholder + " " + range;
     case SettingKind::Path:
-      return std::string("the path of ") + row.what;
+      return std::string("the path of ") + row.What;
   }
   return {};
 }
@@ -99,22 +99,22 @@ SettingsResult ReadSettings(const std::function<const char*(const char*)>& looku
   SettingsResult result;
   // The first bad setting is the one reported.
   auto refuse = [&result](const SettingRow& row, const char* value, const std::string& accepted) {
-    if (result.error.empty())
-      result.error =
-          std::string("bad setting ") + row.name + "=\"" + value + "\": accepted " + accepted;
+    if (result.Error.empty())
+      result.Error =
+          std::string("bad setting ") + row.Name + "=\"" + value + "\": accepted " + accepted;
   };
   for (const SettingRow& row : SettingsTable) {
-    const char* text = lookup(row.name);
+    const char* text = lookup(row.Name);
     if (text == nullptr) continue;
     SettingValue value;
     if (!Parse(row, text, value)) {
       refuse(row, text, Accepted(row));
       continue;
     }
-    row.store(result.settings, value);
-    const char* other = row.notWith != nullptr ? lookup(row.notWith) : nullptr;
+    row.store(result.Values, value);
+    const char* other = row.NotWith != nullptr ? lookup(row.NotWith) : nullptr;
     if (other != nullptr && *other != '\0')
-      refuse(row, text, std::string("only without ") + row.notWith);
+      refuse(row, text, std::string("only without ") + row.NotWith);
   }
   return result;
 }

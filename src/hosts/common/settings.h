@@ -14,29 +14,29 @@ enum class HostKind { Sdl, Headless };
 enum class RenderPath { Auto, Software, Accelerated };
 
 struct Settings {
-  HostKind host = HostKind::Sdl;
-  int scale = 0;  // window size as a multiple of 640 x 480; 0 chooses from the display
-  bool fullscreen = false;
-  int volume = 50;
-  bool vga = true;
-  bool fineClock = false;
-  std::optional<uint32_t> seed;
-  RenderPath render = RenderPath::Auto;
+  HostKind Host = HostKind::Sdl;
+  int Scale = 0;  // window size as a multiple of 640 x 480; 0 chooses from the display
+  bool Fullscreen = false;
+  int Volume = 50;
+  bool Vga = true;
+  bool FineClock = false;
+  std::optional<uint32_t> Seed;
+  RenderPath Render = RenderPath::Auto;
   // DUVO_DIR=xdg: the files in the user's data directory instead of the current one.
-  bool userDataDir = false;
-  std::string script;  // headless: the input script
-  std::string dumpDir;
-  std::string wavFile;
-  std::string recordFile;  // record the run into this file
-  std::string replayFile;  // answer the game from this recording
+  bool UserDataDir = false;
+  std::string Script;  // headless: the input script
+  std::string DumpDir;
+  std::string WavFile;
+  std::string RecordFile;  // record the run into this file
+  std::string ReplayFile;  // answer the game from this recording
   // Headless: where the virtual clock starts (DUVO_TIME), in the PC clock's own terms.
-  Date startDate;
-  TimeOfDay startTime{12, 0, 0, 0};
+  Date StartDate;
+  TimeOfDay StartTime{12, 0, 0, 0};
 };
 
 struct SettingsResult {
-  Settings settings;
-  std::string error;  // one line naming the setting and its accepted values; empty when all is well
+  Settings Values;
+  std::string Error;  // one line naming the setting and its accepted values; empty when all is well
 };
 
 // lookup returns the value of an environment variable or nullptr.

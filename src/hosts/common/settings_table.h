@@ -18,30 +18,30 @@ enum class SettingKind {
 };
 
 struct SettingWord {
-  const char* word = nullptr;
-  const char* gloss = nullptr;  // what the word stands for, said in the error line; may be null
+  const char* Word = nullptr;
+  const char* Gloss = nullptr;  // what the word stands for, said in the error line; may be null
 };
 
 // What the reader made of a value, for the row's store.
 struct SettingValue {
-  long long number = 0;  // Choice: the word's place in the row; Flag and Number: the number
-  std::string_view text;
-  Date date;
-  TimeOfDay time;
+  long long Number = 0;  // Choice: the word's place in the row; Flag and Number: the number
+  std::string_view Text;
+  Date Day;
+  TimeOfDay Time;
 };
 
 struct SettingRow {
-  const char* name = nullptr;
-  SettingKind kind = SettingKind::Path;
-  std::array<SettingWord, 3> words{};  // Choice and Flag, in the order the documents list them
-  long long low = 0;                   // Number, and the first year of a Time
-  long long high = 0;
-  const char* what = nullptr;          // Path and Time: what the value is ("a file to write")
-  const char* placeholder = nullptr;   // Path and Time: the manual page's name for the value
-  const char* defaultValue = nullptr;  // the value that gives the default, if one does
-  const char* defaultProse = nullptr;  // otherwise README's words for the default
-  const char* meaning = nullptr;       // README's words, Markdown
-  const char* notWith = nullptr;       // a setting this one refuses to be given with
+  const char* Name = nullptr;
+  SettingKind Kind = SettingKind::Path;
+  std::array<SettingWord, 3> Words{};  // Choice and Flag, in the order the documents list them
+  long long Low = 0;                   // Number, and the first year of a Time
+  long long High = 0;
+  const char* What = nullptr;          // Path and Time: what the value is ("a file to write")
+  const char* Placeholder = nullptr;   // Path and Time: the manual page's name for the value
+  const char* DefaultValue = nullptr;  // the value that gives the default, if one does
+  const char* DefaultProse = nullptr;  // otherwise README's words for the default
+  const char* Meaning = nullptr;       // README's words, Markdown
+  const char* NotWith = nullptr;       // a setting this one refuses to be given with
   void (*store)(Settings&, const SettingValue&) = nullptr;
 };
 

@@ -31,18 +31,18 @@ constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reprod
 class HeadlessHost : public DiskHost, private ReplayStage {
   enum class ScriptTurn { KeyPoll, ClockRead };
   struct TypedKey {
-    PcKey key;
-    bool insertKey;  // the Ins key, which also flips the Insert toggle
+    PcKey Key;
+    bool InsertKey;  // the Ins key, which also flips the Insert toggle
   };
 
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
-      : script_(std::move(script)), dumpDir_(settings.dumpDir), wave_(SampleRate, 8000) {
-    const TimeOfDay& t = settings.startTime;
-    clock_.Start(settings.startDate, ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000});
-    clock_.SetPcTicks(!settings.fineClock);
-    if (!settings.wavFile.empty()) {
-      wavPath_ = settings.wavFile;
+      : script_(std::move(script)), dumpDir_(settings.DumpDir), wave_(SampleRate, 8000) {
+    const TimeOfDay& t = settings.StartTime;
+    clock_.Start(settings.StartDate, ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000});
+    clock_.SetPcTicks(!settings.FineClock);
+    if (!settings.WavFile.empty()) {
+      wavPath_ = settings.WavFile;
       if (!wav_.Open(wavPath_, SampleRate))
         OutputFailed("cannot write " + wavPath_ + ": " + std::strerror(errno));
     }
@@ -90,12 +90,12 @@ class HeadlessHost : public DiskHost, private ReplayStage {
 
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
-    RenderUntil(clock_.ms);
+    RenderUntil(clock_.Ms);
     if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
   }
 
  private:
-  int64_t RunMs() override { return clock_.ms; }
+  int64_t RunMs() override { return clock_.Ms; }
   int TickMs() const override { return VirtualClock::QuantumMs; }
   void BeginReplay() override { replaying_ = true; }
 
@@ -103,7 +103,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   // only now and then, moves on between by the ticks of this host's own calls.
   void Reached(Call call, bool keyFound, int64_t runMs) override {
     const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
-    clock_.ms = std::max(clock_.ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
+    clock_.Ms = std::max(clock_.Ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
     if (call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
     if (call == Call::Clock) RunScript(ScriptTurn::ClockRead);
   }
@@ -118,14 +118,14 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   }
 
   void ReplayOver(int64_t runMs) override {
-    clock_.ms = std::max(clock_.ms, runMs);
+    clock_.Ms = std::max(clock_.Ms, runMs);
     Dump("final");
   }
 
   void Speaker(int hz) {
     if (!wav_.IsOpen()) return;
-    RenderUntil(clock_.ms);
-    wave_.Change(clock_.ms * 1000000, hz);
+    RenderUntil(clock_.Ms);
+    wave_.Change(clock_.Ms * 1000000, hz);
   }
 
   // Renders the speaker up to the present, so that memory stays small on long runs.
@@ -143,7 +143,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   void Dump(const std::string& name) {
     if (dumpDir_.empty()) return;
     const std::string error =
-        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(clock_.ms & 0xFFFFFFFF));
+        WriteScreenDump(dumpDir_, name, static_cast<uint32_t>(clock_.Ms & 0xFFFFFFFF));
     if (!error.empty()) OutputFailed(error);
   }
 
@@ -165,29 +165,29 @@ class HeadlessHost : public DiskHost, private ReplayStage {
       inputPending_ = false;
     }
     const ScriptCommand* next = NextCommand();
-    if (!next || next->kind == ScriptCommand::Kind::Wait) return;
+    if (!next || next->Type == ScriptCommand::Kind::Wait) return;
     const ScriptCommand cmd = std::move(*next_);
     next_.reset();
-    if (replaying_ && cmd.kind != ScriptCommand::Kind::Dump) {
+    if (replaying_ && cmd.Type != ScriptCommand::Kind::Dump) {
       std::fprintf(stderr,
                    "duvo: script line %d: a replay takes its keys from the recording; its script "
                    "may only wait and dump\n",
-                   cmd.lineNumber);
+                   cmd.LineNumber);
       EndProgram(ExitStatus::BadInput);
     }
-    switch (cmd.kind) {
+    switch (cmd.Type) {
       case ScriptCommand::Kind::Keys:
-        for (const PcKey& key : KeyStrokesOf(cmd.keys)) typed_.push_back({key, cmd.insertPress});
+        for (const PcKey& key : KeyStrokesOf(cmd.Keys)) typed_.push_back({key, cmd.InsertPress});
         FeedKeyboard();
         inputPending_ = true;
         break;
       case ScriptCommand::Kind::Shift:
-        leftShift_ = cmd.leftShift;
-        rightShift_ = cmd.rightShift;
+        leftShift_ = cmd.LeftShift;
+        rightShift_ = cmd.RightShift;
         inputPending_ = true;
         break;
       case ScriptCommand::Kind::Dump:
-        Dump(cmd.name);
+        Dump(cmd.Name);
         break;
       case ScriptCommand::Kind::Quit:
         EndProgram(ExitStatus::ScriptEnded);
@@ -200,12 +200,12 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   // holds the script. Its time runs even while input holds the script as well.
   bool WaitIsOver() {
     const ScriptCommand* wait = NextCommand();
-    if (!wait || wait->kind != ScriptCommand::Kind::Wait) return true;
+    if (!wait || wait->Type != ScriptCommand::Kind::Wait) return true;
     if (!waiting_) {
       waiting_ = true;
-      waitUntilMs_ = clock_.ms + wait->hundredths * 10;
+      waitUntilMs_ = clock_.Ms + wait->Hundredths * 10;
     }
-    if (clock_.ms < waitUntilMs_) return false;
+    if (clock_.Ms < waitUntilMs_) return false;
     waiting_ = false;
     next_.reset();
     return true;
@@ -235,10 +235,10 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   void FeedKeyboard() {
     while (!typed_.empty() && !keyboard_.Full()) {
       const TypedKey& typed = typed_.front();
-      if (typed.insertKey) {
-        keyboard_.PressInsert(typed.key);
+      if (typed.InsertKey) {
+        keyboard_.PressInsert(typed.Key);
       } else {
-        keyboard_.Press(typed.key);
+        keyboard_.Press(typed.Key);
       }
       typed_.pop_front();
     }
@@ -273,17 +273,17 @@ class HeadlessHost : public DiskHost, private ReplayStage {
 }  // namespace
 
 std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& error) {
-  std::unique_ptr<ScriptFile> script = ScriptFile::Open(settings.script, error);
+  std::unique_ptr<ScriptFile> script = ScriptFile::Open(settings.Script, error);
   if (!script) return nullptr;
-  if (!settings.dumpDir.empty()) {
+  if (!settings.DumpDir.empty()) {
     struct stat st {};
-    if (stat(settings.dumpDir.c_str(), &st) != 0 && mkdir(settings.dumpDir.c_str(), 0777) != 0) {
-      error = "duvo: cannot create DUVO_DUMP directory " + settings.dumpDir + ": " +
+    if (stat(settings.DumpDir.c_str(), &st) != 0 && mkdir(settings.DumpDir.c_str(), 0777) != 0) {
+      error = "duvo: cannot create DUVO_DUMP directory " + settings.DumpDir + ": " +
               std::strerror(errno);
       return nullptr;
     }
-    if (stat(settings.dumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      error = "duvo: DUVO_DUMP " + settings.dumpDir + " is not a directory";
+    if (stat(settings.DumpDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      error = "duvo: DUVO_DUMP " + settings.DumpDir + " is not a directory";
       return nullptr;
     }
   }

@@ -42,8 +42,8 @@ const std::map<std::string, PcKey> NamedKeys = {
 
 // The bytes that reading the key gives: the character, and after 0 the scan code.
 std::vector<uint8_t> BytesOf(const PcKey& key) {
-  if (key.character == ExtendedKey) return {ExtendedKey, key.scan};
-  return {key.character};
+  if (key.Character == ExtendedKey) return {ExtendedKey, key.Scan};
+  return {key.Character};
 }
 
 bool ParseCount(const std::string& text, int64_t& value) {
@@ -89,51 +89,51 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
   const std::string verb = line.substr(0, space);
   const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
   if (verb == "wait") {
-    cmd.kind = ScriptCommand::Kind::Wait;
-    if (!ParseCount(rest, cmd.hundredths)) return "wait needs a whole number of hundredths";
+    cmd.Type = ScriptCommand::Kind::Wait;
+    if (!ParseCount(rest, cmd.Hundredths)) return "wait needs a whole number of hundredths";
     return "";
   }
   if (verb == "key") {
-    cmd.kind = ScriptCommand::Kind::Keys;
+    cmd.Type = ScriptCommand::Kind::Keys;
     if (auto it = NamedKeys.find(rest); it != NamedKeys.end()) {
-      cmd.keys = BytesOf(it->second);
-      cmd.insertPress = it->second == PcKey{ExtendedKey, ScanIns};
+      cmd.Keys = BytesOf(it->second);
+      cmd.InsertPress = it->second == PcKey{ExtendedKey, ScanIns};
       return "";
     }
     std::string bad;
-    if (!ToCp437(rest, cmd.keys, bad) || cmd.keys.size() != 1 || cmd.keys[0] <= ' ')
+    if (!ToCp437(rest, cmd.Keys, bad) || cmd.Keys.size() != 1 || cmd.Keys[0] <= ' ')
       return "key needs one printable character or a key name (Enter Esc Tab Space Backspace "
              "F1..F10 Home End PgUp PgDn Up Down Left Right Ins Del KP* KP- KP/ KPEnter)";
     return "";
   }
   if (verb == "type") {
-    cmd.kind = ScriptCommand::Kind::Keys;
+    cmd.Type = ScriptCommand::Kind::Keys;
     std::string bad;
-    if (!ToCp437(rest, cmd.keys, bad))
+    if (!ToCp437(rest, cmd.Keys, bad))
       return "type: \"" + bad + "\" is not a character of the PC's character set";
     return "";
   }
   if (verb == "shift") {
-    cmd.kind = ScriptCommand::Kind::Shift;
+    cmd.Type = ScriptCommand::Kind::Shift;
     if (rest == "both")
-      cmd.leftShift = cmd.rightShift = true;
+      cmd.LeftShift = cmd.RightShift = true;
     else if (rest == "left")
-      cmd.leftShift = true;
+      cmd.LeftShift = true;
     else if (rest == "right")
-      cmd.rightShift = true;
+      cmd.RightShift = true;
     else if (rest != "none")
       return "shift needs both, left, right or none";
     return "";
   }
   if (verb == "dump") {
-    cmd.kind = ScriptCommand::Kind::Dump;
-    cmd.name = rest;
+    cmd.Type = ScriptCommand::Kind::Dump;
+    cmd.Name = rest;
     if (!SafeDumpName(rest))
       return "dump needs a file name of letters, digits, '-', '_' and '.' (not starting with '.')";
     return "";
   }
   if (verb == "quit") {
-    cmd.kind = ScriptCommand::Kind::Quit;
+    cmd.Type = ScriptCommand::Kind::Quit;
     if (!rest.empty()) return "quit takes nothing after it";
     return "";
   }

@@ -9,14 +9,14 @@
 
 struct ScriptCommand {
   enum class Kind { Wait, Keys, Shift, Dump, Quit };
-  Kind kind;
-  int lineNumber = 0;
-  int64_t hundredths = 0;     // Wait
-  std::vector<uint8_t> keys;  // Keys: the bytes the keyboard delivers, in order
-  bool insertPress = false;   // Keys: the Ins key, which also flips the Insert toggle
-  bool leftShift = false;     // Shift
-  bool rightShift = false;
-  std::string name;  // Dump
+  Kind Type;
+  int LineNumber = 0;
+  int64_t Hundredths = 0;     // Wait
+  std::vector<uint8_t> Keys;  // Keys: the bytes the keyboard delivers, in order
+  bool InsertPress = false;   // Keys: the Ins key, which also flips the Insert toggle
+  bool LeftShift = false;     // Shift
+  bool RightShift = false;
+  std::string Name;  // Dump
 };
 
 // One line of a script (without its line end) into cmd; what is wrong with it, empty when it is

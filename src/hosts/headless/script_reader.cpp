@@ -25,7 +25,7 @@ bool ScriptReader::Next(ScriptCommand& cmd) {
     }
     if (line_.empty() || line_[0] == '#') continue;
     cmd = ScriptCommand{};
-    cmd.lineNumber = number_;
+    cmd.LineNumber = number_;
     const std::string problem = ParseLine(line_, cmd);
     if (problem.empty()) return true;
     StopAtBadLine(problem);
@@ -89,10 +89,10 @@ ParsedScript ParseScript(const std::string& text) {
   ScriptReader reader(source);
   ParsedScript result;
   ScriptCommand cmd;
-  while (reader.Next(cmd)) result.commands.push_back(std::move(cmd));
+  while (reader.Next(cmd)) result.Commands.push_back(std::move(cmd));
   if (reader.Stopped() != ScriptReader::Stop::End) {
-    result.commands.clear();
-    result.error = reader.Error();
+    result.Commands.clear();
+    result.Error = reader.Error();
   }
   return result;
 }

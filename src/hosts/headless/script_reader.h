@@ -49,8 +49,8 @@ class ScriptReader {
 
 // A whole script in memory, read as above.
 struct ParsedScript {
-  std::vector<ScriptCommand> commands;
-  std::string error;  // "line N: ...", empty when the script is good
+  std::vector<ScriptCommand> Commands;
+  std::string Error;  // "line N: ...", empty when the script is good
 };
 
 ParsedScript ParseScript(const std::string& text);

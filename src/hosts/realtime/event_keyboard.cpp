@@ -4,21 +4,21 @@
 
 void EventKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs) {
   textOwner_ = TextOwner::SpecialKey;
-  const bool insertKey = stroke.kind == KeyKind::Insert;
+  const bool insertKey = stroke.Kind == KeyKind::Insert;
   // The Insert key does not repeat: the BIOS ignored its make codes while it was held.
   typematic_.Press(keyId, nowMs, !insertKey);
   const KeyTranslation translation = TranslateKey(stroke);
-  switch (translation.action) {
+  switch (translation.Action) {
     case KeyAction::Text:
       textOwner_ = TextOwner::CharacterKey;
       break;
     case KeyAction::Deliver:
       if (insertKey) {
-        keys_.PressInsert(translation.key);
+        keys_.PressInsert(translation.Key);
       } else {
-        keys_.Press(translation.key);
+        keys_.Press(translation.Key);
       }
-      typematic_.AddCode(translation.key);
+      typematic_.AddCode(translation.Key);
       break;
     case KeyAction::Swallow:
       break;

@@ -13,8 +13,8 @@ int64_t PassPacing::NowMs() const {
 int64_t PassPacing::PollWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs) {
   clockReads_ = 0;
   const int64_t now = clock_.NowNs();
-  if (video.changes != idleChanges_) {
-    idleChanges_ = video.changes;
+  if (video.Changes != idleChanges_) {
+    idleChanges_ = video.Changes;
     idleSinceNs_ = now;
   }
   if (!lastEmptyPollNs_ || now - *lastEmptyPollNs_ >= PassPaceNs) return 0;
@@ -46,7 +46,7 @@ int64_t PassPacing::IdleWaitNs(const VideoState& video, std::optional<int64_t> r
   auto until = [&](int64_t ms) { return originNs_ + ms * NsPerMs - nowNs; };
   int64_t wait = LongestIdleWaitNs;
   if (repeatDueMs) wait = std::min(wait, until(*repeatDueMs));
-  if (video.mode != GraphicsMode && ScreenBlinks(video)) {
+  if (video.Mode != GraphicsMode && ScreenBlinks(video)) {
     const uint32_t phase = BlinkPhase(static_cast<uint32_t>(nowMs));
     // The phase changes every 16 frames of 70 Hz.
     const int64_t next = (int64_t{phase + 1} * 16 * 1000 + 69) / 70;
@@ -65,8 +65,8 @@ bool PassPacing::PumpDue() {
 }
 
 bool PassPacing::FrameDue(const VideoState& video) const {
-  if (presentNeeded_ || video.changes != presentedChanges_) return true;
-  if (video.mode == GraphicsMode) return false;
+  if (presentNeeded_ || video.Changes != presentedChanges_) return true;
+  if (video.Mode == GraphicsMode) return false;
   return BlinkPhase(static_cast<uint32_t>(NowMs())) != presentedPhase_ && ScreenBlinks(video);
 }
 
@@ -75,7 +75,7 @@ bool PassPacing::PresentNow(const VideoState& video, uint32_t& timeMs) {
   const int64_t now = clock_.NowNs();
   if (lastPresentNs_ != 0 && now - lastPresentNs_ < frameIntervalNs_) return false;
   timeMs = static_cast<uint32_t>((now - originNs_) / NsPerMs);
-  presentedChanges_ = video.changes;
+  presentedChanges_ = video.Changes;
   presentedPhase_ = BlinkPhase(timeMs);
   presentNeeded_ = false;
   lastPresentNs_ = now;

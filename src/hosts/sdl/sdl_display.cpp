@@ -21,10 +21,10 @@ bool LayoutOf(const SDL_PixelFormat* format, PixelLayout& layout) {
   if (!byteAligned(format->Rmask, format->Rshift) || !byteAligned(format->Gmask, format->Gshift) ||
       !byteAligned(format->Bmask, format->Bshift))
     return false;
-  layout.redShift = format->Rshift;
-  layout.greenShift = format->Gshift;
-  layout.blueShift = format->Bshift;
-  layout.alphaShift = 48 - format->Rshift - format->Gshift - format->Bshift;  // the byte left over
+  layout.RedShift = format->Rshift;
+  layout.GreenShift = format->Gshift;
+  layout.BlueShift = format->Bshift;
+  layout.AlphaShift = 48 - format->Rshift - format->Gshift - format->Bshift;  // the byte left over
   return true;
 }
 
@@ -39,9 +39,9 @@ SdlDisplay::~SdlDisplay() {
 bool SdlDisplay::Open(const Settings& settings, bool accelerated, std::string& error) {
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = settings.scale > 0 ? settings.scale : DefaultWindowScale(usable.w, usable.h);
+  const int scale = settings.Scale > 0 ? settings.Scale : DefaultWindowScale(usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(WindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              640 * scale, 480 * scale, flags);
   if (window_ == nullptr) {
@@ -134,12 +134,12 @@ void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
       return;
     const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
     shownTimeMs_ = timeMs;
-    PresentToFramebuffer(size.width, size.height, some ? changedRows_.data() : nullptr);
+    PresentToFramebuffer(size.Width, size.Height, some ? changedRows_.data() : nullptr);
     return;
   }
   const FrameSize size = PresentScreen(video, frame_.data(), layout_, timeMs);
   shownTimeMs_ = timeMs;
-  PresentWithRenderer(size.width, size.height);
+  PresentWithRenderer(size.Width, size.Height);
 }
 
 void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uint8_t* changedRows) {
@@ -178,10 +178,10 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uin
     return;
   }
   const size_t pitch = static_cast<size_t>(target->pitch) / 4;
-  uint32_t* pixels = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(area.y) * pitch +
-                     static_cast<size_t>(area.x);
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(area.Y) * pitch +
+                     static_cast<size_t>(area.X);
   scaler_->ScaleChanged(frame_.data(), frameWidth, frameHeight, pixels, static_cast<int>(pitch),
-                        area.w, area.h, whole ? nullptr : changedRows, bands_);
+                        area.W, area.H, whole ? nullptr : changedRows, bands_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
   if (whole || changedRows == nullptr) {
@@ -191,7 +191,7 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uin
   // Only the bands redone go to the desktop.
   rects_.clear();
   for (const RowBand& band : bands_)
-    rects_.push_back({area.x, area.y + band.first, area.w, band.count});
+    rects_.push_back({area.X, area.Y + band.First, area.W, band.Count});
   if (!rects_.empty())
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
@@ -203,12 +203,12 @@ void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   const AreaRect area = FourThreeArea(outputWidth, outputHeight);
-  const SDL_Rect areaRect{area.x, area.y, area.w, area.h};
+  const SDL_Rect areaRect{area.X, area.Y, area.W, area.H};
 
   // Nearest-neighbour to a whole multiple at least as large as the area, then smooth down to it:
   // sharp pixels whose edges are shared out, not doubled.
   int multiple = std::max(
-      {1, (area.w + frameWidth - 1) / frameWidth, (area.h + frameHeight - 1) / frameHeight});
+      {1, (area.W + frameWidth - 1) / frameWidth, (area.H + frameHeight - 1) / frameHeight});
   while (multiple > 1 &&
          (frameWidth * multiple > maxTextureSize_ || frameHeight * multiple > maxTextureSize_))
     --multiple;

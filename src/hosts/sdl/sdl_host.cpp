@@ -36,7 +36,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
       : settings_(settings),
         pacing_(clock_),
         window_(*this),
-        speaker_(settings.volume),
+        speaker_(settings.Volume),
         replayPace_(clock_.NowNs()) {}
 
   ~SdlHost() override { Shutdown(); }
@@ -79,7 +79,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   TimeOfDay GetTimeOfDay() override {
     StartInGraphics();
     if (pacing_.BusyClockRead()) IdleAMoment();
-    return localClock_.TimeOfDayNow(!settings_.fineClock);
+    return localClock_.TimeOfDayNow(!settings_.FineClock);
   }
 
   Date GetDate() override {

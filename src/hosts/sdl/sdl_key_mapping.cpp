@@ -10,12 +10,12 @@ enum class By : uint8_t { Place, Code, PlaceOfOtherScript };
 
 // One key, or a run of keys numbered along it (F1 to F12, A to Z, 0 to 9).
 struct SdlKey {
-  By by;
-  int32_t first;
-  int32_t last;
-  KeyKind kind;
-  int number;    // the first key's; it counts up along the run
-  bool numLock;  // a keypad digit: with Num Lock it is text, whatever its kind without
+  By MatchBy;
+  int32_t First;
+  int32_t Last;
+  KeyKind Kind;
+  int Number;    // the first key's; it counts up along the run
+  bool NumLock;  // a keypad digit: with Num Lock it is text, whatever its kind without
 };
 
 constexpr SdlKey Place(SDL_Scancode scancode, KeyKind kind) {
@@ -91,11 +91,11 @@ constexpr SdlKey SdlKeys[] = {
 };
 
 bool InRun(int32_t value, const SdlKey& row) {
-  return value >= row.first && value <= row.last;
+  return value >= row.First && value <= row.Last;
 }
 
 bool Holds(const SdlKey& row, const SDL_Keysym& key) {
-  switch (row.by) {
+  switch (row.MatchBy) {
     case By::Place:
       return InRun(key.scancode, row);
     case By::Code:
@@ -111,17 +111,17 @@ KeyKind KindOf(const SDL_Keysym& key, bool numLock, int& number) {
   for (const SdlKey& row : SdlKeys) {
     if (!Holds(row, key)) continue;
     // With Num Lock the keypad's digits are text.
-    if (row.numLock && numLock) return KeyKind::Other;
-    const int32_t value = row.by == By::Code ? key.sym : key.scancode;
-    number = row.number + static_cast<int>(value - row.first);
-    return row.kind;
+    if (row.NumLock && numLock) return KeyKind::Other;
+    const int32_t value = row.MatchBy == By::Code ? key.sym : key.scancode;
+    number = row.Number + static_cast<int>(value - row.First);
+    return row.Kind;
   }
   return KeyKind::Other;
 }
 
 struct ReplayKey {
-  SDL_Keycode sym;
-  ReplayControl control;
+  SDL_Keycode Sym;
+  ReplayControl Control;
 };
 // By the character the layout gives: + and - also on the keypad, and = for + where it shares the
 // key.
@@ -137,14 +137,14 @@ constexpr ReplayKey ReplayKeys[] = {
 KeyStroke StrokeOf(const SDL_Keysym& key) {
   const Uint16 mod = key.mod;
   KeyStroke stroke;
-  stroke.shift = (mod & KMOD_SHIFT) != 0;
+  stroke.Shift = (mod & KMOD_SHIFT) != 0;
   // The right Alt key is AltGr on most layouts: its combinations are characters, left to the
   // text events (on some desktops AltGr also reports Ctrl).
   const bool altGr = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
-  stroke.ctrl = !altGr && (mod & KMOD_CTRL) != 0;
-  stroke.alt = !altGr && (mod & KMOD_LALT) != 0;
-  const bool numLock = ((mod & KMOD_NUM) != 0) != stroke.shift;
-  stroke.kind = KindOf(key, numLock, stroke.number);
+  stroke.Ctrl = !altGr && (mod & KMOD_CTRL) != 0;
+  stroke.Alt = !altGr && (mod & KMOD_LALT) != 0;
+  const bool numLock = ((mod & KMOD_NUM) != 0) != stroke.Shift;
+  stroke.Kind = KindOf(key, numLock, stroke.Number);
   return stroke;
 }
 
@@ -167,6 +167,6 @@ bool BothShiftKeysDown(const Uint8* keyState) {
 
 ReplayControl ReplayControlOf(const SDL_Keysym& key) {
   for (const ReplayKey& entry : ReplayKeys)
-    if (entry.sym == key.sym) return entry.control;
+    if (entry.Sym == key.sym) return entry.Control;
   return ReplayControl::None;
 }

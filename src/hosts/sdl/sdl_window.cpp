@@ -17,7 +17,7 @@ constexpr int64_t NsPerMs = 1000000;
 
 bool SdlWindow::Open(const Settings& settings, std::string& error) {
   GpuProbe probe;
-  if (settings.render == RenderPath::Auto) probe.Start();
+  if (settings.Render == RenderPath::Auto) probe.Start();
   int status = 0;
   {
     const QuietStderr quiet;
@@ -27,8 +27,8 @@ bool SdlWindow::Open(const Settings& settings, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  const bool accelerated = settings.render == RenderPath::Accelerated ||
-                           (settings.render == RenderPath::Auto && probe.Hardware());
+  const bool accelerated = settings.Render == RenderPath::Accelerated ||
+                           (settings.Render == RenderPath::Auto && probe.Hardware());
   // Without any display SDL falls back on its drivers that show nothing.
   const std::string driver = SDL_GetCurrentVideoDriver();
   if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -85,11 +85,11 @@ void SdlWindow::RefreshTitle() {
 
 void SdlWindow::Screenshot(const VideoState& video) {
   const SavedScreenshot shot = SaveScreenshotNow(video, display_.ShownTimeMs());
-  if (!shot.error.empty()) {
-    std::fprintf(stderr, "duvo: %s\n", shot.error.c_str());
+  if (!shot.Error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", shot.Error.c_str());
     return;
   }
-  ShowTitleMessage(std::string(ScreenshotTaken) + " " + shot.name);
+  ShowTitleMessage(std::string(ScreenshotTaken) + " " + shot.Name);
 }
 
 void SdlWindow::WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs) {

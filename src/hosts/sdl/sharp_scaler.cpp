@@ -72,22 +72,22 @@ void SharpScaler::ScaleChanged(const uint32_t* source, int sourceWidth, int sour
   rowOf_[0] = rowOf_[1] = -1;
   for (int y = 0; y < targetHeight; ++y) {
     const ScaleTap& tap = rows_[static_cast<size_t>(y)];
-    if (changedRows != nullptr && changedRows[tap.first] == 0 &&
-        (tap.weight == 0 || changedRows[tap.first + 1] == 0))
+    if (changedRows != nullptr && changedRows[tap.First] == 0 &&
+        (tap.Weight == 0 || changedRows[tap.First + 1] == 0))
       continue;
-    if (!bands.empty() && bands.back().first + bands.back().count == y) {
-      ++bands.back().count;
+    if (!bands.empty() && bands.back().First + bands.back().Count == y) {
+      ++bands.back().Count;
     } else {
       bands.push_back({y, 1});
     }
-    const uint32_t* upper = ScaledRow(source, sourceWidth, tap.first);
+    const uint32_t* upper = ScaledRow(source, sourceWidth, tap.First);
     uint32_t* out = target + static_cast<size_t>(y) * static_cast<size_t>(targetPitch);
-    if (tap.weight == 0) {
+    if (tap.Weight == 0) {
       std::memcpy(out, upper, width * sizeof(uint32_t));
       continue;
     }
-    const uint32_t* lower = ScaledRow(source, sourceWidth, tap.first + 1);
-    MixRows(upper, lower, out, width, static_cast<uint32_t>(tap.weight));
+    const uint32_t* lower = ScaledRow(source, sourceWidth, tap.First + 1);
+    MixRows(upper, lower, out, width, static_cast<uint32_t>(tap.Weight));
   }
 }
 
@@ -117,9 +117,9 @@ const uint32_t* SharpScaler::ScaledRow(const uint32_t* source, int sourceWidth, 
   uint32_t* out = rowsScaled_[slot].data();
   for (size_t x = 0; x < columns_.size(); ++x) {
     const ScaleTap& tap = columns_[x];
-    const uint32_t a = in[tap.first];
+    const uint32_t a = in[tap.First];
     out[x] =
-        tap.weight == 0 ? a : MixPixels(a, in[tap.first + 1], static_cast<uint32_t>(tap.weight));
+        tap.Weight == 0 ? a : MixPixels(a, in[tap.First + 1], static_cast<uint32_t>(tap.Weight));
   }
   return out;
 }

@@ -10,8 +10,8 @@
 // One target pixel of a scaled line: it takes source pixel first and, with weight (of 256), the
 // pixel after it.
 struct ScaleTap {
-  int first;
-  int weight;
+  int First;
+  int Weight;
 };
 
 std::vector<ScaleTap> AreaScaleTaps(int sourceSize, int targetSize);
@@ -25,8 +25,8 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, size_t
 
 // A run of target rows: the first and how many.
 struct RowBand {
-  int first;
-  int count;
+  int First;
+  int Count;
 };
 
 // Scales a frame into the target (rows targetPitch pixels apart) through the taps of both axes;
@@ -34,12 +34,12 @@ struct RowBand {
 class SharpScaler {
  public:
   void Scale(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
-             int targetPitch, int targetWidth, int targetHeight);
+             int TargetPitch, int targetWidth, int targetHeight);
 
   // Redoes only the target rows that take from a changed source row (changedRows: one flag per
   // source row; nullptr for all of them). bands gets the runs of target rows redone.
   void ScaleChanged(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* target,
-                    int targetPitch, int targetWidth, int targetHeight, const uint8_t* changedRows,
+                    int TargetPitch, int targetWidth, int targetHeight, const uint8_t* changedRows,
                     std::vector<RowBand>& bands);
 
  private:

@@ -17,10 +17,10 @@ class ShownPage {
   // False when the whole frame must be drawn (text screens, another mode, page or colours, or
   // nothing remembered).
   bool ChangedScanlines(const VideoState& video, std::vector<uint8_t>& changed) {
-    const bool comparable = valid_ && video.mode == GraphicsMode && mode_ == GraphicsMode &&
-                            video.displayedPage == page_ && video.vgaPresent == vga_ &&
-                            video.paletteRegisters == palette_ &&
-                            (!video.vgaPresent || video.colourRegisters == colours_);
+    const bool comparable = valid_ && video.Mode == GraphicsMode && mode_ == GraphicsMode &&
+                            video.DisplayedPage == page_ && video.VgaPresent == vga_ &&
+                            video.PaletteRegisters == palette_ &&
+                            (!video.VgaPresent || video.ColourRegisters == colours_);
     changed.assign(GraphicsHeight, comparable ? 0 : 1);
     Remember(video, comparable ? &changed : nullptr);
     return comparable;
@@ -33,17 +33,17 @@ class ShownPage {
   static constexpr size_t ShownBytes = size_t{BytesPerScanline} * GraphicsHeight;
 
   void Remember(const VideoState& video, std::vector<uint8_t>* changed) {
-    mode_ = video.mode;
+    mode_ = video.Mode;
     valid_ = true;
-    if (video.mode != GraphicsMode) return;
-    page_ = video.displayedPage;
-    vga_ = video.vgaPresent;
-    palette_ = video.paletteRegisters;
-    colours_ = video.colourRegisters;
+    if (video.Mode != GraphicsMode) return;
+    page_ = video.DisplayedPage;
+    vga_ = video.VgaPresent;
+    palette_ = video.PaletteRegisters;
+    colours_ = video.ColourRegisters;
     planes_.resize(PlaneCount * ShownBytes);
-    const size_t start = video.displayedPage != 0 ? PageOffset : 0;
+    const size_t start = video.DisplayedPage != 0 ? PageOffset : 0;
     for (int plane = 0; plane < PlaneCount; ++plane) {
-      const uint8_t* now = video.planes[static_cast<size_t>(plane)].data() + start;
+      const uint8_t* now = video.Planes[static_cast<size_t>(plane)].data() + start;
       uint8_t* kept = planes_.data() + static_cast<size_t>(plane) * ShownBytes;
       if (changed == nullptr) {
         std::memcpy(kept, now, ShownBytes);

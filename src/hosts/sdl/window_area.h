@@ -3,10 +3,10 @@
 #pragma once
 
 struct AreaRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
+  int X = 0;
+  int Y = 0;
+  int W = 0;
+  int H = 0;
 };
 
 // The largest 4:3 area in the window, centred; the rest stays black.

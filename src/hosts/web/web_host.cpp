@@ -73,7 +73,7 @@ class WebHost : public DiskHost {
       Service();
       WaitForEvents(NsPerMs);
     }
-    return localClock_.TimeOfDayNow(!settings_.fineClock);
+    return localClock_.TimeOfDayNow(!settings_.FineClock);
   }
 
   Date GetDate() override { return localClock_.Today(); }
@@ -120,7 +120,7 @@ class WebHost : public DiskHost {
 
   void Present(uint32_t timeMs, bool atOnce) {
     const FrameSize size = PresentScreen(Video, frame_, PixelLayout{}, timeMs);
-    duvo_web_present(frame_, size.width, size.height, atOnce ? 1 : 0);
+    duvo_web_present(frame_, size.Width, size.Height, atOnce ? 1 : 0);
   }
 
   void WaitForEvents(int64_t timeoutNs) {
@@ -145,16 +145,16 @@ class WebHost : public DiskHost {
         continue;
       }
       WebKeyEvent event;
-      event.code = code;
-      event.key = key;
-      event.shift = (flags & WebShift) != 0;
-      event.ctrl = (flags & WebCtrl) != 0;
-      event.alt = (flags & WebAlt) != 0;
-      event.altGraph = (flags & WebAltGraph) != 0;
-      event.meta = (flags & WebMeta) != 0;
+      event.Code = code;
+      event.Key = key;
+      event.Shift = (flags & WebShift) != 0;
+      event.Ctrl = (flags & WebCtrl) != 0;
+      event.Alt = (flags & WebAlt) != 0;
+      event.AltGraph = (flags & WebAltGraph) != 0;
+      event.Meta = (flags & WebMeta) != 0;
       const bool down = type == 1;
-      if (event.code == "ShiftLeft") leftShift_ = down;
-      if (event.code == "ShiftRight") rightShift_ = down;
+      if (event.Code == "ShiftLeft") leftShift_ = down;
+      if (event.Code == "ShiftRight") rightShift_ = down;
       if (!down) {
         keyboard_.KeyUp(KeyIdOf(event));
       } else if ((flags & WebRepeat) != 0) {
@@ -170,7 +170,7 @@ class WebHost : public DiskHost {
 
   // One number per physical key, to match a key's release with its press.
   static int64_t KeyIdOf(const WebKeyEvent& event) {
-    const std::string& name = event.code.empty() ? event.key : event.code;
+    const std::string& name = event.Code.empty() ? event.Key : event.Code;
     return static_cast<int64_t>(std::hash<std::string_view>{}(name)&0x7FFFFFFF);
   }
 
@@ -196,7 +196,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duvo_web_screen_text() {
   text.clear();
   for (int row = 0; row < TextRows; ++row) {
     for (int column = 0; column < TextColumns; ++column) {
-      const uint8_t ch = Video.text[(row * TextColumns + column) * 2];
+      const uint8_t ch = Video.Text[(row * TextColumns + column) * 2];
       AppendUtf8(text, (ch == 0 || ch == 255) ? U' ' : Cp437ToUnicode(ch));
     }
     text += '\n';

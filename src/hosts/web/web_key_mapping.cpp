@@ -6,8 +6,8 @@
 namespace {
 
 struct NamedKey {
-  std::string_view code;
-  KeyKind kind;
+  std::string_view Code;
+  KeyKind Kind;
 };
 
 // Keys that have a kind of their own whatever the layout.
@@ -59,7 +59,7 @@ constexpr NamedKey KeypadCursorKeys[] = {
 
 std::optional<KeyKind> Find(const NamedKey* keys, size_t count, std::string_view code) {
   for (size_t i = 0; i < count; ++i) {
-    if (keys[i].code == code) return keys[i].kind;
+    if (keys[i].Code == code) return keys[i].Kind;
   }
   return std::nullopt;
 }
@@ -84,8 +84,8 @@ int FunctionNumber(std::string_view code) {
 
 KeyKind KindOf(const WebKeyEvent& event, int& number) {
   number = 0;
-  const std::string_view code = event.code;
-  const std::string_view key = event.key;
+  const std::string_view code = event.Code;
+  const std::string_view key = event.Key;
   if (const auto cursor = Find(KeypadCursorKeys, std::size(KeypadCursorKeys), code)) {
     // With Num Lock (turned round by Shift, as the desktop already did) the keypad gives digits:
     // the layout's answer in event.key tells which.
@@ -112,12 +112,12 @@ KeyKind KindOf(const WebKeyEvent& event, int& number) {
   if (code == "Minus" && key == "-") return KeyKind::Minus;
   if (code == "Equal" && key == "=") return KeyKind::Equals;
   // A layout without Latin letters still has the letter keys for Ctrl and Alt.
-  if ((event.ctrl || event.alt) && code.size() == 4 && code.substr(0, 3) == "Key" &&
+  if ((event.Ctrl || event.Alt) && code.size() == 4 && code.substr(0, 3) == "Key" &&
       code[3] >= 'A' && code[3] <= 'Z') {
     number = code[3] - 'A';
     return KeyKind::Letter;
   }
-  if ((event.ctrl || event.alt) && code.size() == 6 && code.substr(0, 5) == "Digit") {
+  if ((event.Ctrl || event.Alt) && code.size() == 6 && code.substr(0, 5) == "Digit") {
     number = code[5] - '0';
     return KeyKind::Digit;
   }
@@ -128,14 +128,14 @@ KeyKind KindOf(const WebKeyEvent& event, int& number) {
 
 KeyStroke StrokeOf(const WebKeyEvent& event) {
   KeyStroke stroke;
-  stroke.shift = event.shift;
+  stroke.Shift = event.Shift;
   // AltGr gives characters; on some systems it also reports Ctrl and Alt.
-  stroke.ctrl = !event.altGraph && event.ctrl;
-  stroke.alt = !event.altGraph && event.alt;
-  stroke.kind = KindOf(event, stroke.number);
+  stroke.Ctrl = !event.AltGraph && event.Ctrl;
+  stroke.Alt = !event.AltGraph && event.Alt;
+  stroke.Kind = KindOf(event, stroke.Number);
   return stroke;
 }
 
 std::string TextOf(const WebKeyEvent& event) {
-  return OneCharacter(event.key) ? event.key : std::string();
+  return OneCharacter(event.Key) ? event.Key : std::string();
 }

@@ -9,13 +9,13 @@
 #include "pc/keyboard/key_translation.h"
 
 struct WebKeyEvent {
-  std::string code;  // KeyboardEvent.code: "KeyA", "ShiftLeft", "Numpad7", "F10", ...
-  std::string key;   // KeyboardEvent.key: "a", "ü", "Home", "Dead", ...
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-  bool altGraph = false;  // getModifierState("AltGraph"): the layout's third level
-  bool meta = false;
+  std::string Code;  // KeyboardEvent.code: "KeyA", "ShiftLeft", "Numpad7", "F10", ...
+  std::string Key;   // KeyboardEvent.key: "a", "ü", "Home", "Dead", ...
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
+  bool AltGraph = false;  // getModifierState("AltGraph"): the layout's third level
+  bool Meta = false;
 };
 
 // The key and its shift state as the PC keyboard saw them.

@@ -15,13 +15,13 @@
 
 int main(int argc, char** argv) {
   const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
-  if (!read.error.empty()) {
-    std::fprintf(stderr, "duvo: %s\n", read.error.c_str());
+  if (!read.Error.empty()) {
+    std::fprintf(stderr, "duvo: %s\n", read.Error.c_str());
     return ExitCode(ExitStatus::BadInput);
   }
-  const Settings& settings = read.settings;
-  SetFixedSeed(settings.seed);
-  Video.vgaPresent = settings.vga;
+  const Settings& settings = read.Values;
+  SetFixedSeed(settings.Seed);
+  Video.VgaPresent = settings.Vga;
   SetHost(MakeWebHost(settings).release());  // lives until the program ends
   SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   RunProgram();

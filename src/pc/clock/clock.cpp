@@ -13,10 +13,10 @@ TimeOfDay TimeOfDayFromMilliseconds(int64_t ms, bool pcTicks) {
     hundredths = ticks * TicksDivisor * 100 / TimerHz;
   }
   TimeOfDay t;
-  t.hundredths = static_cast<int>(hundredths % 100);
-  t.second = static_cast<int>(hundredths / 100 % 60);
-  t.minute = static_cast<int>(hundredths / 6000 % 60);
-  t.hour = static_cast<int>(hundredths / 360000 % 24);
+  t.Hundredths = static_cast<int>(hundredths % 100);
+  t.Second = static_cast<int>(hundredths / 100 % 60);
+  t.Minute = static_cast<int>(hundredths / 6000 % 60);
+  t.Hour = static_cast<int>(hundredths / 360000 % 24);
   return t;
 }
 

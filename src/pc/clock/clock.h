@@ -5,16 +5,16 @@
 #include <cstdint>
 
 struct TimeOfDay {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Hundredths = 0;
 };
 
 struct Date {
-  int year = 2000;
-  int month = 1;
-  int day = 1;
+  int Year = 2000;
+  int Month = 1;
+  int Day = 1;
 };
 
 // The PC's clock advances in timer ticks of 65536 / 1193182 seconds; DOS turns the tick count

@@ -17,36 +17,36 @@ class VirtualClock {
 
   // Virtual time since the start in milliseconds, the clock's whole state apart from the start; a
   // host or a test may set it.
-  int64_t ms = 0;
+  int64_t Ms = 0;
 
   // Starts again at a local date and time of day; by default the clock starts at midnight of
   // 2000-01-01.
   void Start(const Date& date, int64_t msSinceMidnight) {
-    startDay_ = DaysFromCivil(date.year, date.month, date.day);
+    startDay_ = DaysFromCivil(date.Year, date.Month, date.Day);
     startMs_ = msSinceMidnight;
-    ms = 0;
+    Ms = 0;
     usPastMs_ = 0;
   }
   // The time of day in steps of the PC's timer tick (the default), or to the hundredth.
   void SetPcTicks(bool pcTicks) { pcTicks_ = pcTicks; }
 
   // One clock read, or one poll that found no key.
-  void Tick() { ms += QuantumMs; }
-  void Advance(int64_t byMs) { ms += byMs; }
+  void Tick() { Ms += QuantumMs; }
+  void Advance(int64_t byMs) { Ms += byMs; }
   // For a host whose calls cost less than a millisecond: the microseconds below ms are kept.
   void AdvanceUs(int64_t us) {
     const int64_t total = usPastMs_ + us;
-    ms += total / 1000;
+    Ms += total / 1000;
     usPastMs_ = total % 1000;
   }
   // On to a later time; an earlier one leaves the clock as it is.
   void AdvanceToUs(int64_t us) {
     if (us > NowUs()) AdvanceUs(us - NowUs());
   }
-  int64_t NowUs() const { return ms * 1000 + usPastMs_; }
+  int64_t NowUs() const { return Ms * 1000 + usPastMs_; }
 
-  int64_t MsSinceMidnight() const { return (startMs_ + ms) % MsPerDay; }
-  int64_t DayNumber() const { return (startMs_ + ms) / MsPerDay; }  // days since the start date
+  int64_t MsSinceMidnight() const { return (startMs_ + Ms) % MsPerDay; }
+  int64_t DayNumber() const { return (startMs_ + Ms) / MsPerDay; }  // days since the start date
   TimeOfDay TimeOfDayNow() const { return TimeOfDayFromMilliseconds(MsSinceMidnight(), pcTicks_); }
   Date Today() const { return CivilFromDays(startDay_ + DayNumber()); }
 

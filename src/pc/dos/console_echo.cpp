@@ -13,11 +13,11 @@ struct EchoState {
   std::function<void(std::string_view)> sink = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   };
-  bool ansi = false;             // the entry point, which knows the terminal, turns colours on
-  bool firstScreenDone = false;  // the first key wait or graphics switch has happened
-  int startColumn = 0;           // where the text since the last boundary begins
-  int startRow = 0;
-  std::vector<std::vector<uint8_t>> scrolledRows;  // rows of that text that scrolled away
+  bool Ansi = false;             // the entry point, which knows the terminal, turns colours on
+  bool FirstScreenDone = false;  // the first key wait or graphics switch has happened
+  int StartColumn = 0;           // where the text since the last boundary begins
+  int StartRow = 0;
+  std::vector<std::vector<uint8_t>> ScrolledRows;  // rows of that text that scrolled away
 };
 
 EchoState Echo;
@@ -51,39 +51,39 @@ void AppendRow(std::string& out, const uint8_t* cells, int first) {
   for (int c = first; c < end; ++c) {
     const uint8_t ch = cells[c * 2];
     const uint8_t attribute = cells[c * 2 + 1];
-    if (Echo.ansi && attribute != current) {
+    if (Echo.Ansi && attribute != current) {
       AppendSgr(out, attribute);
       current = attribute;
     }
     AppendUtf8(out, (ch == 0 || ch == 255) ? U' ' : Cp437ToUnicode(ch));
   }
-  if (Echo.ansi && current != 7) out += "\x1b[0m";
+  if (Echo.Ansi && current != 7) out += "\x1b[0m";
   out += '\n';
 }
 
 void PrintSinceBoundary() {
   std::string out;
-  int first = Echo.startColumn;
-  for (const auto& row : Echo.scrolledRows) {
+  int first = Echo.StartColumn;
+  for (const auto& row : Echo.ScrolledRows) {
     AppendRow(out, row.data(), first);
     first = 0;
   }
-  const int lastRow = Video.cursorColumn > 0 ? Video.cursorRow : Video.cursorRow - 1;
-  for (int r = Echo.startRow; r <= lastRow; ++r) {
-    AppendRow(out, &Video.text[r * TextColumns * 2], first);
+  const int lastRow = Video.CursorColumn > 0 ? Video.CursorRow : Video.CursorRow - 1;
+  for (int r = Echo.StartRow; r <= lastRow; ++r) {
+    AppendRow(out, &Video.Text[r * TextColumns * 2], first);
     first = 0;
   }
   if (!out.empty()) Echo.sink(out);
 }
 
 void Boundary() {
-  if (!Echo.firstScreenDone) {
+  if (!Echo.FirstScreenDone) {
     PrintSinceBoundary();
-    Echo.firstScreenDone = true;
+    Echo.FirstScreenDone = true;
   }
-  Echo.startColumn = Video.cursorColumn;
-  Echo.startRow = Video.cursorRow;
-  Echo.scrolledRows.clear();
+  Echo.StartColumn = Video.CursorColumn;
+  Echo.StartRow = Video.CursorRow;
+  Echo.ScrolledRows.clear();
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void Boundary() {
 void SetEchoSink(std::function<void(std::string_view)> sink, bool ansiColours) {
   Echo = EchoState{};
   Echo.sink = std::move(sink);
-  Echo.ansi = ansiColours;
+  Echo.Ansi = ansiColours;
 }
 
 void EchoKeyWait() {
@@ -103,26 +103,26 @@ void EchoModeSwitch() {
     Boundary();
   } else {
     // A text screen that starts afresh: what was written before it is gone from the screen.
-    if (!Echo.firstScreenDone) PrintSinceBoundary();
-    Echo.startColumn = Video.cursorColumn;
-    Echo.startRow = Video.cursorRow;
-    Echo.scrolledRows.clear();
+    if (!Echo.FirstScreenDone) PrintSinceBoundary();
+    Echo.StartColumn = Video.CursorColumn;
+    Echo.StartRow = Video.CursorRow;
+    Echo.ScrolledRows.clear();
   }
 }
 
 void EchoRowScrolledOff(const uint8_t* rowCells) {
   if (IsGraphicsMode()) return;
-  if (Echo.startRow > 0) {
-    --Echo.startRow;  // the text moves up with the screen
+  if (Echo.StartRow > 0) {
+    --Echo.StartRow;  // the text moves up with the screen
     return;
   }
-  Echo.scrolledRows.emplace_back(rowCells, rowCells + TextColumns * 2);
+  Echo.ScrolledRows.emplace_back(rowCells, rowCells + TextColumns * 2);
 }
 
 void EchoFlush() {
   if (IsGraphicsMode()) return;
   PrintSinceBoundary();
-  Echo.startColumn = Video.cursorColumn;
-  Echo.startRow = Video.cursorRow;
-  Echo.scrolledRows.clear();
+  Echo.StartColumn = Video.CursorColumn;
+  Echo.StartRow = Video.CursorRow;
+  Echo.ScrolledRows.clear();
 }

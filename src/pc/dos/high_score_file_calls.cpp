@@ -3,8 +3,8 @@
 #include "pc/host.h"
 
 bool SameHighScoreFile(const HighScoreFileRead& a, const HighScoreFileRead& b) {
-  if (a.state != b.state) return false;
-  if (a.state == HighScoreFileState::Read) return a.bytes == b.bytes && a.cut == b.cut;
+  if (a.State != b.State) return false;
+  if (a.State == HighScoreFileState::Read) return a.Bytes == b.Bytes && a.Cut == b.Cut;
   return true;
 }
 

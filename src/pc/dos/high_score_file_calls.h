@@ -23,12 +23,12 @@ enum class HighScoreFileState {
 };
 
 struct HighScoreFileRead {
-  HighScoreFileState state = HighScoreFileState::Missing;
-  std::string bytes;             // Read: the first MaxHighScoreFileBytes at most
-  bool cut = false;              // Read: the file went on beyond them
-  int error = 0;                 // Unreadable: why
-  bool directory = false;        // NotRegular: it is a directory
-  std::optional<uint32_t> mode;  // the permission bits (POSIX's numbering), whenever learned
+  HighScoreFileState State = HighScoreFileState::Missing;
+  std::string Bytes;             // Read: the first MaxHighScoreFileBytes at most
+  bool Cut = false;              // Read: the file went on beyond them
+  int Error = 0;                 // Unreadable: why
+  bool Directory = false;        // NotRegular: it is a directory
+  std::optional<uint32_t> Mode;  // the permission bits (POSIX's numbering), whenever learned
 };
 
 bool SameHighScoreFile(const HighScoreFileRead& a, const HighScoreFileRead& b);
@@ -52,20 +52,20 @@ class HighScoreFileLock {
 enum class SaveStep { Creating, Writing, Flushing, Naming, Closing, Keeping, Renaming, Replacing };
 
 struct SaveFailure {
-  SaveStep step = SaveStep::Creating;
-  std::string file;      // what the step worked on, as the report names it
-  int error = 0;         // errno, or NotRegularError
-  bool unnamed = false;  // the step worked on the new file beside file, which had no name yet
+  SaveStep Step = SaveStep::Creating;
+  std::string File;      // what the step worked on, as the report names it
+  int Error = 0;         // errno, or NotRegularError
+  bool Unnamed = false;  // the step worked on the new file beside file, which had no name yet
 };
 
 // The error of a name that is not a regular file and so is never replaced.
 inline constexpr int NotRegularError = -1;
 
 struct Replacement {
-  std::string path;              // the file to replace, as ResolveHighScoreFile gives it
-  std::string bytes;             // its new content
-  std::optional<uint32_t> mode;  // the new file's permission bits; none keeps the usual ones
-  bool keepOld = false;          // keep the old file as path + ".bak" (one generation)
+  std::string Path;              // the file to replace, as ResolveHighScoreFile gives it
+  std::string Bytes;             // its new content
+  std::optional<uint32_t> Mode;  // the new file's permission bits; none keeps the usual ones
+  bool KeepOld = false;          // keep the old file as path + ".bak" (one generation)
 };
 
 // The path of the file that name stands for: symbolic links are followed to the file they name,

@@ -25,8 +25,8 @@ void RandomizeFromClock() {
   }
   const TimeOfDay t = GetTimeOfDay();
   SeedRandom(
-      static_cast<uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths) ^
-      (static_cast<uint32_t>(t.minute) << 24));
+      static_cast<uint32_t>(((t.Hour * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths) ^
+      (static_cast<uint32_t>(t.Minute) << 24));
 }
 
 int RandomBelow(int n) {

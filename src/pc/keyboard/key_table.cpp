@@ -94,6 +94,6 @@ const std::array<KeyCodes, KeyTableRows> KeyTable = {{
 
 const KeyCodes* FindKeyCodes(uint8_t scan) {
   for (const KeyCodes& row : KeyTable)
-    if (row.scan == scan) return &row;
+    if (row.Scan == scan) return &row;
   return nullptr;
 }

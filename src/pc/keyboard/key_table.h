@@ -11,11 +11,11 @@
 #include "pc/keyboard/key_translation.h"
 
 struct KeyCodes {
-  uint8_t scan;  // the key's own scan code
-  KeyTranslation plain;
-  KeyTranslation shift;
-  KeyTranslation ctrl;
-  KeyTranslation alt;
+  uint8_t Scan;  // the key's own scan code
+  KeyTranslation Plain;
+  KeyTranslation Shift;
+  KeyTranslation Ctrl;
+  KeyTranslation Alt;
 };
 
 inline constexpr size_t KeyTableRows = 69;

@@ -15,8 +15,8 @@ constexpr std::array<uint8_t, 26> LetterScanCodes = {30, 48, 46, 32, 18, 33, 34,
 
 // The PC key of each kind that stands for one key.
 struct KindKey {
-  KeyKind kind;
-  uint8_t scan;
+  KeyKind Kind;
+  uint8_t Scan;
 };
 constexpr KindKey SingleKeys[] = {
     {KeyKind::Escape, 1},       {KeyKind::Minus, 12},       {KeyKind::Equals, 13},
@@ -44,8 +44,8 @@ constexpr KeyCodes NoCodes = {0,
                               {KeyAction::Swallow, {}}};
 
 std::optional<uint8_t> ScanCodeOf(const KeyStroke& k) {
-  const int n = k.number;
-  switch (k.kind) {
+  const int n = k.Number;
+  switch (k.Kind) {
     case KeyKind::Letter:
       if (n < 0 || n > 25) return std::nullopt;
       return LetterScanCodes[static_cast<size_t>(n)];
@@ -60,7 +60,7 @@ std::optional<uint8_t> ScanCodeOf(const KeyStroke& k) {
       return std::nullopt;
     default:
       for (const KindKey& key : SingleKeys)
-        if (key.kind == k.kind) return key.scan;
+        if (key.Kind == k.Kind) return key.Scan;
       return std::nullopt;
   }
 }
@@ -70,9 +70,9 @@ std::optional<uint8_t> ScanCodeOf(const KeyStroke& k) {
 KeyTranslation TranslateKey(const KeyStroke& k) {
   const std::optional<uint8_t> scan = ScanCodeOf(k);
   const KeyCodes* codes = scan ? FindKeyCodes(*scan) : nullptr;
-  if (codes == nullptr) codes = k.kind == KeyKind::Other ? &CharacterKey : &NoCodes;
+  if (codes == nullptr) codes = k.Kind == KeyKind::Other ? &CharacterKey : &NoCodes;
   // The BIOS asked for Alt first, then Ctrl, then Shift.
-  if (k.alt) return codes->alt;
-  if (k.ctrl) return codes->ctrl;
-  return k.shift ? codes->shift : codes->plain;
+  if (k.Alt) return codes->Alt;
+  if (k.Ctrl) return codes->Ctrl;
+  return k.Shift ? codes->Shift : codes->Plain;
 }

@@ -39,11 +39,11 @@ enum class KeyKind : uint8_t {
 };
 
 struct KeyStroke {
-  KeyKind kind = KeyKind::Other;
-  int number = 0;
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
+  KeyKind Kind = KeyKind::Other;
+  int Number = 0;
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
 };
 
 enum class KeyAction : uint8_t {
@@ -53,8 +53,8 @@ enum class KeyAction : uint8_t {
 };
 
 struct KeyTranslation {
-  KeyAction action = KeyAction::Text;
-  PcKey key;
+  KeyAction Action = KeyAction::Text;
+  PcKey Key;
 };
 
 // What the BIOS of an AT gave for the key and its shift state.

@@ -22,7 +22,7 @@ enum class PadContext {
 using SlotStrokes = std::array<std::optional<PcKey>, SlotsPerPlayer>;
 
 struct PadTargets {
-  PadContext context = PadContext::None;
-  std::array<SlotStrokes, PlayerCount> players{};  // player 1, then player 2
+  PadContext Context = PadContext::None;
+  std::array<SlotStrokes, PlayerCount> Players{};  // player 1, then player 2
   bool operator==(const PadTargets&) const = default;
 };

@@ -19,6 +19,6 @@ uint8_t PcKeyboard::Read() {
   }
   const PcKey key = keys_.front();
   keys_.pop_front();
-  if (key.character == ExtendedKey) pendingScan_ = key.scan;
-  return key.character;
+  if (key.Character == ExtendedKey) pendingScan_ = key.Scan;
+  return key.Character;
 }

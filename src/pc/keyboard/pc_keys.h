@@ -34,8 +34,8 @@ inline constexpr bool IsFunctionKeyScan(uint8_t scan) {
 
 // One key stroke as the keyboard buffer holds it: a character, or character 0 and the scan code.
 struct PcKey {
-  uint8_t character = 0;
-  uint8_t scan = 0;
+  uint8_t Character = 0;
+  uint8_t Scan = 0;
   bool operator==(const PcKey&) const = default;
 };
 

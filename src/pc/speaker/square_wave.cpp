@@ -21,13 +21,13 @@ void SquareWave::Change(int64_t timeNs, int hz) {
 }
 
 void SquareWave::Apply(const Request& r, int64_t nowNs) {
-  if (r.hz > 0) {
+  if (r.Hz > 0) {
     if (hz_ <= 0) {
       phase_ = 0;  // the cone leaves its rest position: the wave starts with its high half
       onSinceNs_ = nowNs;
     }
-    hz_ = r.hz;
-    step_ = SpeakerFrequency(r.hz) / sampleRate_;
+    hz_ = r.Hz;
+    step_ = SpeakerFrequency(r.Hz) / sampleRate_;
   } else {
     hz_ = 0;
   }
@@ -42,11 +42,11 @@ void SquareWave::Render(int16_t* out, int count, int64_t startNs) {
     // Exact sample times, without the drift that a rounded period would add up over hours; only
     // taken while a request waits, as the divisions cost more than the rest of the sample.
     const int64_t t = pending_.empty() ? 0 : NextSampleNs();
-    while (!pending_.empty() && pending_.front().timeNs <= t) {
+    while (!pending_.empty() && pending_.front().TimeNs <= t) {
       const Request r = pending_.front();
       // A tone that is switched off before its first half wave is over still moves the cone out
       // and back: the off waits for the end of that half wave. That is the key click.
-      if (r.hz <= 0 && hz_ > 0) {
+      if (r.Hz <= 0 && hz_ > 0) {
         const int64_t halfWaveNs = static_cast<int64_t>(NsPerSecond / (2 * SpeakerFrequency(hz_)));
         if (t < onSinceNs_ + halfWaveNs && phase_ < 0.5) break;
       }

@@ -34,8 +34,8 @@ class SquareWave {
 
  private:
   struct Request {
-    int64_t timeNs;
-    int hz;
+    int64_t TimeNs;
+    int Hz;
   };
   void Apply(const Request& r, int64_t nowNs);
 

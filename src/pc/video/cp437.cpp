@@ -6,8 +6,8 @@
 namespace {
 
 struct ReverseEntry {
-  char32_t character;
-  uint8_t code;
+  char32_t Character;
+  uint8_t Code;
 };
 
 std::array<ReverseEntry, 256> SortedByCharacter() {
@@ -16,7 +16,7 @@ std::array<ReverseEntry, 256> SortedByCharacter() {
     entries[code] = {Cp437Characters[code], static_cast<uint8_t>(code)};
   }
   std::sort(entries.begin(), entries.end(),
-            [](const ReverseEntry& a, const ReverseEntry& b) { return a.character < b.character; });
+            [](const ReverseEntry& a, const ReverseEntry& b) { return a.Character < b.Character; });
   return entries;
 }
 
@@ -36,9 +36,9 @@ std::optional<uint8_t> UnicodeToCp437(char32_t character) {
   const auto& table = ReverseTable;
   auto it = std::lower_bound(
       table.begin(), table.end(), character,
-      [](const ReverseEntry& entry, char32_t value) { return entry.character < value; });
-  if (it == table.end() || it->character != character) return std::nullopt;
-  return it->code;
+      [](const ReverseEntry& entry, char32_t value) { return entry.Character < value; });
+  if (it == table.end() || it->Character != character) return std::nullopt;
+  return it->Code;
 }
 
 void AppendUtf8(std::string& out, char32_t character) {

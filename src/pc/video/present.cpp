@@ -30,35 +30,35 @@ constexpr std::array<uint32_t, 256> Spread = MakeSpread();
 
 // Two neighbouring pixels from the byte (left index | right index << 4).
 struct PixelPair {
-  uint32_t left;
-  uint32_t right;
+  uint32_t Left;
+  uint32_t Right;
 };
 
 // Entry v, pixel j: all ones where glyph row v lights pixel j.
 struct PixelMasks {
-  uint32_t m[8];
+  uint32_t M[8];
 };
 constexpr std::array<PixelMasks, 256> MakeGlyphMasks() {
   std::array<PixelMasks, 256> table{};
   for (int v = 0; v < 256; ++v) {
-    for (int j = 0; j < 8; ++j) table[v].m[j] = ((v >> (7 - j)) & 1) != 0 ? 0xFFFFFFFFu : 0u;
+    for (int j = 0; j < 8; ++j) table[v].M[j] = ((v >> (7 - j)) & 1) != 0 ? 0xFFFFFFFFu : 0u;
   }
   return table;
 }
 constexpr std::array<PixelMasks, 256> GlyphMasks = MakeGlyphMasks();
 
 uint32_t Pack(int r, int g, int b, const PixelLayout& layout) {
-  return static_cast<uint32_t>(r) << layout.redShift |
-         static_cast<uint32_t>(g) << layout.greenShift |
-         static_cast<uint32_t>(b) << layout.blueShift | 255u << layout.alphaShift;
+  return static_cast<uint32_t>(r) << layout.RedShift |
+         static_cast<uint32_t>(g) << layout.GreenShift |
+         static_cast<uint32_t>(b) << layout.BlueShift | 255u << layout.AlphaShift;
 }
 
 // What colour index i shows: on a VGA the palette register picks a colour register, on an EGA
 // the register's six bits are the colour itself (low red, green, blue, high red, green, blue).
 uint32_t IndexColour(const VideoState& video, int index, const PixelLayout& layout) {
-  const int value = video.paletteRegisters[index] & 63;
-  if (video.vgaPresent) {
-    const auto& reg = video.colourRegisters[value];
+  const int value = video.PaletteRegisters[index] & 63;
+  if (video.VgaPresent) {
+    const auto& reg = video.ColourRegisters[value];
     return Pack(reg[0] * 255 / 63, reg[1] * 255 / 63, reg[2] * 255 / 63, layout);
   }
   auto level = [value](int highBit, int lowBit) {
@@ -68,8 +68,8 @@ uint32_t IndexColour(const VideoState& video, int index, const PixelLayout& layo
 }
 
 struct Phases {
-  bool cursorOn;
-  bool charactersShown;
+  bool CursorOn;
+  bool CharactersShown;
 };
 
 // The CRT controller counts frames of a 70 Hz display: the cursor toggles every 16, blinking
@@ -84,8 +84,8 @@ Phases PhasesAt(uint32_t timeMs) {
 }
 
 bool CursorShown(const VideoState& video) {
-  return video.cursorStart < CursorHiddenStart && video.cursorStart <= video.cursorEnd &&
-         video.cursorStart < TextCellHeight;
+  return video.CursorStart < CursorHiddenStart && video.CursorStart <= video.CursorEnd &&
+         video.CursorStart < TextCellHeight;
 }
 
 void PresentGraphics(const VideoState& video, uint32_t* out, const PixelLayout& layout) {
@@ -93,11 +93,11 @@ void PresentGraphics(const VideoState& video, uint32_t* out, const PixelLayout& 
   for (int i = 0; i < 16; ++i) colours[i] = IndexColour(video, i, layout);
   PixelPair pairs[256];
   for (int v = 0; v < 256; ++v) pairs[v] = {colours[v & 15], colours[v >> 4]};
-  const int start = video.displayedPage != 0 ? PageOffset : 0;
-  const uint8_t* p0 = video.planes[0].data() + start;
-  const uint8_t* p1 = video.planes[1].data() + start;
-  const uint8_t* p2 = video.planes[2].data() + start;
-  const uint8_t* p3 = video.planes[3].data() + start;
+  const int start = video.DisplayedPage != 0 ? PageOffset : 0;
+  const uint8_t* p0 = video.Planes[0].data() + start;
+  const uint8_t* p1 = video.Planes[1].data() + start;
+  const uint8_t* p2 = video.Planes[2].data() + start;
+  const uint8_t* p3 = video.Planes[3].data() + start;
   for (int o = 0; o < ShownBytesPerPlane; ++o) {
     const uint32_t indices =
         Spread[p0[o]] | Spread[p1[o]] << 1 | Spread[p2[o]] << 2 | Spread[p3[o]] << 3;
@@ -119,50 +119,50 @@ void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layo
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = IndexColour(video, i, layout);
   const Phases phases = PhasesAt(timeMs);
-  const bool cursor = CursorShown(video) && phases.cursorOn;
-  const int cursorFirst = video.cursorStart;
-  const int cursorLast = video.cursorEnd < TextCellHeight ? video.cursorEnd : TextCellHeight - 1;
+  const bool cursor = CursorShown(video) && phases.CursorOn;
+  const int cursorFirst = video.CursorStart;
+  const int cursorLast = video.CursorEnd < TextCellHeight ? video.CursorEnd : TextCellHeight - 1;
 
   struct Cell {
-    const uint8_t* glyph;
-    uint32_t fg;
-    uint32_t bg;
-    bool ninth;
+    const uint8_t* Glyph;
+    uint32_t Fg;
+    uint32_t Bg;
+    bool Ninth;
   };
   Cell cells[TextColumns];
 
   for (int row = 0; row < TextRows; ++row) {
     for (int column = 0; column < TextColumns; ++column) {
       const int at = (row * TextColumns + column) * 2;
-      const uint8_t character = video.text[at];
-      const uint8_t attribute = video.text[at + 1];
+      const uint8_t character = video.Text[at];
+      const uint8_t attribute = video.Text[at + 1];
       Cell& cell = cells[column];
-      cell.fg = colours[attribute & 15];
-      cell.bg = colours[video.blink ? (attribute >> 4) & 7 : attribute >> 4];
-      const bool hidden = video.blink && (attribute & 0x80) != 0 && !phases.charactersShown;
-      cell.glyph = hidden ? BlankGlyph : Font8x16[character];
-      cell.ninth = RepeatsEighthColumn(character);
+      cell.Fg = colours[attribute & 15];
+      cell.Bg = colours[video.Blink ? (attribute >> 4) & 7 : attribute >> 4];
+      const bool hidden = video.Blink && (attribute & 0x80) != 0 && !phases.CharactersShown;
+      cell.Glyph = hidden ? BlankGlyph : Font8x16[character];
+      cell.Ninth = RepeatsEighthColumn(character);
     }
     for (int line = 0; line < TextCellHeight; ++line) {
       uint32_t* pixel = out + (row * TextCellHeight + line) * TextWidth;
       for (int column = 0; column < TextColumns; ++column, pixel += 9) {
         const Cell& cell = cells[column];
-        const uint8_t bits = cell.glyph[line];
-        const uint32_t diff = cell.fg ^ cell.bg;
+        const uint8_t bits = cell.Glyph[line];
+        const uint32_t diff = cell.Fg ^ cell.Bg;
         const PixelMasks& masks = GlyphMasks[bits];
-        for (int j = 0; j < 8; ++j) pixel[j] = cell.bg ^ (diff & masks.m[j]);
-        pixel[8] = cell.ninth && (bits & 1) != 0 ? cell.fg : cell.bg;
+        for (int j = 0; j < 8; ++j) pixel[j] = cell.Bg ^ (diff & masks.M[j]);
+        pixel[8] = cell.Ninth && (bits & 1) != 0 ? cell.Fg : cell.Bg;
       }
     }
   }
 
-  if (cursor && video.cursorRow < TextRows && video.cursorColumn < TextColumns) {
+  if (cursor && video.CursorRow < TextRows && video.CursorColumn < TextColumns) {
     const uint8_t attribute =
-        video.text[(video.cursorRow * TextColumns + video.cursorColumn) * 2 + 1];
+        video.Text[(video.CursorRow * TextColumns + video.CursorColumn) * 2 + 1];
     const uint32_t fg = colours[attribute & 15];
     for (int line = cursorFirst; line <= cursorLast; ++line) {
       uint32_t* pixel =
-          out + (video.cursorRow * TextCellHeight + line) * TextWidth + video.cursorColumn * 9;
+          out + (video.CursorRow * TextCellHeight + line) * TextWidth + video.CursorColumn * 9;
       for (int j = 0; j < 9; ++j) pixel[j] = fg;
     }
   }
@@ -172,7 +172,7 @@ void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layo
 
 FrameSize PresentScreen(const VideoState& video, uint32_t* out, const PixelLayout& layout,
                         uint32_t timeMs) {
-  if (video.mode == GraphicsMode) {
+  if (video.Mode == GraphicsMode) {
     PresentGraphics(video, out, layout);
     return {GraphicsWidth, GraphicsHeight};
   }
@@ -181,11 +181,11 @@ FrameSize PresentScreen(const VideoState& video, uint32_t* out, const PixelLayou
 }
 
 bool ScreenBlinks(const VideoState& video) {
-  if (video.mode == GraphicsMode) return false;
+  if (video.Mode == GraphicsMode) return false;
   if (CursorShown(video)) return true;
-  if (!video.blink) return false;
+  if (!video.Blink) return false;
   for (int i = 1; i < TextColumns * TextRows * 2; i += 2) {
-    if ((video.text[i] & 0x80) != 0) return true;
+    if ((video.Text[i] & 0x80) != 0) return true;
   }
   return false;
 }

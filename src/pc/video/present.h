@@ -11,15 +11,15 @@ inline constexpr int MaxFrameHeight = 400;
 // Bit positions of the 8-bit channels inside a 32-bit pixel. The default is RGBA in memory order
 // on a little-endian machine (red in the lowest byte).
 struct PixelLayout {
-  int redShift = 0;
-  int greenShift = 8;
-  int blueShift = 16;
-  int alphaShift = 24;
+  int RedShift = 0;
+  int GreenShift = 8;
+  int BlueShift = 16;
+  int AlphaShift = 24;
 };
 
 struct FrameSize {
-  int width;
-  int height;
+  int Width;
+  int Height;
 };
 
 // Graphics: 640 x 350 through the palette (and the VGA colour registers); text: 720 x 400 from

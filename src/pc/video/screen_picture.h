@@ -9,9 +9,9 @@
 #include "pc/video/video.h"
 
 struct ScreenPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // rows from the top, three bytes a pixel
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Rgb;  // rows from the top, three bytes a pixel
 };
 
 // timeMs decides the phase of the cursor and of blinking characters, as in PresentScreen.

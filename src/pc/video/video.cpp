@@ -21,19 +21,19 @@ std::array<uint8_t, 3> StandardColourRegister(int n) {
 
 void BlankText() {
   for (int i = 0; i < TextColumns * TextRows; ++i) {
-    Video.text[i * 2] = ' ';
-    Video.text[i * 2 + 1] = 7;
+    Video.Text[i * 2] = ' ';
+    Video.Text[i * 2 + 1] = 7;
   }
 }
 
 // The adapter as the program finds it: the colour text screen, blank, in the standard colours.
 VideoState StartingState() {
   VideoState v;
-  v.paletteRegisters = StandardPaletteRegisters;
-  for (int n = 0; n < 64; ++n) v.colourRegisters[n] = StandardColourRegister(n);
+  v.PaletteRegisters = StandardPaletteRegisters;
+  for (int n = 0; n < 64; ++n) v.ColourRegisters[n] = StandardColourRegister(n);
   for (int i = 0; i < TextColumns * TextRows; ++i) {
-    v.text[i * 2] = ' ';
-    v.text[i * 2 + 1] = 7;
+    v.Text[i * 2] = ' ';
+    v.Text[i * 2 + 1] = 7;
   }
   return v;
 }
@@ -43,50 +43,50 @@ VideoState StartingState() {
 VideoState Video = StartingState();
 
 bool IsGraphicsMode() {
-  return Video.mode == GraphicsMode;
+  return Video.Mode == GraphicsMode;
 }
 
 void RestoreStandardColours() {
-  Video.paletteRegisters = StandardPaletteRegisters;
-  for (int n = 0; n < 64; ++n) Video.colourRegisters[n] = StandardColourRegister(n);
+  Video.PaletteRegisters = StandardPaletteRegisters;
+  for (int n = 0; n < 64; ++n) Video.ColourRegisters[n] = StandardColourRegister(n);
   MarkVideoChanged();
 }
 
 void SetVideoMode(uint8_t mode) {
   const bool keep = (mode & KeepMemoryBit) != 0;
-  Video.mode = mode & ~KeepMemoryBit;
+  Video.Mode = mode & ~KeepMemoryBit;
   if (IsGraphicsMode()) {
     if (!keep) {
-      for (auto& plane : Video.planes) plane.fill(0);
+      for (auto& plane : Video.Planes) plane.fill(0);
     }
-    Video.displayedPage = 0;
+    Video.DisplayedPage = 0;
   } else {
     if (!keep) BlankText();
-    Video.cursorColumn = 0;
-    Video.cursorRow = 0;
-    Video.cursorStart = 13;
-    Video.cursorEnd = 14;
+    Video.CursorColumn = 0;
+    Video.CursorRow = 0;
+    Video.CursorStart = 13;
+    Video.CursorEnd = 14;
   }
   // DELIBERATE(blink-after-mode-switch): a mode switch puts the attribute controller back to
   // blinking, although the text writer chose bright backgrounds at start.
-  Video.blink = true;
+  Video.Blink = true;
   RestoreStandardColours();
   EchoModeSwitch();
 }
 
 void SetPaletteRegisters(const std::array<uint8_t, 17>& values) {
-  Video.paletteRegisters = values;
+  Video.PaletteRegisters = values;
   MarkVideoChanged();
 }
 
 void ReadColourRegisters(std::array<uint8_t, 48>& out) {
   for (int n = 0; n < 16; ++n)
-    for (int c = 0; c < 3; ++c) out[n * 3 + c] = Video.colourRegisters[n][c];
+    for (int c = 0; c < 3; ++c) out[n * 3 + c] = Video.ColourRegisters[n][c];
 }
 
 void LoadColourRegisters(const std::array<uint8_t, 48>& values) {
   for (int n = 0; n < 16; ++n)
-    for (int c = 0; c < 3; ++c) Video.colourRegisters[n][c] = values[n * 3 + c] & 63;
+    for (int c = 0; c < 3; ++c) Video.ColourRegisters[n][c] = values[n * 3 + c] & 63;
   MarkVideoChanged();
 }
 
@@ -97,19 +97,19 @@ void WriteTextCell(int column, int row, uint8_t character, uint8_t attribute) {
 }
 
 void SetTextCursor(int column, int row) {
-  Video.cursorColumn = static_cast<uint8_t>(std::clamp(column, 0, TextColumns - 1));
-  Video.cursorRow = static_cast<uint8_t>(std::clamp(row, 0, TextRows - 1));
+  Video.CursorColumn = static_cast<uint8_t>(std::clamp(column, 0, TextColumns - 1));
+  Video.CursorRow = static_cast<uint8_t>(std::clamp(row, 0, TextRows - 1));
   MarkVideoChanged();
 }
 
 void SetCursorShape(uint8_t start, uint8_t end) {
-  Video.cursorStart = start;
-  Video.cursorEnd = end;
+  Video.CursorStart = start;
+  Video.CursorEnd = end;
   MarkVideoChanged();
 }
 
 void SetBlinkMode(bool blink) {
-  Video.blink = blink;
+  Video.Blink = blink;
   MarkVideoChanged();
 }
 
@@ -134,7 +134,7 @@ void ScrollTextRect(int left, int top, int right, int bottom, int lines, uint8_t
   if (lines > 0) {
     const int n = std::min(lines, height);
     if (left == 0 && right == TextColumns - 1 && top == 0) {
-      for (int r = 0; r < n; ++r) EchoRowScrolledOff(&Video.text[r * TextColumns * 2]);
+      for (int r = 0; r < n; ++r) EchoRowScrolledOff(&Video.Text[r * TextColumns * 2]);
     }
     for (int r = top; r + n <= bottom; ++r) copyRow(r + n, r);
     for (int r = bottom - n + 1; r <= bottom; ++r) blankRow(r);

@@ -21,26 +21,26 @@ inline constexpr uint8_t GraphicsMode = 16;
 inline constexpr uint8_t KeepMemoryBit = 128;
 
 struct VideoState {
-  uint8_t mode = TextMode;  // BIOS mode number without the keep-memory bit
-  std::array<std::array<uint8_t, PlaneSize>, PlaneCount> planes{};
-  uint8_t displayedPage = 0;
-  std::array<uint8_t, 17> paletteRegisters{};                // 16 indices, then the border
-  std::array<std::array<uint8_t, 3>, 64> colourRegisters{};  // VGA colour registers, 6 bits each
-  bool vgaPresent = true;
-  std::array<uint8_t, TextColumns * TextRows * 2> text{};  // character, attribute pairs
-  uint8_t cursorColumn = 0;
-  uint8_t cursorRow = 0;
-  uint8_t cursorStart = 13;  // scan lines of the cell; a start of 32 or more hides the cursor
-  uint8_t cursorEnd = 14;
-  bool blink = true;     // attribute bit 7 blinks (true) or selects a bright background
-  uint32_t changes = 0;  // bumped by every change that a host must show
+  uint8_t Mode = TextMode;  // BIOS mode number without the keep-memory bit
+  std::array<std::array<uint8_t, PlaneSize>, PlaneCount> Planes{};
+  uint8_t DisplayedPage = 0;
+  std::array<uint8_t, 17> PaletteRegisters{};                // 16 indices, then the border
+  std::array<std::array<uint8_t, 3>, 64> ColourRegisters{};  // VGA colour registers, 6 bits each
+  bool VgaPresent = true;
+  std::array<uint8_t, TextColumns * TextRows * 2> Text{};  // character, attribute pairs
+  uint8_t CursorColumn = 0;
+  uint8_t CursorRow = 0;
+  uint8_t CursorStart = 13;  // scan lines of the cell; a start of 32 or more hides the cursor
+  uint8_t CursorEnd = 14;
+  bool Blink = true;     // attribute bit 7 blinks (true) or selects a bright background
+  uint32_t Changes = 0;  // bumped by every change that a host must show
 };
 
 extern VideoState Video;
 
 // Every writer of video memory or registers calls this so that hosts know to present again.
 inline void MarkVideoChanged() {
-  ++Video.changes;
+  ++Video.Changes;
 }
 
 bool IsGraphicsMode();
@@ -58,10 +58,10 @@ void RestoreStandardColours();
 
 // Text screen services.
 inline uint8_t& TextChar(int column, int row) {
-  return Video.text[(row * TextColumns + column) * 2];
+  return Video.Text[(row * TextColumns + column) * 2];
 }
 inline uint8_t& TextAttr(int column, int row) {
-  return Video.text[(row * TextColumns + column) * 2 + 1];
+  return Video.Text[(row * TextColumns + column) * 2 + 1];
 }
 void WriteTextCell(int column, int row, uint8_t character, uint8_t attribute);
 void SetTextCursor(int column, int row);

@@ -55,11 +55,11 @@ TEST(DataDirectory, FollowsTheXdgRulesForItsParent) {
     SCOPED_TRACE(c.what);
     const DataDirectory dir = ResolveDataDirectory(LookupIn(c.env));
     if (c.path != nullptr) {
-      EXPECT_EQ(dir.path, c.path);
-      EXPECT_EQ(dir.error, "");
+      EXPECT_EQ(dir.Path, c.path);
+      EXPECT_EQ(dir.Error, "");
     } else {
-      EXPECT_EQ(dir.path, "");
-      EXPECT_EQ(dir.error, "DUVO_DIR=xdg needs XDG_DATA_HOME or HOME to be an absolute path");
+      EXPECT_EQ(dir.Path, "");
+      EXPECT_EQ(dir.Error, "DUVO_DIR=xdg needs XDG_DATA_HOME or HOME to be an absolute path");
     }
   }
 }
@@ -72,8 +72,8 @@ TEST(DataDirectory, IsMadeWithEveryMissingParentForItsOwnerAlone) {
   const fs::path data = ScratchDir() / "a" / "b";
   const Environment env = {{"XDG_DATA_HOME", data.string()}};
   const DataDirectory dir = MakeDataDirectory(LookupIn(env));
-  ASSERT_EQ(dir.error, "");
-  EXPECT_EQ(dir.path, (data / "duvo").string());
+  ASSERT_EQ(dir.Error, "");
+  EXPECT_EQ(dir.Path, (data / "duvo").string());
   EXPECT_TRUE(fs::is_directory(data / "duvo"));
   for (const fs::path& made : {ScratchDir() / "a", data, data / "duvo"})
     EXPECT_EQ(Mode(made), fs::perms::owner_all) << made;
@@ -88,7 +88,7 @@ TEST(DataDirectory, AFolderThatIsThereIsTakenAsItIs) {
   std::ofstream(data / "duvo" / "dhigh.duv") << "table";
   const Environment env = {{"XDG_DATA_HOME", data.string()}};
   const DataDirectory dir = MakeDataDirectory(LookupIn(env));
-  EXPECT_EQ(dir.error, "");
+  EXPECT_EQ(dir.Error, "");
   EXPECT_EQ(Mode(data / "duvo"), fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
@@ -115,9 +115,9 @@ TEST(DataDirectory, AFileInTheWayIsNamedInOneLine) {
     std::ofstream(base / c.inTheWay) << "x";
     const Environment env = {{"XDG_DATA_HOME", (base / c.data).string()}};
     const DataDirectory dir = MakeDataDirectory(LookupIn(env));
-    EXPECT_EQ(dir.error.rfind("cannot make the directory " + (base / c.inTheWay).string(), 0), 0u)
-        << dir.error;
-    EXPECT_EQ(dir.error.find('\n'), std::string::npos);
+    EXPECT_EQ(dir.Error.rfind("cannot make the directory " + (base / c.inTheWay).string(), 0), 0u)
+        << dir.Error;
+    EXPECT_EQ(dir.Error.find('\n'), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(base / c.inTheWay)) << "the file was left as it was";
   }
 }
@@ -137,10 +137,10 @@ TEST(DataDirectorySetting, DuvoDirChoosesTheFolder) {
     const SettingsResult r = ReadSettings(LookupIn(env));
     SCOPED_TRACE(c.value ? c.value : "unset");
     if (c.accepted) {
-      EXPECT_EQ(r.error, "");
-      EXPECT_EQ(r.settings.userDataDir, c.userDataDir);
+      EXPECT_EQ(r.Error, "");
+      EXPECT_EQ(r.Values.UserDataDir, c.userDataDir);
     } else {
-      EXPECT_EQ(r.error, std::string("bad setting DUVO_DIR=\"") + c.value +
+      EXPECT_EQ(r.Error, std::string("bad setting DUVO_DIR=\"") + c.value +
                              "\": accepted cwd (the current directory) or xdg (the user's data "
                              "directory)");
     }

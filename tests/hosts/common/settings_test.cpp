@@ -21,26 +21,26 @@ SettingsResult Read(const std::map<std::string, std::string>& env) {
 // Every field, so that two settings compare whole and a difference shows which field it is.
 std::string Describe(const Settings& s) {
   std::ostringstream o;
-  o << "host " << static_cast<int>(s.host) << " scale " << s.scale << " fullscreen " << s.fullscreen
-    << " volume " << s.volume << " vga " << s.vga << " fineClock " << s.fineClock << " seed "
-    << (s.seed ? std::to_string(*s.seed) : "none") << " render " << static_cast<int>(s.render)
-    << " userDataDir " << s.userDataDir << " script '" << s.script << "' dumpDir '" << s.dumpDir
-    << "' wavFile '" << s.wavFile << "' recordFile '" << s.recordFile << "' replayFile '"
-    << s.replayFile << "' start " << s.startDate.year << "-" << s.startDate.month << "-"
-    << s.startDate.day << " " << s.startTime.hour << ":" << s.startTime.minute << ":"
-    << s.startTime.second << "." << s.startTime.hundredths;
+  o << "host " << static_cast<int>(s.Host) << " scale " << s.Scale << " fullscreen " << s.Fullscreen
+    << " volume " << s.Volume << " vga " << s.Vga << " fineClock " << s.FineClock << " seed "
+    << (s.Seed ? std::to_string(*s.Seed) : "none") << " render " << static_cast<int>(s.Render)
+    << " userDataDir " << s.UserDataDir << " script '" << s.Script << "' dumpDir '" << s.DumpDir
+    << "' wavFile '" << s.WavFile << "' recordFile '" << s.RecordFile << "' replayFile '"
+    << s.ReplayFile << "' start " << s.StartDate.Year << "-" << s.StartDate.Month << "-"
+    << s.StartDate.Day << " " << s.StartTime.Hour << ":" << s.StartTime.Minute << ":"
+    << s.StartTime.Second << "." << s.StartTime.Hundredths;
   return o.str();
 }
 
 TEST(Settings, DefaultsWithoutVariables) {
   const SettingsResult r = Read({});
-  EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.settings.host, HostKind::Sdl);
-  EXPECT_TRUE(r.settings.vga);
-  EXPECT_FALSE(r.settings.fineClock);
-  EXPECT_FALSE(r.settings.seed.has_value());
-  EXPECT_EQ(r.settings.startTime.hour, 12);
-  EXPECT_EQ(r.settings.volume, 50);
+  EXPECT_EQ(r.Error, "");
+  EXPECT_EQ(r.Values.Host, HostKind::Sdl);
+  EXPECT_TRUE(r.Values.Vga);
+  EXPECT_FALSE(r.Values.FineClock);
+  EXPECT_FALSE(r.Values.Seed.has_value());
+  EXPECT_EQ(r.Values.StartTime.Hour, 12);
+  EXPECT_EQ(r.Values.Volume, 50);
 }
 
 TEST(Settings, GoodValuesAreTaken) {
@@ -58,29 +58,29 @@ TEST(Settings, GoodValuesAreTaken) {
                                  {"DUVO_DUMP", "out"},
                                  {"DUVO_WAV", "out/a.wav"},
                                  {"DUVO_REPLAY", "r.duvrec"}});
-  ASSERT_EQ(r.error, "");
-  const Settings& s = r.settings;
-  EXPECT_EQ(s.host, HostKind::Headless);
-  EXPECT_EQ(s.scale, 16);
-  EXPECT_TRUE(s.fullscreen);
-  EXPECT_FALSE(s.vga);
-  EXPECT_TRUE(s.fineClock);
-  EXPECT_EQ(*s.seed, 4294967295u);
-  EXPECT_EQ(s.volume, 0);
-  EXPECT_EQ(s.render, RenderPath::Software);
-  EXPECT_TRUE(s.userDataDir);
-  EXPECT_EQ(s.startDate.year, 2024);
-  EXPECT_EQ(s.startDate.month, 2);
-  EXPECT_EQ(s.startDate.day, 29);
-  EXPECT_EQ(s.startTime.hour, 23);
-  EXPECT_EQ(s.startTime.minute, 59);
-  EXPECT_EQ(s.startTime.second, 58);
-  EXPECT_EQ(s.startTime.hundredths, 0);
-  EXPECT_EQ(s.script, "s.txt");
-  EXPECT_EQ(s.dumpDir, "out");
-  EXPECT_EQ(s.wavFile, "out/a.wav");
-  EXPECT_EQ(s.replayFile, "r.duvrec");
-  EXPECT_EQ(Read({{"DUVO_RECORD", "rec.duvrec"}}).settings.recordFile, "rec.duvrec");
+  ASSERT_EQ(r.Error, "");
+  const Settings& s = r.Values;
+  EXPECT_EQ(s.Host, HostKind::Headless);
+  EXPECT_EQ(s.Scale, 16);
+  EXPECT_TRUE(s.Fullscreen);
+  EXPECT_FALSE(s.Vga);
+  EXPECT_TRUE(s.FineClock);
+  EXPECT_EQ(*s.Seed, 4294967295u);
+  EXPECT_EQ(s.Volume, 0);
+  EXPECT_EQ(s.Render, RenderPath::Software);
+  EXPECT_TRUE(s.UserDataDir);
+  EXPECT_EQ(s.StartDate.Year, 2024);
+  EXPECT_EQ(s.StartDate.Month, 2);
+  EXPECT_EQ(s.StartDate.Day, 29);
+  EXPECT_EQ(s.StartTime.Hour, 23);
+  EXPECT_EQ(s.StartTime.Minute, 59);
+  EXPECT_EQ(s.StartTime.Second, 58);
+  EXPECT_EQ(s.StartTime.Hundredths, 0);
+  EXPECT_EQ(s.Script, "s.txt");
+  EXPECT_EQ(s.DumpDir, "out");
+  EXPECT_EQ(s.WavFile, "out/a.wav");
+  EXPECT_EQ(s.ReplayFile, "r.duvrec");
+  EXPECT_EQ(Read({{"DUVO_RECORD", "rec.duvrec"}}).Values.RecordFile, "rec.duvrec");
 }
 
 TEST(Settings, EveryWordOfAChoiceHasItsOwnMeaning) {
@@ -89,25 +89,25 @@ TEST(Settings, EveryWordOfAChoiceHasItsOwnMeaning) {
     const char* value;
     bool (*holds)(const Settings&);
   } cases[] = {
-      {"DUVO_BACKEND", "sdl", [](const Settings& s) { return s.host == HostKind::Sdl; }},
-      {"DUVO_BACKEND", "headless", [](const Settings& s) { return s.host == HostKind::Headless; }},
-      {"DUVO_RENDER", "auto", [](const Settings& s) { return s.render == RenderPath::Auto; }},
+      {"DUVO_BACKEND", "sdl", [](const Settings& s) { return s.Host == HostKind::Sdl; }},
+      {"DUVO_BACKEND", "headless", [](const Settings& s) { return s.Host == HostKind::Headless; }},
+      {"DUVO_RENDER", "auto", [](const Settings& s) { return s.Render == RenderPath::Auto; }},
       {"DUVO_RENDER", "software",
-       [](const Settings& s) { return s.render == RenderPath::Software; }},
+       [](const Settings& s) { return s.Render == RenderPath::Software; }},
       {"DUVO_RENDER", "accelerated",
-       [](const Settings& s) { return s.render == RenderPath::Accelerated; }},
-      {"DUVO_CLOCK", "pc", [](const Settings& s) { return !s.fineClock; }},
-      {"DUVO_DIR", "cwd", [](const Settings& s) { return !s.userDataDir; }},
-      {"DUVO_VGA", "1", [](const Settings& s) { return s.vga; }},
+       [](const Settings& s) { return s.Render == RenderPath::Accelerated; }},
+      {"DUVO_CLOCK", "pc", [](const Settings& s) { return !s.FineClock; }},
+      {"DUVO_DIR", "cwd", [](const Settings& s) { return !s.UserDataDir; }},
+      {"DUVO_VGA", "1", [](const Settings& s) { return s.Vga; }},
       // Flags are whole numbers like any other: leading zeros are taken.
-      {"DUVO_VGA", "00", [](const Settings& s) { return !s.vga; }},
-      {"DUVO_FULLSCREEN", "01", [](const Settings& s) { return s.fullscreen; }},
-      {"DUVO_SCALE", "001", [](const Settings& s) { return s.scale == 1; }},
+      {"DUVO_VGA", "00", [](const Settings& s) { return !s.Vga; }},
+      {"DUVO_FULLSCREEN", "01", [](const Settings& s) { return s.Fullscreen; }},
+      {"DUVO_SCALE", "001", [](const Settings& s) { return s.Scale == 1; }},
   };
   for (const auto& c : cases) {
     const SettingsResult r = Read({{c.name, c.value}});
-    EXPECT_EQ(r.error, "") << c.name << "=" << c.value;
-    EXPECT_TRUE(c.holds(r.settings)) << c.name << "=" << c.value << ": " << Describe(r.settings);
+    EXPECT_EQ(r.Error, "") << c.name << "=" << c.value;
+    EXPECT_TRUE(c.holds(r.Values)) << c.name << "=" << c.value << ": " << Describe(r.Values);
   }
 }
 
@@ -151,7 +151,7 @@ TEST(Settings, BadValuesGiveTheirOneLine) {
       {"DUVO_RECORD", "", "bad setting DUVO_RECORD=\"\": accepted the path of a file to write"},
       {"DUVO_REPLAY", "", "bad setting DUVO_REPLAY=\"\": accepted the path of a recording"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Read({{c.name, c.value}}).error, c.error);
+  for (const auto& c : cases) EXPECT_EQ(Read({{c.name, c.value}}).Error, c.error);
 }
 
 TEST(Settings, TheFirstBadSettingIsTheOneReported) {
@@ -170,7 +170,7 @@ TEST(Settings, TheFirstBadSettingIsTheOneReported) {
       {{{"DUVO_REPLAY", "b"}, {"DUVO_VOLUME", "x"}},
        "bad setting DUVO_VOLUME=\"x\": accepted a whole number from 0 to 100"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Read(c.env).error, c.error);
+  for (const auto& c : cases) EXPECT_EQ(Read(c.env).Error, c.error);
 }
 
 TEST(Settings, StartYearsKeepFourDigitsPastTheNextNewYear) {
@@ -185,43 +185,43 @@ TEST(Settings, StartYearsKeepFourDigitsPastTheNextNewYear) {
   for (const auto& c : cases) {
     const SettingsResult r = Read({{"DUVO_TIME", c.time}});
     if (c.year == 0) {
-      EXPECT_NE(r.error.find("from 1980 to 9998"), std::string::npos) << c.time << ": " << r.error;
+      EXPECT_NE(r.Error.find("from 1980 to 9998"), std::string::npos) << c.time << ": " << r.Error;
     } else {
-      EXPECT_EQ(r.error, "") << c.time;
-      EXPECT_EQ(r.settings.startDate.year, c.year) << c.time;
+      EXPECT_EQ(r.Error, "") << c.time;
+      EXPECT_EQ(r.Values.StartDate.Year, c.year) << c.time;
     }
   }
 }
 
 // What the documents call the default is what the reader does without the variable.
 TEST(SettingsTable, DefaultValuesAreTheReadersDefaults) {
-  const std::string unset = Describe(Read({}).settings);
+  const std::string unset = Describe(Read({}).Values);
   for (const SettingRow& row : SettingsTable) {
-    if (row.defaultValue == nullptr) continue;
-    const SettingsResult r = Read({{row.name, row.defaultValue}});
-    EXPECT_EQ(r.error, "") << row.name;
-    EXPECT_EQ(Describe(r.settings), unset) << row.name << "=" << row.defaultValue;
+    if (row.DefaultValue == nullptr) continue;
+    const SettingsResult r = Read({{row.Name, row.DefaultValue}});
+    EXPECT_EQ(r.Error, "") << row.Name;
+    EXPECT_EQ(Describe(r.Values), unset) << row.Name << "=" << row.DefaultValue;
   }
 }
 
 TEST(SettingsTable, EveryRowIsWhole) {
   std::set<std::string> names;
   for (const SettingRow& row : SettingsTable) {
-    ASSERT_NE(row.name, nullptr);
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(std::string(row.name).rfind("DUVO_", 0), 0u);
-    EXPECT_TRUE(names.insert(row.name).second) << "twice";
+    ASSERT_NE(row.Name, nullptr);
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(std::string(row.Name).rfind("DUVO_", 0), 0u);
+    EXPECT_TRUE(names.insert(row.Name).second) << "twice";
     EXPECT_NE(row.store, nullptr);
-    EXPECT_NE(row.meaning, nullptr);
-    EXPECT_NE(row.defaultValue == nullptr, row.defaultProse == nullptr) << "one default";
-    const bool words = row.kind == SettingKind::Choice || row.kind == SettingKind::Flag;
-    EXPECT_EQ(words, row.words[1].word != nullptr) << "the words of a choice or a flag";
-    if (row.kind == SettingKind::Path || row.kind == SettingKind::Time) {
-      EXPECT_NE(row.what, nullptr);
-      EXPECT_NE(row.placeholder, nullptr);
+    EXPECT_NE(row.Meaning, nullptr);
+    EXPECT_NE(row.DefaultValue == nullptr, row.DefaultProse == nullptr) << "one default";
+    const bool words = row.Kind == SettingKind::Choice || row.Kind == SettingKind::Flag;
+    EXPECT_EQ(words, row.Words[1].Word != nullptr) << "the words of a choice or a flag";
+    if (row.Kind == SettingKind::Path || row.Kind == SettingKind::Time) {
+      EXPECT_NE(row.What, nullptr);
+      EXPECT_NE(row.Placeholder, nullptr);
     }
-    if (row.kind == SettingKind::Number || row.kind == SettingKind::Time) {
-      EXPECT_LT(row.low, row.high);
+    if (row.Kind == SettingKind::Number || row.Kind == SettingKind::Time) {
+      EXPECT_LT(row.Low, row.High);
     }
   }
 }

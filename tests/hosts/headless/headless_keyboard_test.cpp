@@ -27,8 +27,8 @@ class HeadlessKeyboard : public ::testing::Test {
   std::unique_ptr<Host> HostFor(const std::string& script) {
     std::ofstream(script_) << script;
     Settings settings;
-    settings.host = HostKind::Headless;
-    settings.script = script_.string();
+    settings.Host = HostKind::Headless;
+    settings.Script = script_.string();
     std::string error;
     std::unique_ptr<Host> host = MakeHeadlessHost(settings, error);
     EXPECT_NE(host, nullptr) << error;

@@ -17,10 +17,10 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 struct Read {
-  std::vector<ScriptCommand> commands;
-  ScriptReader::Stop stop = ScriptReader::Stop::None;
-  std::string error;
-  size_t held = 0;  // the most the reader held at any command
+  std::vector<ScriptCommand> Commands;
+  ScriptReader::Stop Stop = ScriptReader::Stop::None;
+  std::string Error;
+  size_t Held = 0;  // the most the reader held at any command
 };
 
 Read ReadAll(ScriptSource& source) {
@@ -28,12 +28,12 @@ Read ReadAll(ScriptSource& source) {
   Read read;
   ScriptCommand cmd;
   while (reader.Next(cmd)) {
-    read.commands.push_back(cmd);
-    read.held = std::max(read.held, reader.HeldBytes());
+    read.Commands.push_back(cmd);
+    read.Held = std::max(read.Held, reader.HeldBytes());
   }
-  read.held = std::max(read.held, reader.HeldBytes());
-  read.stop = reader.Stopped();
-  read.error = reader.Error();
+  read.Held = std::max(read.Held, reader.HeldBytes());
+  read.Stop = reader.Stopped();
+  read.Error = reader.Error();
   return read;
 }
 
@@ -51,18 +51,18 @@ TEST(ScriptReader, PiecesOfAnySizeGiveTheCommandsOfTheWholeText) {
   const std::vector<std::vector<size_t>> pieces = {{}, {1}, {2, 3}, {7, 1, 300}, {4096}, {0, 5}};
   for (const auto& chunks : pieces) {
     const Read read = ReadText(text, chunks);
-    ASSERT_EQ(read.stop, ScriptReader::Stop::End) << read.error;
-    EXPECT_EQ(read.error, "");
-    ASSERT_EQ(read.commands.size(), 6u) << chunks.size();
+    ASSERT_EQ(read.Stop, ScriptReader::Stop::End) << read.Error;
+    EXPECT_EQ(read.Error, "");
+    ASSERT_EQ(read.Commands.size(), 6u) << chunks.size();
     const Kind kinds[] = {Kind::Wait, Kind::Keys, Kind::Keys, Kind::Shift, Kind::Dump, Kind::Quit};
     const int lines[] = {2, 4, 5, 7, 8, 9};
     for (size_t i = 0; i < 6; ++i) {
-      EXPECT_EQ(read.commands[i].kind, kinds[i]) << i;
-      EXPECT_EQ(read.commands[i].lineNumber, lines[i]) << i;
+      EXPECT_EQ(read.Commands[i].Type, kinds[i]) << i;
+      EXPECT_EQ(read.Commands[i].LineNumber, lines[i]) << i;
     }
-    EXPECT_EQ(read.commands[0].hundredths, 150);
-    EXPECT_EQ(read.commands[2].keys, (std::vector<uint8_t>{'G', 'r', 129, 225, 'e'}));
-    EXPECT_EQ(read.commands[4].name, "a-b");
+    EXPECT_EQ(read.Commands[0].Hundredths, 150);
+    EXPECT_EQ(read.Commands[2].Keys, (std::vector<uint8_t>{'G', 'r', 129, 225, 'e'}));
+    EXPECT_EQ(read.Commands[4].Name, "a-b");
   }
 }
 
@@ -81,17 +81,17 @@ TEST(ScriptReader, ALineLongerThanTheLimitIsBadAndNotHeldWhole) {
   for (const auto& c : cases) {
     for (const std::vector<size_t>& chunks : {std::vector<size_t>{}, std::vector<size_t>{999}}) {
       const Read read = ReadText("wait 1\n" + c.line + "\nquit\n", chunks);
-      EXPECT_LE(read.held, HeldAtMost);
+      EXPECT_LE(read.Held, HeldAtMost);
       if (c.good) {
-        EXPECT_EQ(read.stop, ScriptReader::Stop::End) << read.error.substr(0, 300);
-        ASSERT_EQ(read.commands.size(), 3u);
-        EXPECT_EQ(read.commands[1].keys.size(), MaxScriptLineBytes - type.size());
+        EXPECT_EQ(read.Stop, ScriptReader::Stop::End) << read.Error.substr(0, 300);
+        ASSERT_EQ(read.Commands.size(), 3u);
+        EXPECT_EQ(read.Commands[1].Keys.size(), MaxScriptLineBytes - type.size());
         continue;
       }
-      EXPECT_EQ(read.stop, ScriptReader::Stop::BadLine) << c.line.size();
-      EXPECT_EQ(read.error.rfind("line 2: \"", 0), 0u) << read.error.substr(0, 300);
-      EXPECT_NE(read.error.find("at most 65536 bytes"), std::string::npos) << read.error;
-      EXPECT_LT(read.error.size(), 300u);
+      EXPECT_EQ(read.Stop, ScriptReader::Stop::BadLine) << c.line.size();
+      EXPECT_EQ(read.Error.rfind("line 2: \"", 0), 0u) << read.Error.substr(0, 300);
+      EXPECT_NE(read.Error.find("at most 65536 bytes"), std::string::npos) << read.Error;
+      EXPECT_LT(read.Error.size(), 300u);
     }
   }
 }
@@ -101,23 +101,23 @@ class EndlessZeros : public ScriptSource {
  public:
   long Read(char* buffer, size_t capacity, std::string&) override {
     std::memset(buffer, 0, capacity);
-    given += capacity;
+    Given += capacity;
     return static_cast<long>(capacity);
   }
-  size_t given = 0;
+  size_t Given = 0;
 };
 
 TEST(ScriptReader, ASourceWithoutLineFeedsEndsAtTheLimit) {
   EndlessZeros zeros;
   const Read read = ReadAll(zeros);
-  EXPECT_EQ(read.stop, ScriptReader::Stop::BadLine);
-  EXPECT_TRUE(read.commands.empty());
-  EXPECT_LE(zeros.given, HeldAtMost);
-  EXPECT_LE(read.held, HeldAtMost);
+  EXPECT_EQ(read.Stop, ScriptReader::Stop::BadLine);
+  EXPECT_TRUE(read.Commands.empty());
+  EXPECT_LE(zeros.Given, HeldAtMost);
+  EXPECT_LE(read.Held, HeldAtMost);
   // The zeros are shown as escapes, 200 of them, and nothing of them reaches a terminal raw.
-  EXPECT_EQ(read.error.rfind("line 1: \"\\x00\\x00", 0), 0u) << read.error;
-  EXPECT_EQ(read.error.find('\0'), std::string::npos);
-  EXPECT_NE(read.error.find(VisibleText(std::string(200, '\0'), 200) + "...\""), std::string::npos);
+  EXPECT_EQ(read.Error.rfind("line 1: \"\\x00\\x00", 0), 0u) << read.Error;
+  EXPECT_EQ(read.Error.find('\0'), std::string::npos);
+  EXPECT_NE(read.Error.find(VisibleText(std::string(200, '\0'), 200) + "...\""), std::string::npos);
 }
 
 // Text and then a failure, as a disk or a device gives it part-way.
@@ -143,11 +143,11 @@ class FailingSource : public ScriptSource {
 TEST(ScriptReader, AFailedReadStopsTheScriptAndIsNoShortEnd) {
   FailingSource source("wait 1\nkey a\nkey");
   const Read read = ReadAll(source);
-  EXPECT_EQ(read.stop, ScriptReader::Stop::ReadFailed);
-  EXPECT_EQ(read.error, "Input/output error");
+  EXPECT_EQ(read.Stop, ScriptReader::Stop::ReadFailed);
+  EXPECT_EQ(read.Error, "Input/output error");
   // The line the failure cut short is not taken for a command.
-  ASSERT_EQ(read.commands.size(), 2u);
-  EXPECT_EQ(read.commands[1].keys, std::vector<uint8_t>{'a'});
+  ASSERT_EQ(read.Commands.size(), 2u);
+  EXPECT_EQ(read.Commands[1].Keys, std::vector<uint8_t>{'a'});
 }
 
 TEST(ScriptReader, ABadLineIsReportedVisiblyAndCut) {
@@ -168,12 +168,12 @@ TEST(ScriptReader, ABadLineIsReportedVisiblyAndCut) {
   };
   for (const auto& c : cases) {
     const Read read = ReadText("wait 1\n" + c.line + "\n");
-    EXPECT_EQ(read.stop, ScriptReader::Stop::BadLine) << c.line;
-    EXPECT_EQ(read.error.rfind("line 2: ", 0), 0u) << read.error;
-    EXPECT_NE(read.error.find(c.shown), std::string::npos) << read.error;
-    for (const char ch : read.error) {
+    EXPECT_EQ(read.Stop, ScriptReader::Stop::BadLine) << c.line;
+    EXPECT_EQ(read.Error.rfind("line 2: ", 0), 0u) << read.Error;
+    EXPECT_NE(read.Error.find(c.shown), std::string::npos) << read.Error;
+    for (const char ch : read.Error) {
       const auto b = static_cast<unsigned char>(ch);
-      EXPECT_FALSE(b < 0x20 || b == 0x7f) << "a control character in: " << read.error;
+      EXPECT_FALSE(b < 0x20 || b == 0x7f) << "a control character in: " << read.Error;
     }
   }
 }
@@ -226,9 +226,9 @@ TEST(FdScriptSource, AReadCutShortByASignalIsReadAgain) {
   writer.join();
   ::sigaction(SIGUSR1, &saved, nullptr);
   ::close(fds[0]);
-  EXPECT_EQ(read.stop, ScriptReader::Stop::End) << read.error;
-  ASSERT_EQ(read.commands.size(), 2u);
-  EXPECT_EQ(read.commands[1].kind, Kind::Quit);
+  EXPECT_EQ(read.Stop, ScriptReader::Stop::End) << read.Error;
+  ASSERT_EQ(read.Commands.size(), 2u);
+  EXPECT_EQ(read.Commands[1].Type, Kind::Quit);
 }
 
 }  // namespace

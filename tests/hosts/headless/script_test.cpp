@@ -28,27 +28,27 @@ TEST(Script, KeysDeliverWhatThePcKeyboardDelivered) {
   };
   for (const auto& c : cases) {
     const ParsedScript s = ParseScript(std::string(c.line) + "\n");
-    ASSERT_EQ(s.error, "") << c.line;
-    ASSERT_EQ(s.commands.size(), 1u) << c.line;
-    EXPECT_EQ(s.commands[0].kind, Kind::Keys) << c.line;
-    EXPECT_EQ(s.commands[0].keys, c.keys) << c.line;
-    EXPECT_EQ(s.commands[0].insertPress, std::string(c.line) == "key Ins") << c.line;
+    ASSERT_EQ(s.Error, "") << c.line;
+    ASSERT_EQ(s.Commands.size(), 1u) << c.line;
+    EXPECT_EQ(s.Commands[0].Type, Kind::Keys) << c.line;
+    EXPECT_EQ(s.Commands[0].Keys, c.keys) << c.line;
+    EXPECT_EQ(s.Commands[0].InsertPress, std::string(c.line) == "key Ins") << c.line;
   }
 }
 
 TEST(Script, CommandsBlankLinesAndComments) {
   const ParsedScript s = ParseScript(
       "# a comment\n\nwait 150\r\nshift both\nshift left\nshift none\ndump a-b_1\nquit");
-  ASSERT_EQ(s.error, "");
-  ASSERT_EQ(s.commands.size(), 6u);
-  EXPECT_EQ(s.commands[0].kind, Kind::Wait);
-  EXPECT_EQ(s.commands[0].hundredths, 150);
-  EXPECT_EQ(s.commands[0].lineNumber, 3);
-  EXPECT_TRUE(s.commands[1].leftShift && s.commands[1].rightShift);
-  EXPECT_TRUE(s.commands[2].leftShift && !s.commands[2].rightShift);
-  EXPECT_TRUE(!s.commands[3].leftShift && !s.commands[3].rightShift);
-  EXPECT_EQ(s.commands[4].name, "a-b_1");
-  EXPECT_EQ(s.commands[5].kind, Kind::Quit);
+  ASSERT_EQ(s.Error, "");
+  ASSERT_EQ(s.Commands.size(), 6u);
+  EXPECT_EQ(s.Commands[0].Type, Kind::Wait);
+  EXPECT_EQ(s.Commands[0].Hundredths, 150);
+  EXPECT_EQ(s.Commands[0].LineNumber, 3);
+  EXPECT_TRUE(s.Commands[1].LeftShift && s.Commands[1].RightShift);
+  EXPECT_TRUE(s.Commands[2].LeftShift && !s.Commands[2].RightShift);
+  EXPECT_TRUE(!s.Commands[3].LeftShift && !s.Commands[3].RightShift);
+  EXPECT_EQ(s.Commands[4].Name, "a-b_1");
+  EXPECT_EQ(s.Commands[5].Type, Kind::Quit);
 }
 
 TEST(Script, BadLinesNameTheirNumber) {
@@ -58,8 +58,8 @@ TEST(Script, BadLinesNameTheirNumber) {
                        "quit now", " wait 1"};
   for (const char* line : bad) {
     const ParsedScript s = ParseScript(std::string("wait 1\n# note\n") + line + "\n");
-    EXPECT_TRUE(s.commands.empty()) << line;
-    EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << line << " gave: " << s.error;
+    EXPECT_TRUE(s.Commands.empty()) << line;
+    EXPECT_EQ(s.Error.rfind("line 3: ", 0), 0u) << line << " gave: " << s.Error;
   }
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 KeyStroke Key(KeyKind kind, int number = 0) {
   KeyStroke k;
-  k.kind = kind;
-  k.number = number;
+  k.Kind = kind;
+  k.Number = number;
   return k;
 }
 
@@ -33,7 +33,7 @@ TEST(EventKeyboard, TheTextOfAKeyThatGaveItsCodesIsDropped) {
   keyboard.Text("+");
   EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{'+'}));
   KeyStroke altComma = Key(KeyKind::Other);
-  altComma.alt = true;  // the PC gave nothing
+  altComma.Alt = true;  // the PC gave nothing
   keyboard.KeyDown(altComma, 54, 10);
   keyboard.Text(",");
   EXPECT_TRUE(Drain(keyboard).empty());
@@ -87,12 +87,12 @@ TEST(EventKeyboard, TheInsertKeyFlipsTheToggleAndDoesNotRepeat) {
   keyboard.Repeat(5000);
   EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{ExtendedKey, ScanIns}));
   KeyStroke ctrlIns = Key(KeyKind::Insert);
-  ctrlIns.ctrl = true;
+  ctrlIns.Ctrl = true;
   keyboard.KeyDown(ctrlIns, 73, 6000);
   EXPECT_FALSE(keyboard.Keys().InsertOn());
   EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{ExtendedKey, ScanCtrlIns}));
   KeyStroke altIns = Key(KeyKind::Insert);
-  altIns.alt = true;  // gave nothing, so it flips nothing
+  altIns.Alt = true;  // gave nothing, so it flips nothing
   keyboard.KeyDown(altIns, 73, 7000);
   EXPECT_FALSE(keyboard.Keys().InsertOn());
 }

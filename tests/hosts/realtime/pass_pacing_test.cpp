@@ -10,14 +10,14 @@ constexpr int64_t Ms = PassPacing::NsPerMs;
 
 class FakeClock : public PaceClock {
  public:
-  int64_t ns = 1000000 * Ms;  // a steady clock starts anywhere
-  int64_t NowNs() const override { return ns; }
+  int64_t Ns = 1000000 * Ms;  // a steady clock starts anywhere
+  int64_t NowNs() const override { return Ns; }
 };
 
 class PassPacingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    video->mode = GraphicsMode;  // no blinking to wait for
+    video->Mode = GraphicsMode;  // no blinking to wait for
     pacing.SetFrameIntervalNs(16 * Ms);
     uint32_t timeMs = 0;
     ASSERT_TRUE(pacing.PresentNow(*video, timeMs));  // the first frame is always due
@@ -26,7 +26,7 @@ class PassPacingTest : public ::testing::Test {
   // A poll that finds no key now, and what the next one waits gapMs later.
   int64_t WaitAfterEmptyPoll(int64_t gapMs) {
     pacing.PollFound(false);
-    clock.ns += gapMs * Ms;
+    clock.Ns += gapMs * Ms;
     return pacing.PollWaitNs(*video, std::nullopt);
   }
 
@@ -60,7 +60,7 @@ TEST_F(PassPacingTest, AStillLoopSleepsLongerAndAChangeOfTheScreenWakesIt) {
   EXPECT_EQ(WaitAfterEmptyPoll(4), PassPacing::IdlePollWaitNs);
   EXPECT_EQ(WaitAfterEmptyPoll(4), PassPacing::IdlePollWaitNs);
   // The screen changed: the pace again, and no wait at all while the frame is due.
-  ++video->changes;
+  ++video->Changes;
   EXPECT_EQ(WaitAfterEmptyPoll(4), PassPacing::ShortestWaitNs);
   uint32_t timeMs = 0;
   EXPECT_TRUE(pacing.PresentNow(*video, timeMs));
@@ -76,34 +76,34 @@ TEST_F(PassPacingTest, TheWaitEndsWhenARepeatIsDue) {
 }
 
 TEST_F(PassPacingTest, TheWaitEndsWhenTheTextBlinks) {
-  video->mode = TextMode;
-  video->blink = true;
-  clock.ns += 100 * Ms;
+  video->Mode = TextMode;
+  video->Blink = true;
+  clock.Ns += 100 * Ms;
   pacing.RedrawNeeded();
   uint32_t timeMs = 0;
   ASSERT_TRUE(pacing.PresentNow(*video, timeMs));
   EXPECT_EQ(timeMs, 100u);
   // The phase changes every 16 frames of 70 Hz: the first time after 228.57 ms, then 457.14.
   EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 50 * Ms);
-  clock.ns += 100 * Ms;
+  clock.Ns += 100 * Ms;
   EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 29 * Ms);
 }
 
 TEST_F(PassPacingTest, AFrameAtMostOncePerRefreshAndOnlyWhenSomethingChanged) {
   uint32_t timeMs = 0;
-  clock.ns += 100 * Ms;
+  clock.Ns += 100 * Ms;
   EXPECT_FALSE(pacing.PresentNow(*video, timeMs)) << "nothing changed";
-  ++video->changes;
+  ++video->Changes;
   EXPECT_TRUE(pacing.FrameDue(*video));
   EXPECT_TRUE(pacing.PresentNow(*video, timeMs));
   EXPECT_EQ(timeMs, 100u);
-  ++video->changes;
-  clock.ns += 15 * Ms;
+  ++video->Changes;
+  clock.Ns += 15 * Ms;
   EXPECT_FALSE(pacing.PresentNow(*video, timeMs)) << "within the refresh";
   EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 1 * Ms) << "waits for the deferred frame";
-  clock.ns += 1 * Ms;
+  clock.Ns += 1 * Ms;
   EXPECT_TRUE(pacing.PresentNow(*video, timeMs));
-  clock.ns += 100 * Ms;
+  clock.Ns += 100 * Ms;
   pacing.RedrawNeeded();
   EXPECT_TRUE(pacing.PresentNow(*video, timeMs)) << "a window to draw again";
 }
@@ -123,15 +123,15 @@ TEST_F(PassPacingTest, ClockReadsInARowAreABusyWait) {
 TEST_F(PassPacingTest, EventsAreFetchedAtMostEveryTwoMilliseconds) {
   EXPECT_TRUE(pacing.PumpDue());
   EXPECT_FALSE(pacing.PumpDue());
-  clock.ns += 2 * Ms - 1;
+  clock.Ns += 2 * Ms - 1;
   EXPECT_FALSE(pacing.PumpDue());
-  clock.ns += 1;
+  clock.Ns += 1;
   EXPECT_TRUE(pacing.PumpDue());
-  clock.ns += 1 * Ms;
+  clock.Ns += 1 * Ms;
   pacing.Pumped();
-  clock.ns += 1 * Ms;
+  clock.Ns += 1 * Ms;
   EXPECT_FALSE(pacing.PumpDue()) << "a wait for events fetched them";
-  clock.ns += 1 * Ms;
+  clock.Ns += 1 * Ms;
   EXPECT_TRUE(pacing.PumpDue());
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 TEST(FourThreeArea, TakesTheLargestCentredAreaOfTheWindow) {
   struct Case {
-    int windowWidth, windowHeight;
-    AreaRect area;
+    int WindowWidth, windowHeight;
+    AreaRect Area;
   };
   const Case cases[] = {
       {640, 480, {0, 0, 640, 480}},     {1280, 960, {0, 0, 1280, 960}},
@@ -21,11 +21,11 @@ TEST(FourThreeArea, TakesTheLargestCentredAreaOfTheWindow) {
       {800, 1000, {0, 200, 800, 600}},  {1920, 1080, {240, 0, 1440, 1080}},
   };
   for (const Case& c : cases) {
-    const AreaRect a = FourThreeArea(c.windowWidth, c.windowHeight);
-    EXPECT_EQ(a.x, c.area.x) << c.windowWidth << "x" << c.windowHeight;
-    EXPECT_EQ(a.y, c.area.y) << c.windowWidth << "x" << c.windowHeight;
-    EXPECT_EQ(a.w, c.area.w) << c.windowWidth << "x" << c.windowHeight;
-    EXPECT_EQ(a.h, c.area.h) << c.windowWidth << "x" << c.windowHeight;
+    const AreaRect a = FourThreeArea(c.WindowWidth, c.windowHeight);
+    EXPECT_EQ(a.X, c.Area.X) << c.WindowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(a.Y, c.Area.Y) << c.WindowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(a.W, c.Area.W) << c.WindowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(a.H, c.Area.H) << c.WindowWidth << "x" << c.windowHeight;
   }
 }
 
@@ -33,12 +33,12 @@ TEST(FourThreeArea, StaysInsideAnyWindow) {
   for (int w = 1; w < 400; w += 7) {
     for (int h = 1; h < 400; h += 11) {
       const AreaRect a = FourThreeArea(w, h);
-      EXPECT_GE(a.x, 0);
-      EXPECT_GE(a.y, 0);
-      EXPECT_LE(a.x + a.w, w) << w << "x" << h;
-      EXPECT_LE(a.y + a.h, h) << w << "x" << h;
-      EXPECT_TRUE(a.w == w || a.h == h) << w << "x" << h;  // it touches two edges
-      EXPECT_LE(std::abs(a.w * 3 - a.h * 4), 4) << w << "x" << h;
+      EXPECT_GE(a.X, 0);
+      EXPECT_GE(a.Y, 0);
+      EXPECT_LE(a.X + a.W, w) << w << "x" << h;
+      EXPECT_LE(a.Y + a.H, h) << w << "x" << h;
+      EXPECT_TRUE(a.W == w || a.H == h) << w << "x" << h;  // it touches two edges
+      EXPECT_LE(std::abs(a.W * 3 - a.H * 4), 4) << w << "x" << h;
     }
   }
 }
@@ -55,8 +55,8 @@ TEST(DefaultWindowScale, IsTheLargestMultipleThatFits) {
 std::vector<double> Coverage(int source, int target) {
   std::vector<double> share(static_cast<size_t>(source), 0.0);
   for (const ScaleTap& tap : AreaScaleTaps(source, target)) {
-    share[static_cast<size_t>(tap.first)] += (256 - tap.weight) / 256.0;
-    if (tap.weight > 0) share[static_cast<size_t>(tap.first + 1)] += tap.weight / 256.0;
+    share[static_cast<size_t>(tap.First)] += (256 - tap.Weight) / 256.0;
+    if (tap.Weight > 0) share[static_cast<size_t>(tap.First + 1)] += tap.Weight / 256.0;
   }
   return share;
 }
@@ -78,8 +78,8 @@ TEST(AreaScaleTaps, WholeMultiplesAreNearestNeighbour) {
   for (int factor = 1; factor <= 4; ++factor) {
     const std::vector<ScaleTap> taps = AreaScaleTaps(350, 350 * factor);
     for (size_t x = 0; x < taps.size(); ++x) {
-      EXPECT_EQ(taps[x].first, static_cast<int>(x) / factor) << factor << ": " << x;
-      EXPECT_EQ(taps[x].weight, 0) << factor << ": " << x;
+      EXPECT_EQ(taps[x].First, static_cast<int>(x) / factor) << factor << ": " << x;
+      EXPECT_EQ(taps[x].Weight, 0) << factor << ": " << x;
     }
   }
 }
@@ -88,8 +88,8 @@ TEST(AreaScaleTaps, NeverReachBeyondTheSource) {
   const int sizes[][2] = {{720, 640}, {720, 300}, {350, 481}, {1, 5}, {5, 1}};
   for (const auto& size : sizes) {
     for (const ScaleTap& tap : AreaScaleTaps(size[0], size[1])) {
-      EXPECT_GE(tap.first, 0);
-      EXPECT_LT(tap.first + (tap.weight > 0 ? 1 : 0), size[0]) << size[0] << " to " << size[1];
+      EXPECT_GE(tap.First, 0);
+      EXPECT_LT(tap.First + (tap.Weight > 0 ? 1 : 0), size[0]) << size[0] << " to " << size[1];
     }
   }
 }

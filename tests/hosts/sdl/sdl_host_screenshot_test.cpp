@@ -37,8 +37,8 @@ class SdlHostScreenshot : public testing::Test {
     fs::current_path(dir_);
     ClearNotedFailure();
     Settings settings;
-    settings.render = RenderPath::Software;  // no GPU probe
-    settings.scale = 1;
+    settings.Render = RenderPath::Software;  // no GPU probe
+    settings.Scale = 1;
     host_ = MakeSdlHost(settings);
   }
 
@@ -105,9 +105,9 @@ TEST_F(SdlHostScreenshot, CtrlF12WritesTheScreenAtItsOwnSizeAndTheGameNeverSeesI
   // A red bar on the top left and a grey column on the right: a picture cut, turned or with its
   // channels swapped does not match.
   for (int plane : {2})
-    for (int row = 0; row < 10; ++row) Video.planes[plane][row * BytesPerScanline] = 0xFF;
+    for (int row = 0; row < 10; ++row) Video.Planes[plane][row * BytesPerScanline] = 0xFF;
   for (int row = 0; row < GraphicsHeight; ++row)
-    for (int plane = 0; plane < 3; ++plane) Video.planes[plane][row * BytesPerScanline + 79] = 1;
+    for (int plane = 0; plane < 3; ++plane) Video.Planes[plane][row * BytesPerScanline + 79] = 1;
   MarkVideoChanged();
   Open();
   CtrlF12();
@@ -120,13 +120,13 @@ TEST_F(SdlHostScreenshot, CtrlF12WritesTheScreenAtItsOwnSizeAndTheGameNeverSeesI
   EXPECT_TRUE(std::regex_match(shots[0], ShotName)) << shots[0];
   RgbImage image;
   ASSERT_TRUE(ReadPng(dir_ / shots[0], image));
-  ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 350);
+  ASSERT_EQ(image.Width, 640);
+  ASSERT_EQ(image.Height, 350);
   EXPECT_EQ(image.Pixel(0, 0), 0xAA0000u);
   EXPECT_EQ(image.Pixel(7, 9), 0xAA0000u);
   EXPECT_EQ(image.Pixel(0, 10), 0x000000u);
   EXPECT_EQ(image.Pixel(639, 349), 0xAAAAAAu);
-  EXPECT_EQ(image.rgb, PictureOfScreen(Video, 0).rgb);
+  EXPECT_EQ(image.Rgb, PictureOfScreen(Video, 0).Rgb);
   EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())), "DUVO - Bildschirmfoto " + shots[0]);
 }
 
@@ -144,9 +144,9 @@ TEST_F(SdlHostScreenshot, TheTextScreenIsTakenAtItsOwnSizeAndASecondShotGetsANam
     EXPECT_TRUE(std::regex_match(name, ShotName)) << name;
     RgbImage image;
     ASSERT_TRUE(ReadPng(dir_ / name, image));
-    EXPECT_EQ(image.width, 720);
-    EXPECT_EQ(image.height, 400);
-    EXPECT_EQ(image.rgb, PictureOfScreen(Video, 0).rgb);
+    EXPECT_EQ(image.Width, 720);
+    EXPECT_EQ(image.Height, 400);
+    EXPECT_EQ(image.Rgb, PictureOfScreen(Video, 0).Rgb);
   }
 }
 

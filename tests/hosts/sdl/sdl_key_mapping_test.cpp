@@ -25,17 +25,17 @@ SDL_Keysym Keypad(SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
 }
 
 struct KindCase {
-  const char* name;
-  SDL_Keysym key;
-  KeyKind kind;
-  int number;
+  const char* Name;
+  SDL_Keysym Key;
+  KeyKind Kind;
+  int Number;
 };
 
 void ExpectKinds(const std::vector<KindCase>& cases) {
   for (const KindCase& c : cases) {
-    const KeyStroke stroke = StrokeOf(c.key);
-    EXPECT_EQ(static_cast<int>(stroke.kind), static_cast<int>(c.kind)) << c.name;
-    EXPECT_EQ(stroke.number, c.number) << c.name;
+    const KeyStroke stroke = StrokeOf(c.Key);
+    EXPECT_EQ(static_cast<int>(stroke.Kind), static_cast<int>(c.Kind)) << c.Name;
+    EXPECT_EQ(stroke.Number, c.Number) << c.Name;
   }
 }
 
@@ -67,8 +67,8 @@ TEST(SdlKeyMapping, TheKeypadGivesThePcCursorCodes) {
       {"keypad 7", SDL_SCANCODE_KP_7, ScanHome}, {"keypad 0", SDL_SCANCODE_KP_0, ScanIns}};
   for (const auto& c : cases) {
     const KeyTranslation t = TranslateKey(StrokeOf(Keypad(c.scancode)));
-    ASSERT_EQ(t.action, KeyAction::Deliver) << c.name;
-    EXPECT_EQ(t.key, (PcKey{ExtendedKey, c.scan})) << c.name;
+    ASSERT_EQ(t.Action, KeyAction::Deliver) << c.name;
+    EXPECT_EQ(t.Key, (PcKey{ExtendedKey, c.scan})) << c.name;
   }
 }
 
@@ -83,7 +83,7 @@ TEST(SdlKeyMapping, ShiftTurnsNumLockRoundOnTheKeypad) {
         {"Num Lock and Shift, keypad 3", Keypad(SDL_SCANCODE_KP_3, KMOD_NUM | shift),
          KeyKind::PageDown, 0},
     });
-    EXPECT_TRUE(StrokeOf(Keypad(SDL_SCANCODE_KP_8, KMOD_NUM | shift)).shift) << side;
+    EXPECT_TRUE(StrokeOf(Keypad(SDL_SCANCODE_KP_8, KMOD_NUM | shift)).Shift) << side;
   }
 }
 
@@ -144,9 +144,9 @@ TEST(SdlKeyMapping, AltGrIsNeitherAltNorCtrl) {
   };
   for (const auto& c : cases) {
     const KeyStroke k = StrokeOf(Keysym(SDL_SCANCODE_Q, SDLK_q, c.mod));
-    EXPECT_EQ(k.shift, c.shift) << c.name;
-    EXPECT_EQ(k.ctrl, c.ctrl) << c.name;
-    EXPECT_EQ(k.alt, c.alt) << c.name;
+    EXPECT_EQ(k.Shift, c.shift) << c.name;
+    EXPECT_EQ(k.Ctrl, c.ctrl) << c.name;
+    EXPECT_EQ(k.Alt, c.alt) << c.name;
   }
 }
 

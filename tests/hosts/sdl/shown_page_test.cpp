@@ -30,8 +30,8 @@ class ShownPageTest : public ::testing::Test {
 TEST_F(ShownPageTest, MarksTheScanlinesWrittenInAnyPlane) {
   ASSERT_TRUE(page.ChangedScanlines(Video, changed));
   EXPECT_TRUE(Marked(changed).empty());
-  Video.planes[0][5 * BytesPerScanline + 3] ^= 1;
-  Video.planes[3][349 * BytesPerScanline + 79] ^= 0x80;  // last byte of the last scanline
+  Video.Planes[0][5 * BytesPerScanline + 3] ^= 1;
+  Video.Planes[3][349 * BytesPerScanline + 79] ^= 0x80;  // last byte of the last scanline
   ASSERT_TRUE(page.ChangedScanlines(Video, changed));
   EXPECT_EQ(Marked(changed), (std::vector<int>{5, 349}));
   ASSERT_TRUE(page.ChangedScanlines(Video, changed));
@@ -39,22 +39,22 @@ TEST_F(ShownPageTest, MarksTheScanlinesWrittenInAnyPlane) {
 }
 
 TEST_F(ShownPageTest, IgnoresMemoryOutsideTheDisplayedPage) {
-  Video.planes[1][PageOffset + 10] ^= 0xFF;                    // page 1, not shown
-  Video.planes[2][BytesPerScanline * GraphicsHeight] ^= 0xFF;  // past the shown lines
+  Video.Planes[1][PageOffset + 10] ^= 0xFF;                    // page 1, not shown
+  Video.Planes[2][BytesPerScanline * GraphicsHeight] ^= 0xFF;  // past the shown lines
   ASSERT_TRUE(page.ChangedScanlines(Video, changed));
   EXPECT_TRUE(Marked(changed).empty());
 }
 
 TEST_F(ShownPageTest, AnotherPageModeOrColoursRedrawsEverything) {
   struct Case {
-    const char* what;
+    const char* What;
     void (*change)();
   };
   const Case cases[] = {
-      {"page", [] { Video.displayedPage = 1; }},
-      {"palette register", [] { Video.paletteRegisters[3] ^= 1; }},
-      {"colour register", [] { Video.colourRegisters[7][0] ^= 1; }},
-      {"adapter", [] { Video.vgaPresent = !Video.vgaPresent; }},
+      {"page", [] { Video.DisplayedPage = 1; }},
+      {"palette register", [] { Video.PaletteRegisters[3] ^= 1; }},
+      {"colour register", [] { Video.ColourRegisters[7][0] ^= 1; }},
+      {"adapter", [] { Video.VgaPresent = !Video.VgaPresent; }},
       {"text mode", [] { SetVideoMode(TextMode); }},
   };
   for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(ShownPageTest, AnotherPageModeOrColoursRedrawsEverything) {
     page.Forget();
     page.ChangedScanlines(Video, changed);
     c.change();
-    EXPECT_FALSE(page.ChangedScanlines(Video, changed)) << c.what;
+    EXPECT_FALSE(page.ChangedScanlines(Video, changed)) << c.What;
   }
 }
 
@@ -113,9 +113,9 @@ TEST(SharpScaler, RedoingTheChangedRowsGivesTheWholeScaling) {
       std::vector<uint8_t> inBand(static_cast<size_t>(th), 0);
       for (size_t b = 0; b < bands.size(); ++b) {
         if (b > 0) {
-          EXPECT_GT(bands[b].first, bands[b - 1].first + bands[b - 1].count);
+          EXPECT_GT(bands[b].First, bands[b - 1].First + bands[b - 1].Count);
         }
-        for (int y = bands[b].first; y < bands[b].first + bands[b].count; ++y)
+        for (int y = bands[b].First; y < bands[b].First + bands[b].Count; ++y)
           inBand[static_cast<size_t>(y)] = 1;
       }
       for (int y = 0; y < th; ++y) {

@@ -8,8 +8,8 @@ namespace {
 
 WebKeyEvent Key(const char* code, const char* key) {
   WebKeyEvent event;
-  event.code = code;
-  event.key = key;
+  event.Code = code;
+  event.Key = key;
   return event;
 }
 
@@ -42,7 +42,7 @@ TEST(WebKeyMapping, TheLayoutDecidesCharacters) {
   // The key of Y on a German keyboard sits where Z is on an American one.
   EXPECT_EQ(Codes(Key("KeyY", "z")), (std::vector<PcKey>{{'z', 0}}));
   WebKeyEvent ctrlZ = Key("KeyY", "z");
-  ctrlZ.ctrl = true;
+  ctrlZ.Ctrl = true;
   EXPECT_EQ(Codes(ctrlZ), (std::vector<PcKey>{{26, 0}}));
   // A dead key gives nothing until its character comes.
   EXPECT_TRUE(Codes(Key("Equal", "Dead")).empty());
@@ -57,10 +57,10 @@ TEST(WebKeyMapping, KeypadFollowsNumLockAsTheLayoutReportsIt) {
 
 TEST(WebKeyMapping, AltGrGivesCharactersNotAltCombinations) {
   WebKeyEvent at = Key("KeyQ", "@");
-  at.ctrl = at.alt = at.altGraph = true;
+  at.Ctrl = at.Alt = at.AltGraph = true;
   EXPECT_EQ(Codes(at), (std::vector<PcKey>{{'@', 0}}));
   WebKeyEvent altQ = Key("KeyQ", "q");
-  altQ.alt = true;
+  altQ.Alt = true;
   EXPECT_EQ(Codes(altQ), (std::vector<PcKey>{{ExtendedKey, 16}}));
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 int Hundredths(const TimeOfDay& t) {
-  return ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  return ((t.Hour * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths;
 }
 
 TEST(PcClock, AdvancesInTimerTicks) {
@@ -26,10 +26,10 @@ TEST(PcClock, AdvancesInTimerTicks) {
 TEST(PcClock, FineClockShowsEveryHundredth) {
   EXPECT_EQ(Hundredths(TimeOfDayFromMilliseconds(12340, false)), 1234);
   const TimeOfDay t = TimeOfDayFromMilliseconds(86399999, false);
-  EXPECT_EQ(t.hour, 23);
-  EXPECT_EQ(t.minute, 59);
-  EXPECT_EQ(t.second, 59);
-  EXPECT_EQ(t.hundredths, 99);
+  EXPECT_EQ(t.Hour, 23);
+  EXPECT_EQ(t.Minute, 59);
+  EXPECT_EQ(t.Second, 59);
+  EXPECT_EQ(t.Hundredths, 99);
 }
 
 }  // namespace
@@ -43,11 +43,11 @@ TEST(Calendar, DaysAndDatesConvertBothWays) {
   } cases[] = {{{1970, 1, 1}, 0},     {{2000, 1, 1}, 10957},   {{2000, 2, 29}, 11016},
                {{2000, 3, 1}, 11017}, {{1999, 12, 31}, 10956}, {{2100, 3, 1}, 47541}};
   for (const auto& c : cases) {
-    EXPECT_EQ(DaysFromCivil(c.date.year, c.date.month, c.date.day), c.days) << c.days;
+    EXPECT_EQ(DaysFromCivil(c.date.Year, c.date.Month, c.date.Day), c.days) << c.days;
     const Date back = CivilFromDays(c.days);
-    EXPECT_EQ(back.year, c.date.year);
-    EXPECT_EQ(back.month, c.date.month);
-    EXPECT_EQ(back.day, c.date.day);
+    EXPECT_EQ(back.Year, c.date.Year);
+    EXPECT_EQ(back.Month, c.date.Month);
+    EXPECT_EQ(back.Day, c.date.Day);
   }
 }
 

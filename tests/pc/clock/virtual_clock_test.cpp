@@ -5,7 +5,7 @@
 namespace {
 
 int Hundredths(const TimeOfDay& t) {
-  return ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  return ((t.Hour * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths;
 }
 
 TEST(VirtualClock, EachTickIsOneMillisecond) {
@@ -13,7 +13,7 @@ TEST(VirtualClock, EachTickIsOneMillisecond) {
   clock.SetPcTicks(false);
   clock.Start({2024, 3, 5}, 10 * 3600 * 1000);
   for (int i = 0; i < 120; ++i) clock.Tick();
-  EXPECT_EQ(clock.ms, 120);
+  EXPECT_EQ(clock.Ms, 120);
   EXPECT_EQ(clock.NowUs(), 120000);
   EXPECT_EQ(Hundredths(clock.TimeOfDayNow()), 10 * 360000 + 12);
 }
@@ -39,15 +39,15 @@ TEST(VirtualClock, TheDateMovesOnAtMidnight) {
     VirtualClock clock;
     clock.Start(c.start, VirtualClock::MsPerDay - 2);
     clock.Tick();
-    EXPECT_EQ(clock.Today().day, c.start.day) << c.start.year << "-" << c.start.month;
+    EXPECT_EQ(clock.Today().Day, c.start.Day) << c.start.Year << "-" << c.start.Month;
     EXPECT_EQ(clock.DayNumber(), 0);
     clock.Tick();
     const Date d = clock.Today();
     EXPECT_EQ(clock.DayNumber(), 1);
     EXPECT_EQ(clock.MsSinceMidnight(), 0);
-    EXPECT_EQ(d.year, c.next.year) << c.start.year << "-" << c.start.month;
-    EXPECT_EQ(d.month, c.next.month) << c.start.year << "-" << c.start.month;
-    EXPECT_EQ(d.day, c.next.day) << c.start.year << "-" << c.start.month;
+    EXPECT_EQ(d.Year, c.next.Year) << c.start.Year << "-" << c.start.Month;
+    EXPECT_EQ(d.Month, c.next.Month) << c.start.Year << "-" << c.start.Month;
+    EXPECT_EQ(d.Day, c.next.Day) << c.start.Year << "-" << c.start.Month;
     EXPECT_EQ(Hundredths(clock.TimeOfDayNow()), 0);
   }
 }
@@ -55,12 +55,12 @@ TEST(VirtualClock, TheDateMovesOnAtMidnight) {
 TEST(VirtualClock, MicrosecondsAddUpToMilliseconds) {
   VirtualClock clock;
   for (int i = 0; i < 250; ++i) clock.AdvanceUs(10);
-  EXPECT_EQ(clock.ms, 2);
+  EXPECT_EQ(clock.Ms, 2);
   EXPECT_EQ(clock.NowUs(), 2500);
   clock.AdvanceToUs(2000);  // the past changes nothing
   EXPECT_EQ(clock.NowUs(), 2500);
   clock.AdvanceToUs(7301);
-  EXPECT_EQ(clock.ms, 7);
+  EXPECT_EQ(clock.Ms, 7);
   EXPECT_EQ(clock.NowUs(), 7301);
   clock.Start({2000, 1, 1}, 0);
   EXPECT_EQ(clock.NowUs(), 0) << "a new start forgets the microseconds too";

@@ -6,28 +6,28 @@ namespace {
 
 KeyStroke Key(KeyKind kind, int number = 0) {
   KeyStroke k;
-  k.kind = kind;
-  k.number = number;
+  k.Kind = kind;
+  k.Number = number;
   return k;
 }
 KeyStroke Shift(KeyStroke k) {
-  k.shift = true;
+  k.Shift = true;
   return k;
 }
 KeyStroke Ctrl(KeyStroke k) {
-  k.ctrl = true;
+  k.Ctrl = true;
   return k;
 }
 KeyStroke Alt(KeyStroke k) {
-  k.alt = true;
+  k.Alt = true;
   return k;
 }
 
 struct CodeCase {
-  const char* name;
-  KeyStroke stroke;
-  int character;
-  int scan;  // 0 with a character other than 0: a plain character
+  const char* Name;
+  KeyStroke Stroke;
+  int Character;
+  int Scan;  // 0 with a character other than 0: a plain character
 };
 
 TEST(KeyTranslation, SpecialKeysGiveThePcCodes) {
@@ -70,18 +70,18 @@ TEST(KeyTranslation, SpecialKeysGiveThePcCodes) {
       {"Shift+keypad +", Shift(Key(KeyKind::KeypadPlus)), '+', 0},
   };
   for (const CodeCase& c : cases) {
-    const KeyTranslation t = TranslateKey(c.stroke);
-    ASSERT_EQ(t.action, KeyAction::Deliver) << c.name;
-    EXPECT_EQ(t.key, (PcKey{static_cast<uint8_t>(c.character), static_cast<uint8_t>(c.scan)}))
-        << c.name;
+    const KeyTranslation t = TranslateKey(c.Stroke);
+    ASSERT_EQ(t.Action, KeyAction::Deliver) << c.Name;
+    EXPECT_EQ(t.Key, (PcKey{static_cast<uint8_t>(c.Character), static_cast<uint8_t>(c.Scan)}))
+        << c.Name;
   }
 }
 
 TEST(KeyTranslation, FunctionKeysCountUpFromTheirShiftBase) {
   struct Base {
-    const char* name;
+    const char* Name;
     KeyStroke (*shift)(KeyStroke);
-    int f1;
+    int F1;
   };
   const Base bases[] = {{"plain", [](KeyStroke k) { return k; }, 59},
                         {"Shift", Shift, 84},
@@ -90,8 +90,8 @@ TEST(KeyTranslation, FunctionKeysCountUpFromTheirShiftBase) {
   for (const Base& b : bases) {
     for (int n = 1; n <= 10; ++n) {
       const KeyTranslation t = TranslateKey(b.shift(Key(KeyKind::Function, n)));
-      EXPECT_EQ(t.action, KeyAction::Deliver) << b.name << " F" << n;
-      EXPECT_EQ(t.key, (PcKey{0, static_cast<uint8_t>(b.f1 + n - 1)})) << b.name << " F" << n;
+      EXPECT_EQ(t.Action, KeyAction::Deliver) << b.Name << " F" << n;
+      EXPECT_EQ(t.Key, (PcKey{0, static_cast<uint8_t>(b.F1 + n - 1)})) << b.Name << " F" << n;
     }
   }
 }
@@ -107,8 +107,8 @@ TEST(KeyTranslation, AltWithALetterGivesTheScanCodeOfItsKey) {
     for (int i = 0; row.letters[i] != '\0'; ++i, ++seen) {
       const int letter = row.letters[i] - 'A';
       const KeyTranslation t = TranslateKey(Alt(Key(KeyKind::Letter, letter)));
-      EXPECT_EQ(t.action, KeyAction::Deliver) << row.letters[i];
-      EXPECT_EQ(t.key, (PcKey{0, static_cast<uint8_t>(row.first + i)})) << row.letters[i];
+      EXPECT_EQ(t.Action, KeyAction::Deliver) << row.letters[i];
+      EXPECT_EQ(t.Key, (PcKey{0, static_cast<uint8_t>(row.first + i)})) << row.letters[i];
     }
   }
   EXPECT_EQ(seen, 26);
@@ -121,8 +121,8 @@ TEST(KeyTranslation, CharacterKeysLeaveTheirCharactersToTheText) {
                                Key(KeyKind::Other),     Shift(Key(KeyKind::Other)),
                                Key(KeyKind::Minus),     Key(KeyKind::Equals)};
   for (const KeyStroke& k : strokes) {
-    EXPECT_EQ(TranslateKey(k).action, KeyAction::Text)
-        << static_cast<int>(k.kind) << " " << k.number << " shift " << k.shift;
+    EXPECT_EQ(TranslateKey(k).Action, KeyAction::Text)
+        << static_cast<int>(k.Kind) << " " << k.Number << " shift " << k.Shift;
   }
 }
 
@@ -133,7 +133,7 @@ TEST(KeyTranslation, KeysThatGaveNothingSwallowTheirText) {
                                Key(KeyKind::Centre), Alt(Key(KeyKind::KeypadPlus)),
                                Ctrl(Key(KeyKind::Digit, 1))};
   for (const KeyStroke& k : strokes) {
-    EXPECT_EQ(TranslateKey(k).action, KeyAction::Swallow) << static_cast<int>(k.kind);
+    EXPECT_EQ(TranslateKey(k).Action, KeyAction::Swallow) << static_cast<int>(k.Kind);
   }
 }
 

@@ -35,8 +35,8 @@ TEST(Cp437, GlyphsShowPrintableCharacters) {
 
 TEST(Cp437, GermanAndBoxDrawingCharactersMapToTheirPcCodes) {
   struct Case {
-    char32_t character;
-    int code;
+    char32_t Character;
+    int Code;
   };
   const Case cases[] = {
       {U'ä', 132}, {U'ö', 148}, {U'ü', 129}, {U'Ä', 142}, {U'Ö', 153}, {U'Ü', 154},
@@ -46,9 +46,9 @@ TEST(Cp437, GermanAndBoxDrawingCharactersMapToTheirPcCodes) {
       {U'é', 130}, {U'§', 21},  {U'¢', 155}, {U'¥', 157}, {U'»', 175}, {U'·', 250},
   };
   for (const Case& c : cases) {
-    const std::optional<uint8_t> code = UnicodeToCp437(c.character);
-    ASSERT_TRUE(code.has_value()) << "U+" << std::hex << static_cast<uint32_t>(c.character);
-    EXPECT_EQ(*code, c.code) << "U+" << std::hex << static_cast<uint32_t>(c.character);
+    const std::optional<uint8_t> code = UnicodeToCp437(c.Character);
+    ASSERT_TRUE(code.has_value()) << "U+" << std::hex << static_cast<uint32_t>(c.Character);
+    EXPECT_EQ(*code, c.Code) << "U+" << std::hex << static_cast<uint32_t>(c.Character);
   }
 }
 
@@ -65,10 +65,10 @@ TEST(Cp437, ControlCharactersPassThroughAndUnknownCharactersAreRejected) {
 
 TEST(Utf8, DecodesGoodAndRejectsBadSequences) {
   struct Case {
-    const char* name;
-    std::string bytes;
-    std::optional<char32_t> expected;
-    size_t endPos;
+    const char* Name;
+    std::string Bytes;
+    std::optional<char32_t> Expected;
+    size_t EndPos;
   };
   const Case cases[] = {
       {"ascii", "A", U'A', 1},
@@ -103,8 +103,8 @@ TEST(Utf8, DecodesGoodAndRejectsBadSequences) {
   };
   for (const Case& c : cases) {
     size_t pos = 0;
-    EXPECT_EQ(NextUtf8(c.bytes, pos), c.expected) << c.name;
-    EXPECT_EQ(pos, c.endPos) << c.name;
+    EXPECT_EQ(NextUtf8(c.Bytes, pos), c.Expected) << c.Name;
+    EXPECT_EQ(pos, c.EndPos) << c.Name;
   }
 }
 
@@ -125,18 +125,18 @@ TEST(Utf8, DecodingResumesAfterABadByte) {
 
 TEST(Utf8, EncodingUsesTheShortestFormAndDecodesBack) {
   struct Case {
-    char32_t character;
-    size_t length;
+    char32_t Character;
+    size_t Length;
   };
   const Case cases[] = {{0x00, 1},   {0x7F, 1},   {0x80, 2},   {0x7FF, 2},    {0x800, 3},
                         {0xD7FF, 3}, {0xE000, 3}, {0xFFFF, 3}, {0x10000, 4},  {0x10FFFF, 4},
                         {U'ä', 2},   {U'═', 3},   {U'⌂', 3},   {U'\u00A0', 2}};
   for (const Case& c : cases) {
     std::string out = "x";
-    AppendUtf8(out, c.character);
-    EXPECT_EQ(out.size(), 1 + c.length) << std::hex << static_cast<uint32_t>(c.character);
+    AppendUtf8(out, c.Character);
+    EXPECT_EQ(out.size(), 1 + c.Length) << std::hex << static_cast<uint32_t>(c.Character);
     size_t pos = 1;
-    EXPECT_EQ(NextUtf8(out, pos), std::optional<char32_t>(c.character));
+    EXPECT_EQ(NextUtf8(out, pos), std::optional<char32_t>(c.Character));
     EXPECT_EQ(pos, out.size());
   }
   std::string bytes;

@@ -17,10 +17,10 @@
 namespace {
 
 struct Glyph {
-  const uint8_t* rows;
-  int height;
-  uint8_t operator[](int row) const { return rows[row]; }
-  bool Equals(const uint8_t* other) const { return std::memcmp(rows, other, height) == 0; }
+  const uint8_t* Rows;
+  int Height;
+  uint8_t operator[](int row) const { return Rows[row]; }
+  bool Equals(const uint8_t* other) const { return std::memcmp(Rows, other, Height) == 0; }
 };
 
 Glyph Glyph16(int code) {
@@ -40,7 +40,7 @@ uint8_t CodeOf(char32_t character) {
 // the runs are.
 std::vector<uint8_t> Runs(const Glyph& glyph) {
   std::vector<uint8_t> runs;
-  for (int row = 0; row < glyph.height; ++row) {
+  for (int row = 0; row < glyph.Height; ++row) {
     if (runs.empty() || runs.back() != glyph[row]) runs.push_back(glyph[row]);
   }
   return runs;
@@ -49,25 +49,25 @@ std::vector<uint8_t> Runs(const Glyph& glyph) {
 TEST(Fonts, BlankAndFullCells) {
   for (int code : {0, 32, 255}) {
     for (const Glyph& glyph : {Glyph16(code), Glyph14(code)}) {
-      for (int row = 0; row < glyph.height; ++row) EXPECT_EQ(glyph[row], 0) << "code " << code;
+      for (int row = 0; row < glyph.Height; ++row) EXPECT_EQ(glyph[row], 0) << "code " << code;
     }
   }
   for (const Glyph& glyph : {Glyph16(219), Glyph14(219)}) {
-    for (int row = 0; row < glyph.height; ++row) EXPECT_EQ(glyph[row], 0xFF) << "row " << row;
+    for (int row = 0; row < glyph.Height; ++row) EXPECT_EQ(glyph[row], 0xFF) << "row " << row;
   }
   // The half blocks: left and right halves fill every row.
   for (const Glyph& glyph : {Glyph16(221), Glyph14(221)}) {
-    for (int row = 0; row < glyph.height; ++row) EXPECT_EQ(glyph[row], 0xF0) << "row " << row;
+    for (int row = 0; row < glyph.Height; ++row) EXPECT_EQ(glyph[row], 0xF0) << "row " << row;
   }
   for (const Glyph& glyph : {Glyph16(222), Glyph14(222)}) {
-    for (int row = 0; row < glyph.height; ++row) EXPECT_EQ(glyph[row], 0x0F) << "row " << row;
+    for (int row = 0; row < glyph.Height; ++row) EXPECT_EQ(glyph[row], 0x0F) << "row " << row;
   }
 }
 
 TEST(Fonts, BoxPiecesReachTheEdgesTheirNamesSay) {
   struct Case {
-    char32_t character;
-    bool up, down, left, right;
+    char32_t Character;
+    bool Up, down, left, right;
   };
   const Case cases[] = {
       {U'─', false, false, true, true}, {U'│', true, true, false, false},
@@ -81,17 +81,17 @@ TEST(Fonts, BoxPiecesReachTheEdgesTheirNamesSay) {
       {U'╝', true, false, true, false}, {U'╬', true, true, true, true},
   };
   for (const Case& c : cases) {
-    const uint8_t code = CodeOf(c.character);
+    const uint8_t code = CodeOf(c.Character);
     for (const Glyph& glyph : {Glyph16(code), Glyph14(code)}) {
       bool left = false;
       bool right = false;
-      for (int row = 0; row < glyph.height; ++row) {
+      for (int row = 0; row < glyph.Height; ++row) {
         left = left || (glyph[row] & 0x80) != 0;
         right = right || (glyph[row] & 0x01) != 0;
       }
-      SCOPED_TRACE(testing::Message() << "code " << int{code} << ", height " << glyph.height);
-      EXPECT_EQ(glyph[0] != 0, c.up);
-      EXPECT_EQ(glyph[glyph.height - 1] != 0, c.down);
+      SCOPED_TRACE(testing::Message() << "code " << int{code} << ", height " << glyph.Height);
+      EXPECT_EQ(glyph[0] != 0, c.Up);
+      EXPECT_EQ(glyph[glyph.Height - 1] != 0, c.down);
       EXPECT_EQ(left, c.left);
       EXPECT_EQ(right, c.right);
     }
@@ -112,11 +112,11 @@ TEST(Fonts, AccentedLettersAreTheirBaseLetterWithAMarkAbove) {
     const uint8_t base = CodeOf(pair[1]);
     for (const auto& [glyph, plain] : {std::pair{Glyph16(accented), Glyph16(base)},
                                        std::pair{Glyph14(accented), Glyph14(base)}}) {
-      SCOPED_TRACE(testing::Message() << "code " << int{accented} << ", height " << glyph.height);
+      SCOPED_TRACE(testing::Message() << "code " << int{accented} << ", height " << glyph.Height);
       int firstInk = 0;
-      while (firstInk < plain.height && plain[firstInk] == 0) ++firstInk;
-      ASSERT_LT(firstInk, plain.height);
-      for (int row = firstInk; row < plain.height; ++row) EXPECT_EQ(glyph[row], plain[row]);
+      while (firstInk < plain.Height && plain[firstInk] == 0) ++firstInk;
+      ASSERT_LT(firstInk, plain.Height);
+      for (int row = firstInk; row < plain.Height; ++row) EXPECT_EQ(glyph[row], plain[row]);
       bool mark = false;
       for (int row = 0; row < firstInk; ++row) mark = mark || glyph[row] != 0;
       EXPECT_TRUE(mark);
@@ -155,8 +155,8 @@ TEST(Fonts, The8x14CodesThatDifferFromCodePage865ComeFromCodePage850) {
 // One picture of tests/pc/video/font_glyphs.txt: its characters as code page 437 codes and its
 // rows of '#' (lit) and '.' (dark).
 struct GlyphPicture {
-  std::string codes;
-  std::vector<std::string> rows;
+  std::string Codes;
+  std::vector<std::string> Rows;
 };
 
 // The pictures by screen ("text" or "graphics").
@@ -174,11 +174,11 @@ std::map<std::string, GlyphPicture> ReadGlyphPictures() {
     if (space != std::string::npos && (screen == "text" || screen == "graphics")) {
       current = &pictures[screen];
       for (size_t pos = space + 1; pos < line.size();) {
-        current->codes += static_cast<char>(CodeOf(NextUtf8(line, pos).value_or(U'?')));
+        current->Codes += static_cast<char>(CodeOf(NextUtf8(line, pos).value_or(U'?')));
       }
     } else if (!line.empty() && line.find_first_not_of("#.") == std::string::npos &&
                current != nullptr) {
-      current->rows.push_back(line);
+      current->Rows.push_back(line);
     }
   }
   return pictures;
@@ -192,7 +192,7 @@ std::vector<std::string> PresentedRows(int width, int height) {
   std::vector<std::string> rows;
   for (int y = 0; y < height; ++y) {
     std::string row;
-    for (int x = 0; x < width; ++x) row += frame[y * size.width + x] == black ? '.' : '#';
+    for (int x = 0; x < width; ++x) row += frame[y * size.Width + x] == black ? '.' : '#';
     rows.push_back(row);
   }
   return rows;
@@ -201,28 +201,28 @@ std::vector<std::string> PresentedRows(int width, int height) {
 // The text screen shows the 8x16 font in 9 x 16 cells; a damaged glyph shows here.
 TEST(Fonts, TextScreenShowsTheGlyphsOfTheFixture) {
   const GlyphPicture picture = ReadGlyphPictures()["text"];
-  ASSERT_FALSE(picture.codes.empty());
-  ASSERT_EQ(picture.rows.size(), 16u);
+  ASSERT_FALSE(picture.Codes.empty());
+  ASSERT_EQ(picture.Rows.size(), 16u);
   SetVideoMode(TextMode);
   SetCursorShape(CursorHiddenStart, 0);
-  for (size_t i = 0; i < picture.codes.size(); ++i) {
-    WriteTextCell(static_cast<int>(i), 0, static_cast<uint8_t>(picture.codes[i]), 0x07);
+  for (size_t i = 0; i < picture.Codes.size(); ++i) {
+    WriteTextCell(static_cast<int>(i), 0, static_cast<uint8_t>(picture.Codes[i]), 0x07);
   }
   const std::vector<std::string> shown =
-      PresentedRows(static_cast<int>(picture.codes.size()) * 9, 16);
-  for (int y = 0; y < 16; ++y) EXPECT_EQ(shown[y], picture.rows[y]) << "scan line " << y;
+      PresentedRows(static_cast<int>(picture.Codes.size()) * 9, 16);
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(shown[y], picture.Rows[y]) << "scan line " << y;
 }
 
 // The graphics screen shows the 8x14 font in 8 x 14 cells.
 TEST(Fonts, GraphicsScreenShowsTheGlyphsOfTheFixture) {
   const GlyphPicture picture = ReadGlyphPictures()["graphics"];
-  ASSERT_FALSE(picture.codes.empty());
-  ASSERT_EQ(picture.rows.size(), 14u);
+  ASSERT_FALSE(picture.Codes.empty());
+  ASSERT_EQ(picture.Rows.size(), 14u);
   SetVideoMode(GraphicsMode);
-  PrintAt(picture.codes, 0, 0, 15, 0, 0);
+  PrintAt(picture.Codes, 0, 0, 15, 0, 0);
   const std::vector<std::string> shown =
-      PresentedRows(static_cast<int>(picture.codes.size()) * 8, 14);
-  for (int y = 0; y < 14; ++y) EXPECT_EQ(shown[y], picture.rows[y]) << "scan line " << y;
+      PresentedRows(static_cast<int>(picture.Codes.size()) * 8, 14);
+  for (int y = 0; y < 14; ++y) EXPECT_EQ(shown[y], picture.Rows[y]) << "scan line " << y;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 struct Rgb {
-  int r, g, b;
+  int R, g, b;
 };
 
 // The sixteen colours of the PC's standard palette.
@@ -33,7 +33,7 @@ constexpr std::array<Rgb, 16> StandardColours = {{{0, 0, 0},
                                                   {255, 255, 255}}};
 
 uint32_t Rgba(Rgb c) {
-  return static_cast<uint32_t>(c.r) | static_cast<uint32_t>(c.g) << 8 |
+  return static_cast<uint32_t>(c.R) | static_cast<uint32_t>(c.g) << 8 |
          static_cast<uint32_t>(c.b) << 16 | 0xFF000000u;
 }
 
@@ -42,9 +42,9 @@ void SetPixel(int x, int y, int index, int page = 0) {
   const uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
   for (int k = 0; k < PlaneCount; ++k) {
     if ((index >> k) & 1)
-      Video.planes[k][offset] |= bit;
+      Video.Planes[k][offset] |= bit;
     else
-      Video.planes[k][offset] &= static_cast<uint8_t>(~bit);
+      Video.Planes[k][offset] &= static_cast<uint8_t>(~bit);
   }
 }
 
@@ -56,17 +56,17 @@ class Present : public testing::Test {
   void Show(uint32_t timeMs = 0, const PixelLayout& layout = PixelLayout{}) {
     size = PresentScreen(Video, frame.data(), layout, timeMs);
   }
-  uint32_t At(int x, int y) const { return frame[y * size.width + x]; }
+  uint32_t At(int x, int y) const { return frame[y * size.Width + x]; }
 };
 
 TEST_F(Present, EachStandardColourAtItsPixelOnVgaAndEga) {
   for (bool vga : {true, false}) {
     SetVideoMode(GraphicsMode);
-    Video.vgaPresent = vga;
+    Video.VgaPresent = vga;
     for (int i = 0; i < 16; ++i) SetPixel(37 * i + 3, 20 * i + 1, i);
     Show();
-    ASSERT_EQ(size.width, 640);
-    ASSERT_EQ(size.height, 350);
+    ASSERT_EQ(size.Width, 640);
+    ASSERT_EQ(size.Height, 350);
     for (int i = 0; i < 16; ++i) {
       const int x = 37 * i + 3;
       const int y = 20 * i + 1;
@@ -76,31 +76,31 @@ TEST_F(Present, EachStandardColourAtItsPixelOnVgaAndEga) {
       EXPECT_EQ(At(x, y + 1), Rgba(StandardColours[0])) << i;
     }
   }
-  Video.vgaPresent = true;
+  Video.VgaPresent = true;
 }
 
 TEST_F(Present, ChangedPaletteRegisterShowsOnVgaAndEga) {
   for (bool vga : {true, false}) {
     SetVideoMode(GraphicsMode);
-    Video.vgaPresent = vga;
+    Video.VgaPresent = vga;
     SetPixel(100, 100, 5);
-    Video.paletteRegisters[5] = 0x3E;  // the value of yellow
+    Video.PaletteRegisters[5] = 0x3E;  // the value of yellow
     Show();
     EXPECT_EQ(At(100, 100), Rgba(StandardColours[14])) << "vga " << vga;
   }
-  Video.vgaPresent = true;
+  Video.VgaPresent = true;
 }
 
 TEST_F(Present, VgaColourRegisterShowsAndEgaIgnoresIt) {
   SetVideoMode(GraphicsMode);
   SetPixel(639, 349, 1);
-  Video.colourRegisters[1] = {63, 0, 21};
+  Video.ColourRegisters[1] = {63, 0, 21};
   Show();
   EXPECT_EQ(At(639, 349), Rgba({255, 0, 85}));
-  Video.vgaPresent = false;
+  Video.VgaPresent = false;
   Show();
   EXPECT_EQ(At(639, 349), Rgba(StandardColours[1]));
-  Video.vgaPresent = true;
+  Video.VgaPresent = true;
 }
 
 TEST_F(Present, ShowsTheDisplayedPage) {
@@ -110,7 +110,7 @@ TEST_F(Present, ShowsTheDisplayedPage) {
   Show();
   EXPECT_EQ(At(10, 20), Rgba(StandardColours[12]));
   EXPECT_EQ(At(30, 40), Rgba(StandardColours[0]));
-  Video.displayedPage = 1;
+  Video.DisplayedPage = 1;
   Show();
   EXPECT_EQ(At(10, 20), Rgba(StandardColours[0]));
   EXPECT_EQ(At(30, 40), Rgba(StandardColours[10]));
@@ -154,8 +154,8 @@ TEST_F(PresentText, GlyphPixelsInForegroundOnBackground) {
   WriteTextCell(0, 0, 'A', 0x1E);
   WriteTextCell(79, 24, 0x84, 0x4F);
   Show();
-  ASSERT_EQ(size.width, 720);
-  ASSERT_EQ(size.height, 400);
+  ASSERT_EQ(size.Width, 720);
+  ASSERT_EQ(size.Height, 400);
   ExpectCell(0, 0, 'A', StandardColours[14], StandardColours[1], true, false);
   ExpectCell(79, 24, 0x84, StandardColours[15], StandardColours[4], true, false);
   ExpectCell(1, 0, ' ', StandardColours[7], StandardColours[0], true, false);
@@ -163,21 +163,21 @@ TEST_F(PresentText, GlyphPixelsInForegroundOnBackground) {
 
 TEST_F(PresentText, NinthColumnRepeatsOnlyForLineDrawingCharacters) {
   struct Case {
-    uint8_t character;
-    bool repeats;
+    uint8_t Character;
+    bool Repeats;
   };
   const Case cases[] = {{0xC4, true},  {0xDB, true},  {0xC0, true},  {0xDF, true},
                         {0x41, false}, {0xB1, false}, {0xBF, false}, {0xE0, false}};
-  for (int i = 0; i < 8; ++i) WriteTextCell(i * 2, 3, cases[i].character, 0x07);
+  for (int i = 0; i < 8; ++i) WriteTextCell(i * 2, 3, cases[i].Character, 0x07);
   Show();
   for (int i = 0; i < 8; ++i) {
     int eighthColumn = 0;
-    for (uint8_t bits : Font8x16[cases[i].character]) eighthColumn |= bits & 1;
-    if (cases[i].repeats) {
-      ASSERT_NE(eighthColumn, 0) << int{cases[i].character};
+    for (uint8_t bits : Font8x16[cases[i].Character]) eighthColumn |= bits & 1;
+    if (cases[i].Repeats) {
+      ASSERT_NE(eighthColumn, 0) << int{cases[i].Character};
     }
-    ExpectCell(i * 2, 3, cases[i].character, StandardColours[7], StandardColours[0], true,
-               cases[i].repeats);
+    ExpectCell(i * 2, 3, cases[i].Character, StandardColours[7], StandardColours[0], true,
+               cases[i].Repeats);
   }
 }
 

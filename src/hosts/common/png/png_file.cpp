@@ -8,11 +8,11 @@
 std::string WritePng(std::FILE* file, const ScreenPicture& picture, PngPacking packing) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
+  image.width = static_cast<png_uint_32>(picture.Width);
+  image.height = static_cast<png_uint_32>(picture.Height);
   image.format = PNG_FORMAT_RGB;
   if (packing == PngPacking::Fast) image.flags = PNG_IMAGE_FLAG_FAST;
-  if (!png_image_write_to_stdio(&image, file, 0, picture.rgb.data(), 0, nullptr)) {
+  if (!png_image_write_to_stdio(&image, file, 0, picture.Rgb.data(), 0, nullptr)) {
     std::string why = image.message;
     png_image_free(&image);
     return why;

@@ -47,15 +47,15 @@ SavedScreenshot SaveScreenshot(const std::string& dir, const ScreenPicture& pict
                                const std::tm& when) {
   SavedScreenshot shot;
   for (int number = 1; number <= MostScreenshotsASecond; ++number) {
-    shot.name = ScreenshotName(when, number);
-    const std::string path = dir + "/" + shot.name;
+    shot.Name = ScreenshotName(when, number);
+    const std::string path = dir + "/" + shot.Name;
     const int fd = CreateNew(path);
     if (fd < 0 && errno == EEXIST) continue;
     const std::string why = fd < 0 ? std::strerror(errno) : WriteNewFile(fd, path, picture);
-    if (!why.empty()) shot.error = "cannot write screenshot " + shot.name + ": " + why;
+    if (!why.empty()) shot.Error = "cannot write screenshot " + shot.Name + ": " + why;
     return shot;
   }
-  shot.error = "cannot write screenshot " + ScreenshotName(when, 1) + ": " +
+  shot.Error = "cannot write screenshot " + ScreenshotName(when, 1) + ": " +
                std::to_string(MostScreenshotsASecond) + " files of that second exist already";
   return shot;
 }

@@ -16,8 +16,8 @@ std::string ScreenshotName(const std::tm& when, int number);
 inline constexpr int MostScreenshotsASecond = 999;
 
 struct SavedScreenshot {
-  std::string name;   // the file's name in its folder (on failure the name tried)
-  std::string error;  // "cannot write screenshot NAME: why", empty on success
+  std::string Name;   // the file's name in its folder (on failure the name tried)
+  std::string Error;  // "cannot write screenshot NAME: why", empty on success
 };
 
 // Writes picture into dir under the first of when's names that nothing has taken. Each file is

@@ -8,7 +8,7 @@ void PadInput::Press(PadControl control, const PadTargets& targets, int player, 
   const std::optional<PcKey> stroke = PadStroke(control, targets, player);
   if (!stroke) return;
   keys.Press(*stroke);
-  if (!PadRepeats(control, targets.context)) return;
+  if (!PadRepeats(control, targets.Context)) return;
   typematic_.Press(static_cast<int64_t>(control), nowMs, true);
   typematic_.AddCode(*stroke);
 }

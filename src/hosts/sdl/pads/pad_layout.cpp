@@ -28,7 +28,7 @@ namespace {
 
 std::optional<PlayerSlot> SlotOf(PadControl control) {
   for (const PadGameControl& entry : PadGameLayout)
-    if (entry.control == control) return entry.slot;
+    if (entry.Control == control) return entry.Slot;
   return std::nullopt;
 }
 
@@ -36,13 +36,13 @@ std::optional<PlayerSlot> SlotOf(PadControl control) {
 
 std::optional<PcKey> PadStroke(PadControl control, const PadTargets& targets, int player) {
   if (player < 1 || player > PlayerCount) return std::nullopt;
-  if (targets.context == PadContext::Game) {
+  if (targets.Context == PadContext::Game) {
     const std::optional<PlayerSlot> slot = SlotOf(control);
     if (!slot) return std::nullopt;
-    return targets.players[static_cast<size_t>(player - 1)][static_cast<size_t>(*slot)];
+    return targets.Players[static_cast<size_t>(player - 1)][static_cast<size_t>(*slot)];
   }
   for (const PadScreenControl& entry : PadScreenLayout)
-    if (entry.context == targets.context && entry.control == control) return entry.key;
+    if (entry.Context == targets.Context && entry.Control == control) return entry.Key;
   return std::nullopt;
 }
 

@@ -32,16 +32,16 @@ enum class PadControl {
 inline constexpr int PadControlCount = 14;
 
 struct PadGameControl {
-  PadControl control;
-  PlayerSlot slot;
+  PadControl Control;
+  PlayerSlot Slot;
 };
 // In a game: the slot each control presses.
 extern const std::array<PadGameControl, 11> PadGameLayout;
 
 struct PadScreenControl {
-  PadContext context;
-  PadControl control;
-  PcKey key;
+  PadContext Context;
+  PadControl Control;
+  PcKey Key;
 };
 // Outside a game: the key each control presses on a screen.
 extern const std::array<PadScreenControl, 3> PadScreenLayout;

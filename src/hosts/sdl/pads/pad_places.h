@@ -16,8 +16,8 @@
 // What tells a pad from others across unplugging: its kind (SDL's GUID, the same for two pads of
 // one model) and its serial number, where the pad tells one.
 struct PadIdentity {
-  std::string guid;
-  std::string serial;
+  std::string Guid;
+  std::string Serial;
   bool operator==(const PadIdentity&) const = default;
 };
 
@@ -39,13 +39,13 @@ class PadPlaces {
 
  private:
   struct Place {
-    std::optional<int64_t> pad;
+    std::optional<int64_t> Pad;
     // The pad that had the place last; it gets it back while nobody else took it.
-    std::optional<PadIdentity> owner;
+    std::optional<PadIdentity> Owner;
   };
   struct Spare {
-    int64_t pad;
-    PadIdentity identity;
+    int64_t Pad;
+    PadIdentity Identity;
   };
 
   std::optional<int> Seat(int64_t instance, const PadIdentity& identity);

@@ -23,8 +23,8 @@ constexpr int64_t LookAtBlindPadsMs = 2;
 constexpr int64_t NsPerMs = 1000000;
 
 struct ButtonControl {
-  SDL_GameControllerButton button;
-  PadControl control;
+  SDL_GameControllerButton Button;
+  PadControl Control;
 };
 constexpr std::array<ButtonControl, 12> ButtonControls = {{
     {SDL_CONTROLLER_BUTTON_A, PadControl::A},
@@ -43,7 +43,7 @@ constexpr std::array<ButtonControl, 12> ButtonControls = {{
 
 std::optional<PadControl> ControlOf(uint8_t button) {
   for (const ButtonControl& entry : ButtonControls)
-    if (entry.button == button) return entry.control;
+    if (entry.Button == button) return entry.Control;
   return std::nullopt;
 }
 
@@ -87,7 +87,7 @@ void CloseWakeFd(int fd) {
 
 SdlPads::~SdlPads() {
   // The controllers themselves go with SDL_Quit.
-  for (const Pad& pad : pads_) CloseWakeFd(pad.wakeFd);
+  for (const Pad& pad : pads_) CloseWakeFd(pad.WakeFd);
 }
 
 void SdlPads::Start() {
@@ -100,7 +100,7 @@ void SdlPads::SetTargets(const PadTargets& targets) {
   if (targets == targets_) return;
   targets_ = targets;
   // A direction held into another screen must not go on pressing its old key there.
-  for (Pad& pad : pads_) pad.input.StopRepeat();
+  for (Pad& pad : pads_) pad.Input.StopRepeat();
 }
 
 void SdlPads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys) {
@@ -129,16 +129,16 @@ void SdlPads::Service(int64_t nowMs, PcKeyboard& keys) {
   if (nowMs >= nextLookMs_) {
     SDL_GameControllerUpdate();
     const bool blind =
-        std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.wakeFd < 0; });
+        std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.WakeFd < 0; });
     nextLookMs_ = nowMs + (blind ? LookAtBlindPadsMs : LookForPadsMs);
   }
-  for (Pad& pad : pads_) pad.input.Repeat(nowMs, keys);
+  for (Pad& pad : pads_) pad.Input.Repeat(nowMs, keys);
 }
 
 std::optional<int64_t> SdlPads::NextRepeatMs() const {
   std::optional<int64_t> next;
   for (const Pad& pad : pads_) {
-    const std::optional<int64_t> due = pad.input.NextRepeatMs();
+    const std::optional<int64_t> due = pad.Input.NextRepeatMs();
     if (due && (!next || *due < *next)) next = due;
   }
   return next;
@@ -146,12 +146,12 @@ std::optional<int64_t> SdlPads::NextRepeatMs() const {
 
 bool SdlPads::BothShiftsHeld() const {
   return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) {
-    return places_.PlayerOf(pad.instance) && pad.input.BothShifts(targets_.context);
+    return places_.PlayerOf(pad.Instance) && pad.Input.BothShifts(targets_.Context);
   });
 }
 
 void SdlPads::FocusLost() {
-  for (Pad& pad : pads_) pad.input.StopRepeat();
+  for (Pad& pad : pads_) pad.Input.StopRepeat();
 }
 
 void SdlPads::Add(int deviceIndex, int64_t nowMs) {
@@ -161,11 +161,11 @@ void SdlPads::Add(int deviceIndex, int64_t nowMs) {
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (controller == nullptr) return;
   Pad pad;
-  pad.controller = controller;
-  pad.instance = instance;
+  pad.Controller = controller;
+  pad.Instance = instance;
   const char* name = SDL_GameControllerName(controller);
-  pad.name = name != nullptr ? name : "";
-  pad.wakeFd = OpenWakeFd(controller);
+  pad.Name = name != nullptr ? name : "";
+  pad.WakeFd = OpenWakeFd(controller);
   places_.Connect(instance, IdentityOf(controller));
   pads_.push_back(std::move(pad));
   Changed(nowMs);
@@ -173,10 +173,10 @@ void SdlPads::Add(int deviceIndex, int64_t nowMs) {
 
 void SdlPads::Remove(SDL_JoystickID instance, int64_t nowMs) {
   const auto pad = std::find_if(pads_.begin(), pads_.end(),
-                                [&](const Pad& p) { return p.instance == instance; });
+                                [&](const Pad& p) { return p.Instance == instance; });
   if (pad == pads_.end()) return;
-  SDL_GameControllerClose(pad->controller);
-  CloseWakeFd(pad->wakeFd);
+  SDL_GameControllerClose(pad->Controller);
+  CloseWakeFd(pad->WakeFd);
   pads_.erase(pad);
   places_.Disconnect(instance);
   Changed(nowMs);
@@ -187,7 +187,7 @@ void SdlPads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcK
   const std::optional<PadControl> control = ControlOf(button.button);
   if (pad == nullptr || !control) return;
   if (button.state == SDL_RELEASED) {
-    pad->input.Release(*control);
+    pad->Input.Release(*control);
     return;
   }
   Press(*pad, *control, nowMs, keys);
@@ -196,40 +196,40 @@ void SdlPads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcK
 void SdlPads::Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKeyboard& keys) {
   Pad* pad = Find(axis.which);
   if (pad == nullptr || axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
-  const int direction = StickDirection(pad->stick, axis.value);
-  if (direction == pad->stick) return;
-  if (const std::optional<PadControl> before = StickControl(pad->stick))
-    pad->input.Release(*before);
-  pad->stick = direction;
+  const int direction = StickDirection(pad->Stick, axis.value);
+  if (direction == pad->Stick) return;
+  if (const std::optional<PadControl> before = StickControl(pad->Stick))
+    pad->Input.Release(*before);
+  pad->Stick = direction;
   if (const std::optional<PadControl> now = StickControl(direction)) Press(*pad, *now, nowMs, keys);
 }
 
 void SdlPads::Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard& keys) {
-  std::optional<int> player = places_.PlayerOf(pad.instance);
+  std::optional<int> player = places_.PlayerOf(pad.Instance);
   if (!player) {
     // A spare pad's Start takes a place that has come free; that press is spent on it.
-    if (control == PadControl::Start && places_.Claim(pad.instance)) Changed(nowMs);
+    if (control == PadControl::Start && places_.Claim(pad.Instance)) Changed(nowMs);
     return;
   }
-  pad.input.Press(control, targets_, *player, nowMs, keys);
+  pad.Input.Press(control, targets_, *player, nowMs, keys);
 }
 
 SdlPads::Pad* SdlPads::Find(SDL_JoystickID instance) {
   for (Pad& pad : pads_)
-    if (pad.instance == instance) return &pad;
+    if (pad.Instance == instance) return &pad;
   return nullptr;
 }
 
 const SdlPads::Pad* SdlPads::Find(SDL_JoystickID instance) const {
   for (const Pad& pad : pads_)
-    if (pad.instance == instance) return &pad;
+    if (pad.Instance == instance) return &pad;
   return nullptr;
 }
 
 void SdlPads::Changed(int64_t nowMs) {
   auto nameOf = [this](int64_t instance) {
     const Pad* pad = Find(static_cast<SDL_JoystickID>(instance));
-    return pad != nullptr ? pad->name : std::string();
+    return pad != nullptr ? pad->Name : std::string();
   };
   std::array<std::optional<std::string>, PlayerCount> players;
   for (int player = 1; player <= PlayerCount; ++player)
@@ -243,8 +243,8 @@ void SdlPads::Changed(int64_t nowMs) {
   std::vector<int> fds;
   bool blind = false;
   for (const Pad& pad : pads_) {
-    if (pad.wakeFd >= 0) fds.push_back(pad.wakeFd);
-    blind = blind || pad.wakeFd < 0;
+    if (pad.WakeFd >= 0) fds.push_back(pad.WakeFd);
+    blind = blind || pad.WakeFd < 0;
   }
   window_.WatchDevices(std::move(fds),
                        blind ? std::optional<int64_t>(LookAtBlindPadsMs * NsPerMs) : std::nullopt);

@@ -41,12 +41,12 @@ class SdlPads {
 
  private:
   struct Pad {
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID instance = -1;
-    std::string name;
-    int wakeFd = -1;  // our own reader of its device, to wake the host's waits
-    int stick = 0;    // the left stick's direction
-    PadInput input;
+    SDL_GameController* Controller = nullptr;
+    SDL_JoystickID Instance = -1;
+    std::string Name;
+    int WakeFd = -1;  // our own reader of its device, to wake the host's waits
+    int Stick = 0;    // the left stick's direction
+    PadInput Input;
   };
 
   void Start();

@@ -31,9 +31,9 @@ std::tm At(int year, int month, int day, int hour, int minute, int second) {
 // A small picture whose every byte differs from its neighbours', so that a swap shows.
 ScreenPicture Sample() {
   ScreenPicture picture;
-  picture.width = 5;
-  picture.height = 3;
-  for (int i = 0; i < 5 * 3 * 3; ++i) picture.rgb.push_back(static_cast<uint8_t>(i * 7 + 1));
+  picture.Width = 5;
+  picture.Height = 3;
+  for (int i = 0; i < 5 * 3 * 3; ++i) picture.Rgb.push_back(static_cast<uint8_t>(i * 7 + 1));
   return picture;
 }
 
@@ -62,14 +62,14 @@ TEST(ScreenshotName, TheLocalTimeToTheSecondThenTheNumberOfTheShotInIt) {
 TEST(SaveScreenshot, WritesThePictureUnderTheFirstName) {
   const fs::path dir = ScratchDir();
   const SavedScreenshot shot = SaveScreenshot(dir, Sample(), ChristmasMorning);
-  ASSERT_EQ(shot.error, "");
-  EXPECT_EQ(shot.name, "duvo-20261224-081500.png");
+  ASSERT_EQ(shot.Error, "");
+  EXPECT_EQ(shot.Name, "duvo-20261224-081500.png");
   RgbImage image;
-  ASSERT_TRUE(ReadPng(dir / shot.name, image));
-  EXPECT_EQ(image.width, 5);
-  EXPECT_EQ(image.height, 3);
-  EXPECT_EQ(image.rgb, Sample().rgb);
-  EXPECT_EQ(fs::status(dir / shot.name).permissions() & fs::perms::owner_read,
+  ASSERT_TRUE(ReadPng(dir / shot.Name, image));
+  EXPECT_EQ(image.Width, 5);
+  EXPECT_EQ(image.Height, 3);
+  EXPECT_EQ(image.Rgb, Sample().Rgb);
+  EXPECT_EQ(fs::status(dir / shot.Name).permissions() & fs::perms::owner_read,
             fs::perms::owner_read);
 }
 
@@ -84,15 +84,15 @@ TEST(SaveScreenshot, PassesByEveryNameThatIsTakenAndLeavesItAsItWas) {
   fs::create_symlink(outside / "planted", dir / "duvo-20261224-081500-3.png");
 
   const SavedScreenshot shot = SaveScreenshot(dir, Sample(), ChristmasMorning);
-  ASSERT_EQ(shot.error, "");
-  EXPECT_EQ(shot.name, "duvo-20261224-081500-4.png");
+  ASSERT_EQ(shot.Error, "");
+  EXPECT_EQ(shot.Name, "duvo-20261224-081500-4.png");
   EXPECT_EQ(Read(dir / "duvo-20261224-081500.png"), "an earlier shot");
   EXPECT_EQ(Read(outside / "kept"), "not the game's");
   EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "planted")));
   EXPECT_TRUE(fs::is_symlink(dir / "duvo-20261224-081500-3.png"));
 
   const SavedScreenshot next = SaveScreenshot(dir, Sample(), ChristmasMorning);
-  EXPECT_EQ(next.name, "duvo-20261224-081500-5.png") << "two shots in one second";
+  EXPECT_EQ(next.Name, "duvo-20261224-081500-5.png") << "two shots in one second";
 }
 
 TEST(SaveScreenshot, AFolderThatCannotTakeItGivesTheReasonAndNoFile) {
@@ -107,7 +107,7 @@ TEST(SaveScreenshot, AFolderThatCannotTakeItGivesTheReasonAndNoFile) {
   };
   for (const auto& c : cases) {
     const SavedScreenshot shot = SaveScreenshot(c.folder, Sample(), ChristmasMorning);
-    EXPECT_EQ(shot.error, c.error) << c.folder;
+    EXPECT_EQ(shot.Error, c.error) << c.folder;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -117,7 +117,7 @@ TEST(SaveScreenshot, AFolderFullOfThatSecondsShotsIsReported) {
   for (int n = 1; n <= MostScreenshotsASecond; ++n)
     std::ofstream(dir / ScreenshotName(ChristmasMorning, n)) << "";
   const SavedScreenshot shot = SaveScreenshot(dir, Sample(), ChristmasMorning);
-  EXPECT_EQ(shot.error,
+  EXPECT_EQ(shot.Error,
             "cannot write screenshot duvo-20261224-081500.png: 999 files of that second exist "
             "already");
   EXPECT_FALSE(fs::exists(dir / ScreenshotName(ChristmasMorning, MostScreenshotsASecond + 1)));
@@ -130,9 +130,9 @@ TEST(WritePng, BothPackingsHoldThePicturesPixels) {
     ASSERT_EQ(WritePngFile(path.string(), Sample(), packing), "");
     RgbImage image;
     ASSERT_TRUE(ReadPng(path.string(), image));
-    EXPECT_EQ(image.width, 5);
-    EXPECT_EQ(image.height, 3);
-    EXPECT_EQ(image.rgb, Sample().rgb) << (packing == PngPacking::Fast ? "fast" : "small");
+    EXPECT_EQ(image.Width, 5);
+    EXPECT_EQ(image.Height, 3);
+    EXPECT_EQ(image.Rgb, Sample().Rgb) << (packing == PngPacking::Fast ? "fast" : "small");
   }
 }
 

@@ -25,17 +25,17 @@ constexpr PcKey Extended(uint8_t scan) {
 // The default bindings of both players, as the game gives them.
 inline PadTargets InGame() {
   PadTargets targets;
-  targets.context = PadContext::Game;
-  targets.players[0] = {Char('H'),  Char('J'), Char('K'), Char(' '),
+  targets.Context = PadContext::Game;
+  targets.Players[0] = {Char('H'),  Char('J'), Char('K'), Char(' '),
                         Char('\t'), Char('1'), Char('2')};
-  targets.players[1] = {Extended(ScanHome), Extended(ScanUp), Extended(ScanPgUp), Char('\r'),
+  targets.Players[1] = {Extended(ScanHome), Extended(ScanUp), Extended(ScanPgUp), Char('\r'),
                         Char('/'),          Char('*'),        Char('-')};
   return targets;
 }
 
 inline PadTargets On(PadContext context) {
   PadTargets targets = InGame();
-  targets.context = context;
+  targets.Context = context;
   return targets;
 }
 
@@ -67,14 +67,14 @@ inline constexpr PadControl AllControls[] = {
 static_assert(std::size(AllControls) == PadControlCount);
 
 struct GameCase {
-  std::string name;
-  PadControl control;
-  PlayerSlot slot;
-  bool repeats;
+  std::string Name;
+  PadControl Control;
+  PlayerSlot Slot;
+  bool Repeats;
 };
 
 inline void PrintTo(const GameCase& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.Name;
 }
 
 // In a game: each control, the slot it stands for, and whether holding it repeats.

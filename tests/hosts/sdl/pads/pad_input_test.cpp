@@ -21,16 +21,16 @@ TEST_P(PadInputInGame, OnlyMovingRepeatsWhileHeld) {
   PcKeyboard keys;
   PadInput pad;
   const PadTargets targets = InGame();
-  pad.Press(GetParam().control, targets, 2, 1000, keys);
+  pad.Press(GetParam().Control, targets, 2, 1000, keys);
   int strokes = static_cast<int>(Drain(keys).size());
   for (int64_t ms = 1000; ms <= 3000; ms += 10) {
     pad.Repeat(ms, keys);
     strokes += static_cast<int>(Drain(keys).size());
   }
   // The first press, the repeat at 500 ms and one every 10000 / 109 ms after it.
-  EXPECT_EQ(strokes, GetParam().repeats ? 1 + 1 + 1500 * 109 / 10000 : 1);
-  EXPECT_EQ(PadRepeats(GetParam().control, PadContext::Game), GetParam().repeats);
-  pad.Release(GetParam().control);
+  EXPECT_EQ(strokes, GetParam().Repeats ? 1 + 1 + 1500 * 109 / 10000 : 1);
+  EXPECT_EQ(PadRepeats(GetParam().Control, PadContext::Game), GetParam().Repeats);
+  pad.Release(GetParam().Control);
   pad.Repeat(9000, keys);
   EXPECT_TRUE(Drain(keys).empty()) << "released";
 }
@@ -38,31 +38,31 @@ TEST_P(PadInputInGame, OnlyMovingRepeatsWhileHeld) {
 INSTANTIATE_TEST_SUITE_P(Layout, PadInputInGame, testing::ValuesIn(GameCases), CaseName<GameCase>);
 
 struct ContextCase {
-  std::string name;
-  PadContext context;
+  std::string Name;
+  PadContext Context;
   // What each control gives; a control not named gives nothing.
-  std::vector<std::pair<PadControl, PcKey>> gives;
-  bool bothShifts;  // Back and Start held together
+  std::vector<std::pair<PadControl, PcKey>> Gives;
+  bool BothShifts;  // Back and Start held together
 };
 
 void PrintTo(const ContextCase& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.Name;
 }
 
 class PadContexts : public testing::TestWithParam<ContextCase> {};
 
 TEST_P(PadContexts, EachControlGivesTheScreensKeyOrNothing) {
-  const PadTargets targets = On(GetParam().context);
+  const PadTargets targets = On(GetParam().Context);
   for (const PadControl control : AllControls) {
     std::optional<PcKey> expected;
     bool repeats = false;
-    for (const auto& [named, key] : GetParam().gives)
+    for (const auto& [named, key] : GetParam().Gives)
       if (named == control) expected = key;
-    if (GetParam().context == PadContext::Game) {
+    if (GetParam().Context == PadContext::Game) {
       for (const PadGameControl& entry : PadGameLayout) {
-        if (entry.control != control) continue;
-        expected = targets.players[0][static_cast<size_t>(entry.slot)];
-        repeats = entry.slot == PlayerSlot::Left || entry.slot == PlayerSlot::Right;
+        if (entry.Control != control) continue;
+        expected = targets.Players[0][static_cast<size_t>(entry.Slot)];
+        repeats = entry.Slot == PlayerSlot::Left || entry.Slot == PlayerSlot::Right;
       }
     }
     PcKeyboard keys;
@@ -80,11 +80,11 @@ TEST_P(PadContexts, EachControlGivesTheScreensKeyOrNothing) {
   PcKeyboard keys;
   PadInput pad;
   pad.Press(PadControl::Back, targets, 1, 0, keys);
-  EXPECT_FALSE(pad.BothShifts(targets.context)) << "Back alone";
+  EXPECT_FALSE(pad.BothShifts(targets.Context)) << "Back alone";
   pad.Press(PadControl::Start, targets, 1, 0, keys);
-  EXPECT_EQ(pad.BothShifts(targets.context), GetParam().bothShifts);
+  EXPECT_EQ(pad.BothShifts(targets.Context), GetParam().BothShifts);
   pad.Release(PadControl::Back);
-  EXPECT_FALSE(pad.BothShifts(targets.context)) << "Start alone";
+  EXPECT_FALSE(pad.BothShifts(targets.Context)) << "Start alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(

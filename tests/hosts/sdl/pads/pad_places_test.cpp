@@ -21,10 +21,10 @@ enum class Op { Connect, Disconnect, Claim };
 
 // One thing that happens to a pad and the player it then plays for (0: none).
 struct Event {
-  Op op;
-  int64_t instance;
-  PadIdentity identity;
-  int player;
+  Op Action;
+  int64_t Instance;
+  PadIdentity Identity;
+  int Player;
 };
 
 Event Plug(int64_t instance, const PadIdentity& identity, int player) {
@@ -38,44 +38,44 @@ Event Start(int64_t instance, int player) {
 }
 
 struct PlacesCase {
-  std::string name;
-  std::vector<Event> events;
-  std::vector<int64_t> sparesAfter;
+  std::string Name;
+  std::vector<Event> Events;
+  std::vector<int64_t> SparesAfter;
 };
 
 void PrintTo(const PlacesCase& c, std::ostream* os) {
-  *os << c.name << " (" << c.events.size() << " events)";
+  *os << c.Name << " (" << c.Events.size() << " events)";
 }
 
 class PadPlacesTest : public testing::TestWithParam<PlacesCase> {};
 
 TEST_P(PadPlacesTest, EachPadGetsThePlaceItShould) {
   PadPlaces places;
-  const std::vector<Event>& events = GetParam().events;
+  const std::vector<Event>& events = GetParam().Events;
   for (size_t i = 0; i < events.size(); ++i) {
     const Event& e = events[i];
     std::optional<int> player;
-    switch (e.op) {
+    switch (e.Action) {
       case Op::Connect:
-        player = places.Connect(e.instance, e.identity);
+        player = places.Connect(e.Instance, e.Identity);
         break;
       case Op::Disconnect:
-        player = places.Disconnect(e.instance);
-        EXPECT_FALSE(places.PlayerOf(e.instance).has_value()) << "event " << i;
+        player = places.Disconnect(e.Instance);
+        EXPECT_FALSE(places.PlayerOf(e.Instance).has_value()) << "event " << i;
         break;
       case Op::Claim:
-        player = places.Claim(e.instance);
+        player = places.Claim(e.Instance);
         break;
     }
-    EXPECT_EQ(player.value_or(0), e.player) << "event " << i;
-    if (e.op != Op::Disconnect) {
-      EXPECT_EQ(places.PlayerOf(e.instance).value_or(0), e.player) << "event " << i;
-      if (e.player != 0) {
-        EXPECT_EQ(places.PadOf(e.player), e.instance) << "event " << i;
+    EXPECT_EQ(player.value_or(0), e.Player) << "event " << i;
+    if (e.Action != Op::Disconnect) {
+      EXPECT_EQ(places.PlayerOf(e.Instance).value_or(0), e.Player) << "event " << i;
+      if (e.Player != 0) {
+        EXPECT_EQ(places.PadOf(e.Player), e.Instance) << "event " << i;
       }
     }
   }
-  EXPECT_EQ(places.Spares(), GetParam().sparesAfter);
+  EXPECT_EQ(places.Spares(), GetParam().SparesAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

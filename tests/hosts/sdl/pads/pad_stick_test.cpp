@@ -10,20 +10,20 @@
 namespace {
 
 struct StickCase {
-  std::string name;
-  int held;
-  int value;
-  int direction;
+  std::string Name;
+  int Held;
+  int Value;
+  int Direction;
 };
 
 void PrintTo(const StickCase& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.Name;
 }
 
 class PadStick : public testing::TestWithParam<StickCase> {};
 
 TEST_P(PadStick, PointsBeyondHalfWayAndRestsWithinAQuarter) {
-  EXPECT_EQ(StickDirection(GetParam().held, GetParam().value), GetParam().direction);
+  EXPECT_EQ(StickDirection(GetParam().Held, GetParam().Value), GetParam().Direction);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, PadStick,

@@ -11,20 +11,20 @@
 namespace {
 
 struct TitleCase {
-  std::string name;
-  std::array<std::optional<std::string>, PlayerCount> players;
-  std::vector<std::string> spares;
-  std::string text;
+  std::string Name;
+  std::array<std::optional<std::string>, PlayerCount> Players;
+  std::vector<std::string> Spares;
+  std::string Text;
 };
 
 void PrintTo(const TitleCase& c, std::ostream* os) {
-  *os << c.name;
+  *os << c.Name;
 }
 
 class PadTitle : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(PadTitle, NamesEachPlayersPadInGerman) {
-  EXPECT_EQ(PadPlacesText(GetParam().players, GetParam().spares), GetParam().text);
+  EXPECT_EQ(PadPlacesText(GetParam().Players, GetParam().Spares), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
