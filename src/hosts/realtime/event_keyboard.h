@@ -15,9 +15,9 @@ class EventKeyboard {
  public:
   // A key went down at nowMs; keyId tells it from the other keys when it comes up again.
   void KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs);
-  // The desktop repeats a held key: the typematic repeats at the PC's pace instead, and the text
-  // of the repeat goes with it.
-  void DesktopRepeat() { textOwner_ = TextOwner::SpecialKey; }
+  // The window or the page repeats a held key: the typematic repeats at the PC's pace instead, and
+  // the text of the repeat goes with it.
+  void EventRepeat() { textOwner_ = TextOwner::SpecialKey; }
   // A key combination that the host keeps for itself (Alt+Enter): nothing of it reaches the game.
   void TakenByHost();
   void KeyUp(int64_t keyId);

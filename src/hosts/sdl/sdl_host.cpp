@@ -307,7 +307,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   void HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (replaying_ && key.repeat != 0) return;
     if (key.repeat != 0) {
-      keyboard_.DesktopRepeat();
+      keyboard_.EventRepeat();
       return;
     }
     if (TogglesFullscreen(key.keysym)) {

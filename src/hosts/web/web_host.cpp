@@ -159,7 +159,7 @@ class WebHost : public DiskHost {
         keyboard_.KeyUp(KeyIdOf(event));
       } else if ((flags & WebRepeat) != 0) {
         // The PC's typematic repeats the key at its own pace instead.
-        keyboard_.DesktopRepeat();
+        keyboard_.EventRepeat();
         keyboard_.Text("");
       } else {
         keyboard_.KeyDown(StrokeOf(event), KeyIdOf(event), pacing_.NowMs());

@@ -37,7 +37,7 @@ TEST(EventKeyboard, TheTextOfAKeyThatGaveItsCodesIsDropped) {
   keyboard.KeyDown(altComma, 54, 10);
   keyboard.Text(",");
   EXPECT_TRUE(Drain(keyboard).empty());
-  keyboard.DesktopRepeat();
+  keyboard.EventRepeat();
   keyboard.Text(",");
   EXPECT_TRUE(Drain(keyboard).empty()) << "the desktop's repeat";
   keyboard.TakenByHost();
