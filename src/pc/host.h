@@ -49,7 +49,8 @@ class Host {
   // nothing to do; a browser copies them to its lasting storage.
   virtual void FilesChanged() {}
 
-  // What game pads deliver from now on (pc/pads.h); a host without pads has nothing to do.
+  // What the pads deliver from now on (pc/keyboard/pad_targets.h); a host without pads has nothing
+  // to do.
   virtual void SetPadTargets(const PadTargets& targets) { (void)targets; }
 };
 

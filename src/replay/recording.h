@@ -1,4 +1,4 @@
-// A recording of a run: every answer the platform gave the game, in the order the game asked,
+// A recording of a run: every answer the host gave the game, in the order the game asked,
 // as text lines (gzip-compressed on disk; REPLAYS.md describes the format). Only changes are
 // written: a call that got the same answer as the call of its kind before it is "quiet" and is
 // counted, not written.
@@ -14,7 +14,7 @@
 
 inline constexpr int RecordingFormatVersion = 1;
 
-// The questions the game asks of the platform.
+// The questions the game asks of the host.
 enum class Call : uint8_t {
   KeyPoll,
   KeyRead,

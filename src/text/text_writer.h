@@ -46,4 +46,4 @@ void SetCursorHeight(uint8_t lines);
 // SetCursorHeight for a character cell of the given height in scan lines; SetCursorHeight passes
 // the height of the text screen's cell.
 void SetCursorHeightForCell(uint8_t lines, int cellHeight);
-// Waiting keys are asked through KeyWaiting of pc/keyboard.h, which the writer shares.
+// Waiting keys are asked through KeyWaiting of pc/host.h, which the writer shares.

@@ -1,4 +1,4 @@
-// SDL's key events in the platform's terms: which KeyStroke a key press is, which key it was, and
+// SDL's key events in the PC's terms: which KeyStroke a key press is, which key it was, and
 // the key combinations the host keeps for itself. Plain functions of SDL's values, so that a test
 // can make up key events without a display.
 #pragma once

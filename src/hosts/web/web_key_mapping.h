@@ -1,4 +1,4 @@
-// The browser's key events in the platform's terms. KeyboardEvent.code names the key where it sits
+// The browser's key events in the PC's terms. KeyboardEvent.code names the key where it sits
 // (both Shift keys apart, the keypad apart from the cursor block), KeyboardEvent.key what the
 // user's layout made of it (the character, umlauts included). Plain functions of those strings,
 // so that a test can make up key events without a browser.
