@@ -63,6 +63,9 @@ int64_t FreeMemory() {
 void FilesChanged() {
   CurrentHost().FilesChanged();
 }
+void Notice(const std::string& text) {
+  CurrentHost().Notice(text);
+}
 void SetPadTargets(const PadTargets& targets) {
   CurrentHost().SetPadTargets(targets);
 }

@@ -48,6 +48,9 @@ class Host {
   // A file of the game was replaced. Where files live in the machine's own directory there is
   // nothing to do; a browser copies them to its lasting storage.
   virtual void FilesChanged() {}
+  // A message already written to standard error; a host whose standard error nobody may see (a
+  // window started from the desktop's menu) shows it for a moment as well.
+  virtual void Notice(const std::string& text) { (void)text; }
 
   // What the pads deliver from now on (pc/keyboard/pad_targets.h); a host without pads has nothing
   // to do.
@@ -79,6 +82,8 @@ void Bell();
 int64_t FreeMemory();
 // The program has replaced a file of its own (the high-score table): the host keeps it lasting.
 void FilesChanged();
+// Shows a message that went to standard error where the player sees it too, if the host can.
+void Notice(const std::string& text);
 
 // Game pads: what they deliver from now on (pc/keyboard/pad_targets.h).
 void SetPadTargets(const PadTargets& targets);

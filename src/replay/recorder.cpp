@@ -114,6 +114,7 @@ class Recorder : public Host {
   void ToneOff() override { inner_->ToneOff(); }
   void Bell() override { inner_->Bell(); }
   void FilesChanged() override { inner_->FilesChanged(); }
+  void Notice(const std::string& text) override { inner_->Notice(text); }
   // What the pads deliver: keys, which are recorded as they are read.
   void SetPadTargets(const PadTargets& targets) override { inner_->SetPadTargets(targets); }
 

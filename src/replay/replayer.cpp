@@ -124,6 +124,7 @@ class Replayer : public Host {
   void Bell() override { output_->Bell(); }
   // A replay writes no file of the game's.
   void FilesChanged() override {}
+  void Notice(const std::string& text) override { output_->Notice(text); }
 
   void Shutdown() override {
     // Inside a call it is the host that ends the replay (a bad line of its script, a closed

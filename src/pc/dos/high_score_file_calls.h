@@ -5,6 +5,7 @@
 // them on the machine's own file system with the functions of disk_high_score_file.h.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,9 @@ class HighScoreFileLock {
   HighScoreFileLock& operator=(const HighScoreFileLock&) = delete;
   virtual void Release() {}
   bool Held() const { return error_ == 0; }
+  // Another program holds it: the caller may try again. Any other error is a lock that cannot be
+  // taken at all.
+  bool Busy() const { return error_ == EWOULDBLOCK; }
   int Error() const { return error_; }  // why it is not held
 
  private:
@@ -72,8 +76,8 @@ struct Replacement {
 // which need not exist yet, so that a save replaces that file in its own directory.
 std::string ResolveHighScoreFile(const std::string& name);
 HighScoreFileRead ReadHighScoreFile(const std::string& path);
-// Taking it waits a few seconds at most: a program stopped in the middle of its save must not hold
-// the others up for ever.
+// Taking it waits a moment at most (a tenth of a second) and then answers Busy, so that the game
+// can say that it waits and let the player give up while another program holds the lock.
 std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path);
 // Writes the new file beside the old one, unnamed where the file system allows it, flushes it,
 // and renames it over the old one, so that a crash or a full disk never leaves half a table.
