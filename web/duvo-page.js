@@ -1,5 +1,6 @@
 // The page around the program: starts it (again), unlocks the sound with the first click, shows
-// the farewell when the program has ended, and the full screen. "?h" in the address is the
+// the farewell when the program has ended (or that it crashed), the status line below the screen,
+// and the full screen. "?h" in the address is the
 // page's "/h": the help pages before the first title screen.
 (function() {
   'use strict';
@@ -8,14 +9,36 @@
   var startCover = document.getElementById('start');
   var endCover = document.getElementById('end');
   var farewell = document.getElementById('farewell');
+  var statusLine = document.getElementById('status');
   var AudioContextClass = window.AudioContext || window.webkitAudioContext;
   var audioContext = null;
   var running = null;  // the settings object of the program that runs now (emscripten's Module)
+  // The high-score table's files when the browser gives no storage: they last while the page is
+  // open, also when the game is started again.
+  var memoryFiles = {};
+  var lastingStatus = '';
+  var statusTimer = 0;
+  var NoticeMs = 8000;
 
   // What a test or a curious player can read from the console: when the first frame came, how
   // the last run ended.
   var page = window.duvoPage = {firstFrameMs: null, frames: 0, running: false, exitCode: null,
-                                echoes: []};
+                                crashed: null, echoes: [], statuses: []};
+
+  // A line in the bar below the screen: one that stays (the browser's storage), or a notice that
+  // is shown for a moment and then gives way to it again.
+  function showStatus(text, lasting) {
+    page.statuses.push(text);
+    if (lasting) lastingStatus = text;
+    clearTimeout(statusTimer);
+    statusLine.textContent = text;
+    statusLine.hidden = false;
+    if (lasting) return;
+    statusTimer = setTimeout(function() {
+      statusLine.textContent = lastingStatus;
+      statusLine.hidden = !lastingStatus;
+    }, NoticeMs);
+  }
 
   function argumentsFromAddress() {
     var query = new URLSearchParams(location.search);
@@ -51,11 +74,14 @@
     page.echoes = [];
     page.running = true;
     page.exitCode = null;
+    page.crashed = null;
     running = {
       canvas: canvas,
       preRun: [function(module) { Object.assign(module.ENV, settingsFromAddress()); }],
       arguments: argumentsFromAddress(),
       audioContext: audioContext,
+      memoryFiles: memoryFiles,
+      onStatus: showStatus,
       onFrame: function() {
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         page.frames++;
@@ -66,6 +92,7 @@
       print: function(text) { console.log(text); },
       printErr: function(text) { console.warn(text); },
       onExit: ended,
+      onAbort: crashed,
     };
     // The screen's text cells as Unicode lines, for tests and for the curious.
     page.screenText = function() {
@@ -84,6 +111,18 @@
     startCover.hidden = true;
     endCover.hidden = false;
     document.getElementById('again').focus();
+  }
+
+  // The program broke off: never taken for an end of its own. Its locks go with it, and the page
+  // says what happened and offers the way back into the game.
+  function crashed(what) {
+    if (!page.running) return;
+    if (running && running.unlockAll) running.unlockAll();
+    page.running = false;
+    page.crashed = String(what);
+    farewell.textContent = 'Das Spiel ist abgest\u00fcrzt (' + page.crashed + ').';
+    startCover.hidden = true;
+    endCover.hidden = false;
   }
 
   document.getElementById('go').addEventListener('click', function() {

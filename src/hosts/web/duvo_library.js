@@ -1,8 +1,9 @@
-// The page's side of the web host: keys, canvas, speaker, lasting files and the waits that give
-// the browser its turn. The host calls these from C++ (web_browser.h); the page (web/duvo-page.js)
+// The page's side of the web host: keys, canvas, speaker, the page's status line and the waits
+// that give the browser its turn; the lasting files through duvo_storage.js. The host calls these from C++ (web_browser.h); the page (web/duvo-page.js)
 // hands in the canvas, the audio context and where the console text goes through Module.
 
 mergeInto(LibraryManager.library, {
+  $Duvo__deps: ['$callUserCallback'],
   $Duvo: {
     events: [],    // key events the game has not taken yet
     wake: null,    // ends the current wait at once
@@ -27,6 +28,25 @@ mergeInto(LibraryManager.library, {
       var bytes = new Uint8ClampedArray(HEAPU8.buffer, f.pixels, f.width * f.height * 4);
       Duvo.context.putImageData(new ImageData(bytes, f.width, f.height), 0, 0);
       if (Module['onFrame']) Module['onFrame'](f.width, f.height);
+    },
+
+    // Lets the browser answer while the program waits, and gives the program what done is
+    // given. Only the first answer counts: done tells whether it was that one.
+    sleep: function(start) {
+      return Asyncify.handleSleep(function(wakeUp) {
+        var answered = false;
+        start(function(value) {
+          if (answered) return false;
+          answered = true;
+          callUserCallback(function() { wakeUp(value); });
+          return true;
+        });
+      });
+    },
+
+    // A line in the page's own status area: a notice for a moment, or one that stays.
+    status: function(text, lasting) {
+      if (Module['onStatus']) Module['onStatus'](text, lasting);
     },
 
     wakeUp: function() {
@@ -180,14 +200,70 @@ mergeInto(LibraryManager.library, {
     a.oscillator = null;
   },
 
-  duvo_web_sync_files__deps: ['$callUserCallback'],
-  duvo_web_sync_files: function() {
-    Asyncify.handleSleep(function(wakeUp) {
-      FS.syncfs(false, function(error) {
-        if (error) err('duvo: the high scores could not be kept in the browser (' + error + ')');
-        callUserCallback(wakeUp);
+  duvo_web_storage_start__deps: ['$Duvo', '$DuvoStorage'],
+  duvo_web_storage_start: function() {
+    addOnExit(DuvoStorage.unlockAll);
+    Module['unlockAll'] = DuvoStorage.unlockAll;  // for the page, when the program crashed
+    Duvo.sleep(function(done) {
+      DuvoStorage.open(function(db) {
+        db.close();
+        done(0);
+      }, function(kind, why) {
+        DuvoStorage.memory = Module['memoryFiles'] || {};
+        err('duvo: the browser gives this page no storage (' + why + '); the high scores ' +
+            'last only while the page is open');
+        Duvo.status('Der Browser gibt dieser Seite keinen Speicher: die Bestenliste gilt nur, ' +
+                    'solange die Seite offen ist.', true);
+        done(0);
       });
     });
+  },
+
+  duvo_web_storage_read__deps: ['$Duvo', '$DuvoStorage'],
+  duvo_web_storage_read: function(key, buffer, capacity, error) {
+    var name = UTF8ToString(key);
+    return Duvo.sleep(function(done) {
+      DuvoStorage.get(name, function(record) {
+        var bytes = DuvoStorage.bytesOf(record);
+        if (bytes === undefined) return done(-1);
+        if (bytes === null) return done(-3);
+        if (!bytes) {
+          HEAP32[error >> 2] = DuvoStorage.Other;
+          return done(-2);
+        }
+        var length = Math.min(bytes.length, capacity);
+        HEAPU8.set(bytes.subarray(0, length), buffer);
+        done(length);
+      }, function(kind) {
+        HEAP32[error >> 2] = kind;
+        done(-2);
+      });
+    });
+  },
+
+  duvo_web_storage_replace__deps: ['$Duvo', '$DuvoStorage'],
+  duvo_web_storage_replace: function(key, bytes, length, keepOld) {
+    var name = UTF8ToString(key);
+    var contents = HEAPU8.slice(bytes, bytes + length);
+    return Duvo.sleep(function(done) {
+      DuvoStorage.replace(name, contents, keepOld !== 0, function() { done(0); }, done);
+    });
+  },
+
+  duvo_web_lock__deps: ['$Duvo', '$DuvoStorage'],
+  duvo_web_lock: function(key) {
+    var name = 'duvo ' + UTF8ToString(key);
+    return Duvo.sleep(function(done) { DuvoStorage.lock(name, done); });
+  },
+
+  duvo_web_unlock__deps: ['$DuvoStorage'],
+  duvo_web_unlock: function(handle) {
+    DuvoStorage.unlock(handle);
+  },
+
+  duvo_web_notice__deps: ['$Duvo'],
+  duvo_web_notice: function(text, length) {
+    Duvo.status(UTF8ToString(text, length), false);
   },
 
   duvo_web_echo: function(text, length) {

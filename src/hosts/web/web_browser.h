@@ -19,11 +19,36 @@ int duvo_web_hidden();
 // The speaker: a square wave of hz from atMs on, or silence from atMs on.
 void duvo_web_tone_on(double hz, double atMs);
 void duvo_web_tone_off(double atMs);
-// Copies the files to the browser's lasting storage and waits until they are there.
-void duvo_web_sync_files();
+// Opens the browser's lasting storage once at the start; without any, the files are kept in the
+// page's memory and the page says so.
+void duvo_web_storage_start();
+// The stored file key, its first capacity bytes at most into buffer: its whole length up to
+// capacity, or a WebStoredFile; for Unreadable, error gets a WebStorageFailure.
+int duvo_web_storage_read(const char* key, char* buffer, int capacity, int* error);
+// Stores the file key (and what it held as key + ".bak" if keepOld) and waits until the browser
+// has it: 0, or a WebStorageFailure.
+int duvo_web_storage_replace(const char* key, const char* bytes, int length, int keepOld);
+// The lock that the page's tabs share for key: a handle above 0 once held, 0 while another tab
+// holds it after a moment, below 0 when it cannot be taken.
+int duvo_web_lock(const char* key);
+void duvo_web_unlock(int handle);
+// A message for the page's status line, shown for a moment.
+void duvo_web_notice(const char* text, int length);
 // Console text for the page (the start banner, the farewell).
 void duvo_web_echo(const char* text, int length);
 }
+
+enum WebStoredFile : int {
+  WebFileMissing = -1,
+  WebFileUnreadable = -2,
+  WebFileFolder = -3,
+};
+
+enum WebStorageFailure : int {
+  WebStorageQuota = 1,   // the browser's quota for the page is used up
+  WebStorageDenied = 2,  // the browser refuses the page its storage
+  WebStorageOther = 3,   // any other refusal, or no answer in time
+};
 
 enum WebKeyFlag : int {
   WebShift = 1,

@@ -4,15 +4,17 @@
 #include <emscripten/heap.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "hosts/common/disk_high_score_file.h"
 #include "hosts/realtime/event_keyboard.h"
 #include "hosts/realtime/local_clock.h"
 #include "hosts/realtime/pass_pacing.h"
 #include "hosts/realtime/steady_clock.h"
 #include "hosts/web/web_browser.h"
+#include "hosts/web/web_high_score_file.h"
 #include "hosts/web/web_key_mapping.h"
 #include "hosts/web/web_speaker.h"
 #include "pc/dos/console_echo.h"
@@ -30,11 +32,12 @@ constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 constexpr int64_t LongestRunNs = 16 * NsPerMs;
 constexpr int64_t MaxFreeMemory = 2147483647;
 
-class WebHost : public DiskHost {
+class WebHost : public Host {
  public:
   explicit WebHost(const Settings& settings) : settings_(settings), pacing_(clock_) {
     pacing_.SetFrameIntervalNs(1000000000 / 60);
     duvo_web_start();
+    duvo_web_storage_start();
     lastTurnNs_ = clock_.NowNs();
   }
 
@@ -96,7 +99,23 @@ class WebHost : public DiskHost {
     return std::clamp<int64_t>(room, 0, MaxFreeMemory);
   }
 
-  void FilesChanged() override { duvo_web_sync_files(); }
+  // The page's storage has no links: a name is the file's own.
+  std::string ResolveHighScoreFile(const std::string& name) override { return name; }
+  HighScoreFileRead ReadHighScoreFile(const std::string& path) override {
+    return WebReadHighScoreFile(path);
+  }
+  std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
+    return WebLockHighScoreFile(path);
+  }
+  // The browser has the new table once this returns without a failure: nothing is left to copy
+  // when the game says that its files changed.
+  std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& replacement) override {
+    return WebReplaceHighScoreFile(replacement);
+  }
+
+  void Notice(const std::string& text) override {
+    duvo_web_notice(text.data(), static_cast<int>(text.size()));
+  }
 
   // The page keeps showing the last screen (the farewell) after the program has ended.
   void Shutdown() override {
@@ -104,7 +123,6 @@ class WebHost : public DiskHost {
     shutDown_ = true;
     speaker_.Change(0);
     Present(static_cast<uint32_t>(pacing_.NowMs()), true);
-    duvo_web_sync_files();
   }
 
  private:
