@@ -117,6 +117,9 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
 
   void SetPadTargets(const PadTargets& targets) override { pads_.SetTargets(targets); }
 
+  // Started from the desktop's menu, the player sees no standard error: the title says it too.
+  void Notice(const std::string& text) override { window_.ShowNotice(text); }
+
   int64_t FreeMemory() override {
     StartInGraphics();
     return MemAvailable();

@@ -40,6 +40,9 @@ bool SdlWindow::Open(const Settings& settings, std::string& error) {
   SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
   x11_.Attach(display_.Window());
   shownTitle_.clear();
+  if (noticeBeforeOpen_)
+    title_.ShowNotice(*noticeBeforeOpen_, static_cast<int64_t>(SDL_GetTicks64()));
+  noticeBeforeOpen_.reset();
   RefreshTitle();
   pumpOwed_ = true;
   return true;
@@ -70,6 +73,16 @@ void SdlWindow::ShowTitleMessage(std::string message, int64_t forMs) {
   RefreshTitle();
 }
 
+void SdlWindow::ShowNotice(const std::string& line) {
+  // Before the window opens nobody could read it yet: its time starts with the window.
+  if (display_.Window() == nullptr) {
+    noticeBeforeOpen_ = line;
+    return;
+  }
+  title_.ShowNotice(line, static_cast<int64_t>(SDL_GetTicks64()));
+  RefreshTitle();
+}
+
 void SdlWindow::ShowPadKeysInTitle(bool shown) {
   title_.ShowPadKeys(shown);
   RefreshTitle();
@@ -86,7 +99,9 @@ void SdlWindow::RefreshTitle() {
 void SdlWindow::Screenshot(const VideoState& video) {
   const SavedScreenshot shot = SaveScreenshotNow(video, display_.ShownTimeMs());
   if (!shot.Error.empty()) {
-    std::fprintf(stderr, "duvo: %s\n", shot.Error.c_str());
+    const std::string line = "duvo: " + shot.Error;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    ShowNotice(line);
     return;
   }
   ShowTitleMessage(std::string(ScreenshotTaken) + " " + shot.Name);

@@ -45,10 +45,13 @@ class SdlWindow {
   // The title's lasting status (empty for none), and a message that stands in it for a while.
   void SetTitleStatus(std::string status);
   void ShowTitleMessage(std::string message, int64_t forMs = TitleMessageMs);
+  // A line already written to standard error, in the title for a while; one that comes before
+  // the window opens is shown from the opening on.
+  void ShowNotice(const std::string& line);
   void ShowPadKeysInTitle(bool shown);
   // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
-  // the current directory, named in the title; a failure is one line on standard error, and the
-  // game goes on.
+  // the current directory, named in the title; a failure is one line on standard error and a
+  // notice in the title, and the game goes on.
   void Screenshot(const VideoState& video);
 
   // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
@@ -73,4 +76,5 @@ class SdlWindow {
   bool flushOwed_ = false;
   WindowTitle title_;
   std::string shownTitle_;
+  std::optional<std::string> noticeBeforeOpen_;
 };

@@ -1,20 +1,39 @@
 #include "hosts/sdl/window_title.h"
 
+#include <string_view>
+
 #include "hosts/sdl/title_texts.h"
+
+namespace {
+// What every line of the program on standard error begins with; the title names the game already.
+constexpr std::string_view StandardErrorPrefix = "duvo: ";
+}  // namespace
 
 void WindowTitle::ShowMessage(std::string message, int64_t nowMs, int64_t forMs) {
   message_ = std::move(message);
   messageEndMs_ = nowMs + forMs;
 }
 
+void WindowTitle::ShowNotice(const std::string& line, int64_t nowMs) {
+  std::string_view text = line;
+  if (text.starts_with(StandardErrorPrefix)) text.remove_prefix(StandardErrorPrefix.size());
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  notice_ = text;
+  // Lines of one notice read on in the title, which has a single line.
+  for (char& c : notice_)
+    if (c == '\n' || c == '\t') c = ' ';
+  noticeEndMs_ = nowMs + TitleNoticeMs;
+}
+
 std::string WindowTitle::Text(int64_t nowMs) const {
   std::string text = WindowName;
   if (!status_.empty()) text += TitleSeparator + status_;
-  const bool messageShown = !message_.empty() && nowMs < messageEndMs_;
+  const bool noticeShown = !notice_.empty() && nowMs < noticeEndMs_;
+  const bool messageShown = !noticeShown && !message_.empty() && nowMs < messageEndMs_;
   text += TitleSeparator;
-  text += messageShown ? message_ : WindowKeysHelp;
-  if (!messageShown && padKeys_) text += TitleSeparator + std::string(PadKeysHelp);
-  // A pad's name may come in any script: the title takes ASCII only.
+  text += noticeShown ? notice_ : messageShown ? message_ : WindowKeysHelp;
+  if (!noticeShown && !messageShown && padKeys_) text += TitleSeparator + std::string(PadKeysHelp);
+  // A pad's name or a notice's file name may come in any script: the title takes ASCII only.
   for (char& c : text)
     if (static_cast<unsigned char>(c) >= 0x80 || static_cast<unsigned char>(c) < 0x20) c = '?';
   return text;

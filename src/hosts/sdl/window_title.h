@@ -1,6 +1,8 @@
 // The title of the game's window put together: its name, a lasting status where there is one (a
 // replay that runs), and the window's own keys, for which a short message (a screenshot taken)
-// stands in while it lasts. The window takes the text as it reads at the moment.
+// stands in while it lasts, and before it a notice (a line of standard error that a player who
+// started the game from the desktop's menu would never see). The window takes the text as it
+// reads at the moment.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,8 @@
 
 // How long a message stands in the title: long enough to be read at a glance.
 inline constexpr int64_t TitleMessageMs = 3000;
+// A notice is a whole line to read, and a problem to take in.
+inline constexpr int64_t TitleNoticeMs = 5000;
 
 class WindowTitle {
  public:
@@ -18,10 +22,13 @@ class WindowTitle {
   void ShowPadKeys(bool shown) { padKeys_ = shown; }
   // Shows message from nowMs on for forMs; a newer message replaces an older one.
   void ShowMessage(std::string message, int64_t nowMs, int64_t forMs = TitleMessageMs);
+  // A line as it went to standard error, shown from nowMs on for TitleNoticeMs; a newer notice
+  // replaces an older one. A message that comes meanwhile waits behind it while its time runs.
+  void ShowNotice(const std::string& line, int64_t nowMs);
 
-  // "DUVO - status - message" while the message lasts, "DUVO - status - keys" after it (and the
-  // pads' buttons after the keys while a pad is there); without a status its part is left out.
-  // Whatever a part holds, the text is ASCII.
+  // "DUVO - status - notice" while a notice lasts, "DUVO - status - message" while the message
+  // lasts, "DUVO - status - keys" after it (and the pads' buttons after the keys while a pad is
+  // there); without a status its part is left out. Whatever a part holds, the text is ASCII.
   std::string Text(int64_t nowMs) const;
 
  private:
@@ -29,4 +36,6 @@ class WindowTitle {
   bool padKeys_ = false;
   std::string message_;
   int64_t messageEndMs_ = 0;
+  std::string notice_;
+  int64_t noticeEndMs_ = 0;
 };

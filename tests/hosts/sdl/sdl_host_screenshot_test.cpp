@@ -1,5 +1,6 @@
-// Ctrl+F12 through the real SDL host, on SDL's dummy video driver: no display is needed. The key
-// events are made up as a desktop would send them; the host takes them in its own polls.
+// Ctrl+F12 and the notices in the title through the real SDL host, on SDL's dummy video driver: no
+// display is needed. The key events are made up as a desktop would send them; the host takes them
+// in its own polls.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -150,7 +151,9 @@ TEST_F(SdlHostScreenshot, TheTextScreenIsTakenAtItsOwnSizeAndASecondShotGetsANam
   }
 }
 
-TEST_F(SdlHostScreenshot, AShotThatCannotBeWrittenIsOneLineOnStandardErrorAndTheGameGoesOn) {
+// A player who started the game from the desktop's menu sees no standard error: the title says it.
+TEST_F(SdlHostScreenshot,
+       AShotThatCannotBeWrittenIsOneLineOnStandardErrorAndInTheTitleAndTheGameGoesOn) {
   SetVideoMode(GraphicsMode);
   Open();
   fs::remove(dir_);  // the current directory is gone
@@ -164,11 +167,28 @@ TEST_F(SdlHostScreenshot, AShotThatCannotBeWrittenIsOneLineOnStandardErrorAndThe
           R"(duvo: cannot write screenshot duvo-\d{8}-\d{6}\.png: No such file or directory\n)")))
       << err;
   EXPECT_EQ(NotedFailure(), ExitStatus::Ok) << "a screenshot is not the game's output";
-  EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())),
-            "DUVO - Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto");
+  const std::string title = SDL_GetWindowTitle(Window());
+  EXPECT_TRUE(std::regex_match(
+      title,
+      std::regex(
+          R"(DUVO - cannot write screenshot duvo-\d{8}-\d{6}\.png: No such file or directory)")))
+      << title;
   Key(SDL_KEYDOWN, SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE);
   Key(SDL_KEYUP, SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE);
   EXPECT_EQ(KeysTheGameGets(), (std::vector<uint8_t>{0, ScanF1}));
+}
+
+// What the game told standard error stands in the window's title, in place of the window's keys;
+// one that comes before the window opens is there when it opens.
+TEST_F(SdlHostScreenshot, ANoticeOfTheGameStandsInTheTitle) {
+  SetVideoMode(GraphicsMode);
+  host_->Notice("duvo: cannot save the high scores in dhigh.duv: rename failed: No space\n");
+  Open();
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())),
+            "DUVO - cannot save the high scores in dhigh.duv: rename failed: No space");
+  host_->Notice("duvo: the high-score file dhigh.duv cannot be read; it is kept as dhigh.duv.bak");
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(Window())),
+            "DUVO - the high-score file dhigh.duv cannot be read; it is kept as dhigh.duv.bak");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The window's title: its parts in their order, and a message that goes when its time is up.
+// The window's title: its parts in their order, and a message or a notice that goes when its time
+// is up.
 #include "hosts/sdl/window_title.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "hosts/sdl/replay_status.h"
 #include "hosts/sdl/title_texts.h"
 
 namespace {
@@ -65,6 +67,69 @@ TEST(WindowTitle, TakesNothingButASCII) {
   WindowTitle title;
   title.ShowMessage("Spieler 1: Manette sans fil \xc3\xa9\tX", 0);
   EXPECT_EQ(title.Text(0), "DUVO - Spieler 1: Manette sans fil ???X");
+}
+
+// A line of standard error stands in the title for five seconds, then the title reads as it did:
+// the status, the window's keys and the pads' buttons.
+TEST(WindowTitle, ANoticeStandsInTheTitleForFiveSecondsThenItReadsAsBefore) {
+  WindowTitle title;
+  title.SetStatus(ReplayStatus(false, "2x"));
+  title.ShowPadKeys(true);
+  const std::string before = title.Text(0);
+  title.ShowNotice("duvo: cannot save the high scores in dhigh.duv: rename failed: No space\n",
+                   1000);
+  const std::string notice = "DUVO - " + ReplayStatus(false, "2x") +
+                             " - cannot save the high scores in dhigh.duv: rename failed: No space";
+  const struct {
+    int64_t NowMs;
+    std::string Text;
+  } cases[] = {
+      {1000, notice},
+      {1000 + TitleNoticeMs - 1, notice},
+      {1000 + TitleNoticeMs, before},
+      {90000, before},
+  };
+  for (const auto& c : cases) EXPECT_EQ(title.Text(c.NowMs), c.Text) << "at " << c.NowMs;
+  EXPECT_EQ(before,
+            "DUVO - " + ReplayStatus(false, "2x") + " - " + Keys.substr(7) + " - " + PadKeysHelp);
+}
+
+TEST(WindowTitle, ASecondNoticeReplacesTheFirstAndLastsItsOwnFiveSeconds) {
+  WindowTitle title;
+  title.ShowNotice("duvo: eins", 0);
+  title.ShowNotice("duvo: zwei", 4000);
+  EXPECT_EQ(title.Text(4000), "DUVO - zwei");
+  EXPECT_EQ(title.Text(4000 + TitleNoticeMs - 1), "DUVO - zwei");
+  EXPECT_EQ(title.Text(4000 + TitleNoticeMs), Keys) << "the first notice does not come back";
+}
+
+// A message (a screenshot taken, a pad come) does not push a notice out: it waits behind it while
+// its own time runs. A notice stands in for a message at once.
+TEST(WindowTitle, AMessageWaitsBehindANoticeWhileItsTimeRuns) {
+  WindowTitle title;
+  title.ShowNotice("duvo: the high-score file is kept as dhigh.duv.bak", 0);
+  title.ShowMessage("Spieler 1: Pad", 1000, 6000);
+  const struct {
+    int64_t NowMs;
+    std::string Text;
+  } cases[] = {
+      {1000, "DUVO - the high-score file is kept as dhigh.duv.bak"},
+      {TitleNoticeMs, "DUVO - Spieler 1: Pad"},
+      {6999, "DUVO - Spieler 1: Pad"},
+      {7000, Keys},
+  };
+  for (const auto& c : cases) EXPECT_EQ(title.Text(c.NowMs), c.Text) << "at " << c.NowMs;
+  title.ShowMessage("Bildschirmfoto duvo-20261224-081500.png", 8000);
+  title.ShowNotice("duvo: cannot write screenshot x.png: No space left on device", 8500);
+  EXPECT_EQ(title.Text(8500), "DUVO - cannot write screenshot x.png: No space left on device");
+}
+
+// A notice is one line of ASCII, whatever the line it came from held: its lines read on, a file's
+// name in another script turns into question marks.
+TEST(WindowTitle, ANoticeIsOneLineOfAscii) {
+  WindowTitle title;
+  title.ShowNotice("duvo: cannot lock /home/j\xc3\xbcrgen/dhigh.duv.lock\n\twaiting", 0);
+  EXPECT_EQ(title.Text(0), "DUVO - cannot lock /home/j??rgen/dhigh.duv.lock  waiting");
 }
 
 }  // namespace
