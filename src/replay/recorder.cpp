@@ -1,5 +1,6 @@
 #include "replay/recorder.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "pc/clock/clock.h"
@@ -9,6 +10,12 @@
 namespace {
 
 using Kind = RecordedEntry::Kind;
+using WallClock = std::chrono::steady_clock;
+
+// How often what was recorded is flushed to the file: a run that is killed (the window's process,
+// a machine that stops) keeps all but the last few seconds of its recording, and the file is not
+// flushed at every call, which would cost the compression and the disk.
+constexpr std::chrono::seconds FlushEvery{2};
 
 class Recorder : public Host {
  public:
@@ -18,7 +25,8 @@ class Recorder : public Host {
         stage_(stage),
         file_(std::move(file)),
         path_(std::move(path)),
-        lastMs_(stage.RunMs()) {}
+        lastMs_(stage.RunMs()),
+        flushedAt_(WallClock::now()) {}
 
   bool KeyWaiting() override {
     Begin(Call::KeyPoll);
@@ -138,7 +146,16 @@ class Recorder : public Host {
   }
 
  private:
-  void Begin(Call call) { inCall_ = call; }
+  // Flushes before the call is handed on, which may wait for long (a key in the window).
+  void Begin(Call call) {
+    inCall_ = call;
+    if (!unflushed_ || !file_) return;
+    const WallClock::time_point now = WallClock::now();
+    if (now - flushedAt_ < FlushEvery) return;
+    file_->Flush();
+    flushedAt_ = now;
+    unflushed_ = false;
+  }
 
   void Quiet(bool ticks) {
     inCall_.reset();
@@ -187,6 +204,7 @@ class Recorder : public Host {
     if (!file_) return;
     if (e.Type != Kind::Quiet && e.Type != Kind::Time) FlushQuiet();
     file_->Write(EntryText(e, clockWritten_));
+    unflushed_ = true;
     if (e.Type == Kind::Clock) clockWritten_ = e.Value;
   }
 
@@ -195,6 +213,8 @@ class Recorder : public Host {
   std::unique_ptr<RecordingWriter> file_;
   std::string path_;
   int64_t lastMs_;
+  WallClock::time_point flushedAt_;
+  bool unflushed_ = false;
   int64_t quiet_ = 0;
   int64_t clockWritten_ = 0;
   LastAnswers last_;

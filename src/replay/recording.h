@@ -105,7 +105,9 @@ struct Recording {
 std::string HeaderText(const RecordingHeader& header);
 std::string EntryText(const RecordedEntry& entry, int64_t clockBefore);
 
-// Reads a recording's whole text; on a fault error says what and where ("line 12: ...").
+// Reads a recording's whole text at once, for tests and tools (a replay reads its file as it goes,
+// with the parser of recording_parser.h); on a fault, or a text cut short, error says what and
+// where ("line 12: ...").
 std::optional<Recording> ParseRecording(const std::string& text, std::string& error);
 
 uint64_t SavedBytesHash(const std::string& bytes);  // 64-bit FNV-1a

@@ -1,6 +1,7 @@
 #include "replay/recording_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr unsigned PieceBytes = 65536;
 
 gzFile Gz(void* file) {
   return static_cast<gzFile>(file);
@@ -22,47 +25,103 @@ std::string GzError(gzFile file, int savedErrno) {
 
 }  // namespace
 
-std::optional<std::string> ReadRecordingFile(const std::string& path, std::string& error) {
+RecordingFileReader::~RecordingFileReader() {
+  if (file_ != nullptr) gzclose(Gz(file_));
+}
+
+bool RecordingFileReader::Open(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = std::strerror(errno);
-    return std::nullopt;
+    return false;
   }
-  gzFile file = gzdopen(fd, "rb");
-  if (file == nullptr) {
+  // It is read twice, to check it and to replay it: only a file can be.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    ::close(fd);
+    return false;
+  }
+  file_ = gzdopen(fd, "rb");
+  if (file_ == nullptr) {
     ::close(fd);
     error = "out of memory";
-    return std::nullopt;
+    return false;
   }
-  std::string text;
-  char buffer[65536];
+  piece_.resize(PieceBytes);
+  return ReadHeader(error);
+}
+
+bool RecordingFileReader::ReadHeader(std::string& error) {
   for (;;) {
+    const RecordingParser::Step step = Step();
+    if (step == RecordingParser::Step::Begin) return true;
+    if (step == RecordingParser::Step::Over) {
+      error = Fault();
+      return false;
+    }
+  }
+}
+
+// The parser's next step, fed from the file as it needs.
+RecordingParser::Step RecordingFileReader::Step() {
+  for (;;) {
+    if (!readError_.empty()) return RecordingParser::Step::Over;
+    const RecordingParser::Step step = parser_.Next(entry_);
+    if (step != RecordingParser::Step::More) return step;
     errno = 0;
-    const int n = gzread(file, buffer, sizeof buffer);
+    const int n = gzread(Gz(file_), piece_.data(), PieceBytes);
     if (n < 0) {
-      error = GzError(file, errno);
-      gzclose(file);
-      return std::nullopt;
+      readError_ = GzError(Gz(file_), errno);
+      return RecordingParser::Step::Over;
     }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > MaxRecordingBytes) {
-      gzclose(file);
-      error = "unpacks to more than " + std::to_string(MaxRecordingBytes >> 20) + " MiB";
-      return std::nullopt;
+    unpacked_ += static_cast<size_t>(n);
+    if (unpacked_ > MaxRecordingBytes) {
+      readError_ = "unpacks to more than " + std::to_string(MaxRecordingBytes >> 20) + " MiB";
+      return RecordingParser::Step::Over;
     }
+    parser_.Feed(std::string_view(piece_).substr(0, static_cast<size_t>(n)));
+    // A compressed file cut short reads up to the cut and then ends: the text shows where.
+    if (n == 0) parser_.Finish();
   }
-  // A compressed file cut short reads up to the cut and then says so only here.
-  const int closed = gzclose(file);
-  if (closed == Z_BUF_ERROR) {
-    error = "the compressed data is cut short";
-    return std::nullopt;
+}
+
+std::string RecordingFileReader::Fault() const {
+  return readError_.empty() ? parser_.Error() : readError_;
+}
+
+bool RecordingFileReader::Check(std::string& error) {
+  while (Step() != RecordingParser::Step::Over) {
   }
-  if (closed != Z_OK) {
-    error = "the compressed data is damaged";
-    return std::nullopt;
+  if (readError_.empty() && (parser_.Ended() || parser_.Cut())) return true;
+  error = Fault();
+  return false;
+}
+
+bool RecordingFileReader::Rewind(std::string& error) {
+  if (gzrewind(Gz(file_)) != 0) {
+    error = GzError(Gz(file_), errno);
+    return false;
   }
-  return text;
+  parser_ = RecordingParser{};
+  unpacked_ = 0;
+  readError_.clear();
+  return ReadHeader(error);
+}
+
+const RecordedEntry* RecordingFileReader::Next() {
+  for (;;) {
+    const RecordingParser::Step step = Step();
+    if (step == RecordingParser::Step::Entry) return &entry_;
+    if (step == RecordingParser::Step::Over) return nullptr;
+  }
+}
+
+std::string RecordingFileReader::Stopped() const {
+  if (Cut())
+    return "the recording is cut short after line " + std::to_string(parser_.WholeLines()) +
+           " (entry " + std::to_string(parser_.Entries()) + "); it replayed up to there";
+  return parser_.Ended() ? "" : Fault();
 }
 
 RecordingWriter::~RecordingWriter() {
@@ -71,14 +130,23 @@ RecordingWriter::~RecordingWriter() {
 }
 
 bool RecordingWriter::Open(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) {
     error = std::strerror(errno);
+    return false;
+  }
+  // The umask may take bits away, even the owner's; nobody else gets any.
+  if (::fchmod(fd, 0600) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    ::unlink(path.c_str());
     return false;
   }
   file_ = gzdopen(fd, "wb6");
   if (file_ == nullptr) {
     ::close(fd);
+    ::unlink(path.c_str());
     error = "out of memory";
     return false;
   }
@@ -89,6 +157,15 @@ void RecordingWriter::Write(const std::string& text) {
   if (file_ == nullptr || failed_ || text.empty()) return;
   errno = 0;
   if (gzwrite(Gz(file_), text.data(), static_cast<unsigned>(text.size())) == 0) {
+    failed_ = true;
+    errno_ = errno;
+  }
+}
+
+void RecordingWriter::Flush() {
+  if (file_ == nullptr || failed_) return;
+  errno = 0;
+  if (gzflush(Gz(file_), Z_SYNC_FLUSH) != Z_OK) {
     failed_ = true;
     errno_ = errno;
   }

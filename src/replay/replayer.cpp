@@ -32,10 +32,12 @@ std::string Described(const RecordedEntry& e) {
 
 class Replayer : public Host {
  public:
-  Replayer(std::unique_ptr<Host> output, ReplayStage& stage, Recording recording, std::string path)
+  Replayer(std::unique_ptr<Host> output, ReplayStage& stage, int tickMs,
+           std::unique_ptr<EntrySource> entries, std::string path)
       : output_(std::move(output)),
         stage_(stage),
-        recording_(std::move(recording)),
+        tickMs_(tickMs),
+        entries_(std::move(entries)),
         path_(std::move(path)) {
     stage_.BeginReplay();
   }
@@ -169,12 +171,13 @@ class Replayer : public Host {
     return nullptr;
   }
 
-  // The next entry that is not a time; the times before it set the run's time.
+  // The next entry that is not a time; the times before it set the run's time. Where the entries
+  // stop before the recording's end, so does the replay, saying where.
   const RecordedEntry* NextAnswer() {
-    const std::vector<RecordedEntry>& entries = recording_.Entries;
-    while (next_ < entries.size() && entries[next_].Type == Kind::Time)
-      offMs_ += entries[next_++].Value;
-    return next_ < entries.size() ? &entries[next_++] : nullptr;
+    const RecordedEntry* e = entries_->Next();
+    for (; e != nullptr && e->Type == Kind::Time; e = entries_->Next()) offMs_ += e->Value;
+    if (e == nullptr && !entries_->Stopped().empty()) Stop(entries_->Stopped());
+    return e;
   }
 
   bool CanBeQuiet(Call call) const {
@@ -196,7 +199,7 @@ class Replayer : public Host {
 
   void Done(Call call, bool keyFound = false) {
     const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
-    runMs_ += (ticks ? recording_.Header.TickMs : 0) + offMs_;
+    runMs_ += (ticks ? tickMs_ : 0) + offMs_;
     offMs_ = 0;
     stage_.Reached(call, keyFound, runMs_);
     inCall_ = false;
@@ -230,9 +233,9 @@ class Replayer : public Host {
 
   std::unique_ptr<Host> output_;
   ReplayStage& stage_;
-  Recording recording_;
+  int tickMs_;
+  std::unique_ptr<EntrySource> entries_;
   std::string path_;
-  size_t next_ = 0;
   int64_t quietLeft_ = 0;
   int64_t calls_ = 0;
   int64_t runMs_ = 0;
@@ -242,9 +245,35 @@ class Replayer : public Host {
   bool inCall_ = false;  // between taking a call's answer and handing it back
 };
 
+// The entries of a recording in memory, one after the other.
+class EntriesFromMemory : public EntrySource {
+ public:
+  explicit EntriesFromMemory(std::vector<RecordedEntry> entries) : entries_(std::move(entries)) {}
+  const RecordedEntry* Next() override {
+    return next_ < entries_.size() ? &entries_[next_++] : nullptr;
+  }
+  std::string Stopped() const override { return ""; }
+
+ private:
+  std::vector<RecordedEntry> entries_;
+  size_t next_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<EntrySource> EntriesInMemory(std::vector<RecordedEntry> entries) {
+  return std::make_unique<EntriesFromMemory>(std::move(entries));
+}
+
+std::unique_ptr<Host> MakeReplayer(std::unique_ptr<Host> output, ReplayStage& stage,
+                                   const RecordingHeader& header,
+                                   std::unique_ptr<EntrySource> entries, const std::string& path) {
+  return std::make_unique<Replayer>(std::move(output), stage, header.TickMs, std::move(entries),
+                                    path);
+}
 
 std::unique_ptr<Host> MakeReplayer(std::unique_ptr<Host> output, ReplayStage& stage,
                                    Recording recording, const std::string& path) {
-  return std::make_unique<Replayer>(std::move(output), stage, std::move(recording), path);
+  return MakeReplayer(std::move(output), stage, recording.Header,
+                      EntriesInMemory(std::move(recording.Entries)), path);
 }

@@ -21,27 +21,29 @@ std::unique_ptr<Host> Record(std::unique_ptr<Host> host, ReplayStage& stage,
   return MakeRecorder(std::move(host), stage, header, settings.RecordFile, error);
 }
 
+// The file is read twice: once whole before the replay starts, so that a damaged recording is
+// refused before anything is shown, and again as the replay goes, so that its entries are never
+// all in memory. A recording cut short replays up to its cut.
 std::unique_ptr<Host> Replay(std::unique_ptr<Host> host, ReplayStage& stage,
                              const std::string& path, RunStart& start, std::string& error) {
   const std::string where = "duvo: replay " + path + ": ";
-  std::optional<std::string> text = ReadRecordingFile(path, error);
-  if (!text) {
+  auto file = std::make_unique<RecordingFileReader>();
+  if (!file->Open(path, error)) {
     error = where + error;
     return nullptr;
   }
-  std::optional<Recording> recording = ParseRecording(*text, error);
-  if (!recording) {
-    error = where + error;
-    return nullptr;
-  }
-  const RecordingHeader& h = recording->Header;
+  const RecordingHeader h = file->Header();
   if (h.Build != BuildName()) {
     error = where + "recorded by " + h.Build + " (commit " + h.Commit + "), this is " +
             BuildName() + " (commit " + BuildCommit() + "): only the same version replays it";
     return nullptr;
   }
+  if (!file->Check(error) || !file->Rewind(error)) {
+    error = where + error;
+    return nullptr;
+  }
   start = {h.Seed, h.Vga, h.Arguments};
-  return MakeReplayer(std::move(host), stage, std::move(*recording), path);
+  return MakeReplayer(std::move(host), stage, h, std::move(file), path);
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                "line 23: 'fund' is not an entry\n", false},
         Damage{"CutBeforeItsEnd",
                [](const std::string& text) { return text.substr(0, text.find("\nkey 13\n") + 1); },
-               "line 23: the recording breaks off before its end\n", false},
+               "call 501: the recording is cut short after line 23 (entry 15); it replayed up to "
+               "there\n",
+               true},
         Damage{"AKeyLeftOut",
                [](const std::string& text) { return Replaced(text, "\nkey 13\n", "\n"); },
                "call 502: the recording has 108 more calls with the answer of the call before, the "

@@ -4,18 +4,21 @@
 // - ParseRecording accepts the text, and then what the writer makes of it reads back as the same
 //   recording and writes as the same text again; or it says why in one line that names the first
 //   bad line: the text before that line has no fault of its own.
-// - ReadRecordingFile gives back a plain file as it is, and what RecordingWriter wrote as what
-//   was written. That file cut short or with bits flipped reads as the same text, as plain bytes
-//   where its gzip magic is lost, or as an error of one line; a compressed file cut short never
-//   reads as a whole one.
-// - A replay of an accepted recording gives the game the recorded answers at the recorded times
-//   while the game asks what was recorded (with the recorded paths). Once the game asks anything
-//   else, or ends where the recording goes on, the replay ends with its one line on standard
-//   error and the status of a departure, or at the recording's own end; never with a crash.
+// - The streaming parser fed the text in pieces of any sizes reads it as ParseRecording does.
+// - RecordingFileReader reads a plain file as ParseRecording reads its text, except that a text
+//   cut short after its header gives its entries up to the cut, and says where; what
+//   RecordingWriter wrote (flushed now and then) reads as what was written. That file cut short
+//   reads as the entries before the cut, never others; with bits flipped as well it reads as
+//   some recording or is refused in one line.
+// - A replay of an accepted recording, or of one cut short, gives the game the recorded answers at
+//   the recorded times while the game asks what was recorded (with the recorded paths). Once the
+//   game asks anything else, or ends where the recording goes on, the replay ends with its one
+//   line on standard error and the status of a departure, or at the recording's own end, or at
+//   its cut with the line that says where; never with a crash.
 //
 // The whole input is the text, so that recordings serve as seeds as they are. Where the file is
-// cut and its bits flipped, and where and how the game leaves its recording, come from a hash of
-// the input.
+// cut and its bits flipped, how the text is cut into pieces, and where and how the game leaves its
+// recording, come from a hash of the input.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +38,7 @@
 #include "pc/host.h"
 #include "replay/recording.h"
 #include "replay/recording_file.h"
+#include "replay/recording_parser.h"
 #include "replay/replayer.h"
 #include "support/recordings.h"
 
@@ -188,9 +192,52 @@ void CheckAccepted(const std::string& text, const Recording& recording) {
       "a line after the end gives " + error);
 }
 
+// ---- the text in pieces ----
+
+// The streaming parser fed in pieces of sizes from the hash: the same recording, or the same error,
+// as the whole text at once gives.
+void CheckPieces(const std::string& text, const std::optional<Recording>& whole,
+                 const std::string& wholeError, Choices& choices) {
+  RecordingParser parser;
+  std::vector<RecordedEntry> entries;
+  RecordedEntry entry;
+  const size_t most = 1 + choices.Below(choices.Below(2) == 0 ? 8 : 4096);
+  size_t fed = 0;
+  bool begun = false;
+  for (;;) {
+    const RecordingParser::Step step = parser.Next(entry);
+    if (step == RecordingParser::Step::Over) break;
+    if (step == RecordingParser::Step::Begin) {
+      FUZZ_CHECK(!begun && entries.empty(), "the header is whole twice, or after an entry");
+      begun = true;
+    } else if (step == RecordingParser::Step::Entry) {
+      FUZZ_CHECK(begun, "an entry before the header is whole");
+      entries.push_back(entry);
+    } else {
+      const size_t n = std::min(text.size() - fed, 1 + choices.Below(most));
+      parser.Feed(std::string_view(text).substr(fed, n));
+      fed += n;
+      if (fed == text.size()) parser.Finish();
+    }
+  }
+  FUZZ_CHECK(parser.Ended() == whole.has_value(),
+             "in pieces of up to " + std::to_string(most) + " bytes the text is " +
+                 (parser.Ended() ? "accepted" : "refused: " + parser.Error()));
+  FUZZ_CHECK(parser.Ended() || parser.Error() == wholeError,
+             "in pieces the error is " + parser.Error() + " instead of " + wholeError);
+  FUZZ_CHECK(!parser.Cut() || begun, "a text is cut before its header is whole");
+  FUZZ_CHECK(parser.Entries() == entries.size(), "the parser counts other entries than it gives");
+  if (!whole) return;
+  FUZZ_CHECK(SameHeader(parser.Header(), whole->Header), "in pieces the header is another");
+  FUZZ_CHECK(entries.size() == whole->Entries.size(), "in pieces there are other entries");
+  for (size_t i = 0; i < entries.size(); ++i)
+    FUZZ_CHECK(SameEntry(entries[i], whole->Entries[i]),
+               "in pieces entry " + std::to_string(i) + " is another");
+}
+
 // ---- the files ----
 
-// A file in memory with a path, which the reader and the writer open as any other.
+// A file in memory with a path, which the reader opens as any other.
 class MemoryFile {
  public:
   MemoryFile() : fd_(memfd_create("recording", MFD_CLOEXEC)) {
@@ -207,14 +254,6 @@ class MemoryFile {
                    pwrite(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
                "the file in memory cannot be written");
   }
-  std::string Bytes() const {
-    struct stat st {};
-    FUZZ_CHECK(fstat(fd_, &st) == 0, "the file in memory has no size");
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    FUZZ_CHECK(pread(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()),
-               "the file in memory cannot be read");
-    return bytes;
-  }
 
  private:
   int fd_;
@@ -223,10 +262,77 @@ class MemoryFile {
 
 MemoryFile TheFile;
 
-std::optional<std::string> ReadFileOf(const std::string& bytes, std::string& error) {
+// The writer makes new files only: one in a folder of the fuzzer's own, gone at its end.
+class NewFilePlace {
+ public:
+  NewFilePlace() {
+    char folder[] = "/tmp/recording-fuzz.XXXXXX";
+    FUZZ_CHECK(mkdtemp(folder) != nullptr, "no folder for the writer");
+    folder_ = folder;
+    path_ = folder_ + "/written.duvrec";
+  }
+  ~NewFilePlace() {
+    unlink(path_.c_str());
+    rmdir(folder_.c_str());
+  }
+  NewFilePlace(const NewFilePlace&) = delete;
+  NewFilePlace& operator=(const NewFilePlace&) = delete;
+
+  // The path, free again.
+  const std::string& Free() {
+    unlink(path_.c_str());
+    return path_;
+  }
+  std::string Bytes() const {
+    std::string bytes;
+    FILE* f = std::fopen(path_.c_str(), "rb");
+    FUZZ_CHECK(f != nullptr, "the written file cannot be opened");
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+  }
+  mode_t Mode() const {
+    struct stat st {};
+    FUZZ_CHECK(stat(path_.c_str(), &st) == 0, "the written file has no mode");
+    return st.st_mode & 07777;
+  }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+NewFilePlace TheNewFile;
+
+// What the file reader makes of a file: refused in one line, or its header and entries, which
+// stop at the recording's end or where it was cut.
+struct FileReading {
+  bool Read = false;
+  std::string Error;  // why it was refused
+  Recording Got;
+  bool Cut = false;
+  std::string Stopped;
+};
+
+FileReading ReadFile(const std::string& bytes) {
   TheFile.Set(bytes);
-  error.clear();
-  return ReadRecordingFile(TheFile.Path(), error);
+  FileReading out;
+  RecordingFileReader reader;
+  if (!reader.Open(TheFile.Path(), out.Error) || !reader.Check(out.Error)) {
+    CheckOneLine(out.Error, "the error of a file");
+    return out;
+  }
+  std::string error;
+  FUZZ_CHECK(reader.Rewind(error), "a file that was read cannot be read again: " + error);
+  out.Read = true;
+  out.Got.Header = reader.Header();
+  while (const RecordedEntry* e = reader.Next()) out.Got.Entries.push_back(*e);
+  out.Cut = reader.Cut();
+  out.Stopped = reader.Stopped();
+  FUZZ_CHECK(out.Cut == !out.Stopped.empty(),
+             "the entries stop otherwise than at a cut: " + out.Stopped);
+  return out;
 }
 
 bool Gzipped(const std::string& bytes) {
@@ -234,42 +340,83 @@ bool Gzipped(const std::string& bytes) {
          static_cast<uint8_t>(bytes[1]) == 0x8B;
 }
 
-void CheckFiles(const std::string& text, Choices& choices) {
-  std::string error;
-  const std::optional<std::string> plain = ReadFileOf(text, error);
-  if (!Gzipped(text))
-    FUZZ_CHECK(plain == text, "a plain file does not read as itself: " + error);
-  else if (!plain)
-    CheckOneLine(error, "the error of a file with gzip's magic");
+bool SameEntries(const std::vector<RecordedEntry>& a, const std::vector<RecordedEntry>& b,
+                 size_t count) {
+  if (a.size() < count || b.size() < count) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!SameEntry(a[i], b[i])) return false;
+  return true;
+}
 
-  // Written in pieces, as a recorder writes its lines.
+// The reading of the whole text as a file, against what ParseRecording made of it.
+void CheckPlainReading(const std::string& text, const FileReading& r,
+                       const std::optional<Recording>& whole, const std::string& wholeError,
+                       const std::string& what) {
+  if (whole) {
+    FUZZ_CHECK(r.Read && !r.Cut, what + " is not read whole: " + r.Error + r.Stopped);
+    FUZZ_CHECK(SameHeader(r.Got.Header, whole->Header), what + " has another header");
+    FUZZ_CHECK(r.Got.Entries.size() == whole->Entries.size() &&
+                   SameEntries(r.Got.Entries, whole->Entries, whole->Entries.size()),
+               what + " gives other entries");
+    return;
+  }
+  if (!r.Read) {
+    FUZZ_CHECK(r.Error == wholeError,
+               what + " is refused with " + r.Error + " instead of " + wholeError);
+    return;
+  }
+  // Read, but refused as a text: it is cut short after its header, and its entries are those of
+  // the lines before the cut.
+  FUZZ_CHECK(r.Cut, what + " is read but the text is refused: " + wholeError);
+  const size_t wholeLines = LineCount(text) - (text.back() == '\n' ? 0 : 1);
+  const std::string expected = "the recording is cut short after line " +
+                               std::to_string(wholeLines) + " (entry " +
+                               std::to_string(r.Got.Entries.size()) + "); it replayed up to there";
+  FUZZ_CHECK(r.Stopped == expected, what + " stops with " + r.Stopped + " instead of " + expected);
+  std::string error;
+  const std::optional<Recording> ended =
+      ParseRecording(FirstLines(text, wholeLines) + "end - 0\n", error);
+  FUZZ_CHECK(ended && ended->Entries.size() == r.Got.Entries.size() + 1 &&
+                 SameEntries(ended->Entries, r.Got.Entries, r.Got.Entries.size()),
+             what + " cut short gives other entries than its lines before the cut: " + error);
+}
+
+void CheckFiles(const std::string& text, const std::optional<Recording>& whole,
+                const std::string& wholeError, Choices& choices) {
+  if (!Gzipped(text)) CheckPlainReading(text, ReadFile(text), whole, wholeError, "a plain file");
+
+  // Written in pieces, as a recorder writes its lines, and flushed now and then.
   RecordingWriter writer;
-  FUZZ_CHECK(writer.Open(TheFile.Path(), error), "the writer cannot open the file: " + error);
+  std::string error;
+  FUZZ_CHECK(writer.Open(TheNewFile.Free(), error), "the writer cannot open a new file: " + error);
   for (size_t at = 0; at < text.size();) {
     const size_t n = 1 + choices.Below(96);
     writer.Write(text.substr(at, n));
+    if (choices.Below(8) == 0) writer.Flush();
     at += n;
   }
   FUZZ_CHECK(writer.Close(error), "the writer fails: " + error);
-  const std::string packed = TheFile.Bytes();
-  FUZZ_CHECK(ReadFileOf(packed, error) == text,
-             "what the writer wrote does not read back as it was: " + error);
+  FUZZ_CHECK(TheNewFile.Mode() == 0600, "a recording is readable by others");
+  const std::string packed = TheNewFile.Bytes();
+  const FileReading full = ReadFile(packed);
+  CheckPlainReading(text, full, whole, wholeError, "what the writer wrote");
 
   std::string damaged = packed;
   const bool cut = !packed.empty() && choices.Below(2) == 0;
   if (cut) damaged.resize(choices.Below(packed.size()));
-  for (size_t flips = choices.Below(4); flips > 0 && !damaged.empty(); --flips)
+  const size_t flips = choices.Below(4);
+  for (size_t i = flips; i > 0 && !damaged.empty(); --i)
     damaged[choices.Below(damaged.size())] ^= static_cast<char>(1 << choices.Below(8));
-  const std::optional<std::string> read = ReadFileOf(damaged, error);
-  if (!read) {
-    CheckOneLine(error, "the error of a damaged file");
-    return;
-  }
-  FUZZ_CHECK(*read == text || (!Gzipped(damaged) && *read == damaged),
-             "a damaged file reads as another text");
-  FUZZ_CHECK(!cut || !Gzipped(damaged),
+  const FileReading read = ReadFile(damaged);
+  if (!read.Read || flips > 0 || !full.Read) return;
+  // Cut alone, the file gives what the whole one gives up to the cut.
+  FUZZ_CHECK(SameHeader(read.Got.Header, full.Got.Header),
+             "a compressed file cut short has another header");
+  FUZZ_CHECK(SameEntries(read.Got.Entries, full.Got.Entries, read.Got.Entries.size()),
              "a compressed file cut from " + std::to_string(packed.size()) + " to " +
-                 std::to_string(damaged.size()) + " bytes reads as a whole one");
+                 std::to_string(damaged.size()) + " bytes gives other entries");
+  FUZZ_CHECK(read.Cut || read.Got.Entries.size() == full.Got.Entries.size(),
+             "a compressed file cut short ends before the whole one without saying so");
 }
 
 // ---- the replay ----
@@ -368,6 +515,17 @@ class CapturedStderr {
   FILE* stream_;
 };
 
+// A save as the game asks for one.
+Replacement SaveOf(const std::string& path, const std::string& bytes, std::optional<uint32_t> mode,
+                   bool keepOld) {
+  Replacement r;
+  r.Path = path;
+  r.Bytes = bytes;
+  r.Mode = mode;
+  r.KeepOld = keepOld;
+  return r;
+}
+
 constexpr const char* ReplayPath = "fuzz.duvrec";
 constexpr int64_t LongestFollow = 20000;  // calls
 constexpr int LongestWandering = 64;      // calls after the game has left its recording
@@ -407,6 +565,7 @@ class ReplayGame {
   }
 
   bool Left() const { return left_; }
+  bool CutReached() const { return cutReached_; }
   // The end of the recording that the game has followed up to, and the run's time there.
   const RecordedEntry* EndReached() const { return endReached_; }
   int64_t EndMs() const { return expectedMs_ + pendingMs_; }
@@ -416,7 +575,14 @@ class ReplayGame {
   // it does not have) and so leaves here.
   bool Follow() {
     if (quietLeft_ > 0) return AskQuietly();
-    const RecordedEntry& e = NextEntry();
+    const RecordedEntry* next = NextEntry();
+    if (next == nullptr) {
+      // The recording was cut here: the replay stops at the next call.
+      cutReached_ = true;
+      replay_.KeyWaiting();
+      Check(false, "a replay goes on past the cut of its recording");
+    }
+    const RecordedEntry& e = *next;
     switch (e.Type) {
       case Kind::Quiet:
         quietLeft_ = e.Value;
@@ -532,8 +698,9 @@ class ReplayGame {
       return false;
     }
     const int saves = stage_.Saves;
-    Check(SameFailure(replay_.ReplaceHighScoreFile({s.Path, "", s.Mode, s.KeepOld}), s.Failure),
-          "a save ends otherwise");
+    Check(
+        SameFailure(replay_.ReplaceHighScoreFile(SaveOf(s.Path, "", s.Mode, s.KeepOld)), s.Failure),
+        "a save ends otherwise");
     Check(stage_.Saves == saves + 1, "a save is not shown to the stage");
     Answered(Call::Replace);
     return true;
@@ -574,11 +741,13 @@ class ReplayGame {
     return true;
   }
 
-  // The next entry that answers a call or ends the run; the times before it are the run's.
-  const RecordedEntry& NextEntry() {
-    while (recording_.Entries[next_].Type == Kind::Time)
-      pendingMs_ += recording_.Entries[next_++].Value;
-    return recording_.Entries[next_++];
+  // The next entry that answers a call or ends the run, nullptr where the recording was cut; the
+  // times before it are the run's.
+  const RecordedEntry* NextEntry() {
+    const std::vector<RecordedEntry>& entries = recording_.Entries;
+    while (next_ < entries.size() && entries[next_].Type == Kind::Time)
+      pendingMs_ += entries[next_++].Value;
+    return next_ < entries.size() ? &entries[next_++] : nullptr;
   }
 
   void Answered(Call call, bool keyFound = false) {
@@ -638,8 +807,8 @@ class ReplayGame {
         replay_.LockHighScoreFile(path);
         break;
       case Call::Replace:
-        replay_.ReplaceHighScoreFile(
-            {path, std::string(choices_.Below(3), 'x'), std::nullopt, choices_.Below(2) == 0});
+        replay_.ReplaceHighScoreFile(SaveOf(path, std::string(choices_.Below(3), 'x'), std::nullopt,
+                                            choices_.Below(2) == 0));
         break;
     }
   }
@@ -669,14 +838,29 @@ class ReplayGame {
   bool insert_ = false;
   std::string resolved_ = "dhigh.duv";
   bool left_ = false;
+  bool cutReached_ = false;
   const RecordedEntry* endReached_ = nullptr;
 };
 
-void CheckReplay(const Recording& recording, Choices& choices) {
+// A replay of the recording that text holds: the entries taken from the file as it goes, or from
+// the recording in memory. stopped: where a recording cut short stops.
+void CheckReplay(const std::string& text, const Recording& recording, const std::string& stopped,
+                 Choices& choices) {
   WatchingStage stage;
   int oversAtShutdown = -1;
-  std::unique_ptr<Host> replay = MakeReplayer(std::make_unique<OutputHost>(oversAtShutdown, stage),
-                                              stage, recording, ReplayPath);
+  std::unique_ptr<EntrySource> entries;
+  if (!stopped.empty() || choices.Below(2) == 0) {
+    TheFile.Set(text);
+    auto file = std::make_unique<RecordingFileReader>();
+    std::string error;
+    FUZZ_CHECK(file->Open(TheFile.Path(), error), "a recording's file cannot be opened: " + error);
+    entries = std::move(file);
+  } else {
+    entries = EntriesInMemory(recording.Entries);
+  }
+  std::unique_ptr<Host> replay =
+      MakeReplayer(std::make_unique<OutputHost>(oversAtShutdown, stage), stage, recording.Header,
+                   std::move(entries), ReplayPath);
   FUZZ_CHECK(stage.Begun == 1, "the stage does not hear that a replay begins");
   ReplayGame game(*replay, recording, stage, choices);
   std::string message;
@@ -695,15 +879,22 @@ void CheckReplay(const Recording& recording, Choices& choices) {
   FUZZ_CHECK(oversAtShutdown == 1, "the replay was over " + std::to_string(oversAtShutdown) +
                                        " times when the program ended");
   if (!message.empty()) {
-    FUZZ_CHECK(game.Left(), "a replay departs from its recording where the game follows it: " +
-                                Visible(message));
-    // The one line of a departure.
+    FUZZ_CHECK(
+        game.Left() || game.CutReached(),
+        "a replay departs from its recording where the game follows it: " + Visible(message));
+    // The one line of a departure, or of the cut.
     const std::string prefix = std::string("duvo: replay ") + ReplayPath + ": call ";
     FUZZ_CHECK(StartsWith(message, prefix) && message.back() == '\n',
                "a replay ends with " + Visible(message));
     CheckOneLine(message.substr(0, message.size() - 1), "the message of a departure");
+    const std::string atTheCut = ": " + stopped + "\n";
+    FUZZ_CHECK(!game.CutReached() || (message.size() > atTheCut.size() &&
+                                      message.compare(message.size() - atTheCut.size(),
+                                                      atTheCut.size(), atTheCut) == 0),
+               "a replay stops at the cut with " + Visible(message));
     return;
   }
+  FUZZ_CHECK(!game.CutReached(), "a replay goes on past the cut of its recording quietly");
   // Without a departure the replay ended where its recording does.
   FUZZ_CHECK(game.Left() || game.EndReached() != nullptr,
              "a replay followed to the letter ends before its recording");
@@ -731,7 +922,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     CheckRefusal(text, error);
   }
-  CheckFiles(text, choices);
-  if (recording) CheckReplay(*recording, choices);
+  CheckPieces(text, recording, error, choices);
+  CheckFiles(text, recording, error, choices);
+  if (recording) {
+    CheckReplay(text, *recording, "", choices);
+  } else if (!Gzipped(text)) {
+    // A text cut short after its header replays up to its cut.
+    const FileReading cut = ReadFile(text);
+    if (cut.Read) CheckReplay(text, cut.Got, cut.Stopped, choices);
+  }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "replay/recording_file.h"
 #include "replay/replayer.h"
 #include "support/fake_host.h"
+#include "support/recordings.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -54,6 +55,16 @@ class StagedHost : public FakeHost, public ReplayStage {
   static constexpr int64_t StartMs = 12 * 3600 * 1000;
 };
 
+// A save that keeps the old table, as the game asks for one.
+Replacement SaveOf(const std::string& path, const std::string& bytes) {
+  Replacement r;
+  r.Path = path;
+  r.Bytes = bytes;
+  r.Mode = 0640;
+  r.KeepOld = true;
+  return r;
+}
+
 // What a game asks, and what it got: every kind of call, quiet ones among them.
 std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
                               StagedHost* clock = nullptr) {
@@ -81,7 +92,7 @@ std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
   const HighScoreFileRead r = host.ReadHighScoreFile(path);
   note(std::to_string(static_cast<int>(r.State)) + " " + r.Bytes + " " + std::to_string(r.Cut));
   note(std::to_string(host.LockHighScoreFile(path)->Error()));
-  const auto failure = host.ReplaceHighScoreFile({path, "new table", 0640, true});
+  const auto failure = host.ReplaceHighScoreFile(SaveOf(path, "new table"));
   note(failure ? failure->File + " " + std::to_string(failure->Error) : "saved");
   note(host.KeyWaiting() ? "key" : "none");
   return got;
@@ -110,10 +121,9 @@ Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp) {
   Recorded out;
   out.Answers = Play(*recorder, &out.Times, &staged);
   recorder->Shutdown();
-  const std::optional<std::string> text = ReadRecordingFile(file, error);
-  EXPECT_TRUE(text) << error;
-  std::optional<Recording> parsed = ParseRecording(text.value_or(""), error);
-  EXPECT_TRUE(parsed) << error;
+  bool cut = true;
+  std::optional<Recording> parsed = ReadRecordingBack(file, error, &cut);
+  EXPECT_TRUE(parsed && !cut) << error;
   if (parsed) out.Made = std::move(*parsed);
   return out;
 }
@@ -224,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                     const std::string path = h.ResolveHighScoreFile("dhigh.duv");
                     h.ReadHighScoreFile(path);
                     h.LockHighScoreFile(path);
-                    h.ReplaceHighScoreFile({path, "other table", 0640, true});
+                    h.ReplaceHighScoreFile(SaveOf(path, "other table"));
                   },
                   "call 71: the recording has a save of the table file \\(save /scores/dhigh.duv "
                   "9 [0-9a-f]+ 640 1 failed renaming 28 0 a%20b%25c\\), the game asks for a "

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "replay/recording.h"
+#include "replay/recording_file.h"
 
 inline bool SameHeader(const RecordingHeader& a, const RecordingHeader& b) {
   return a.Build == b.Build && a.Commit == b.Commit && a.Host == b.Host && a.TickMs == b.TickMs &&
@@ -45,4 +46,19 @@ inline std::string EntriesText(const std::vector<RecordedEntry>& entries) {
 
 inline std::string RecordingText(const Recording& recording) {
   return HeaderText(recording.Header) + EntriesText(recording.Entries);
+}
+
+// A recording's file read as a replay takes it, entry by entry, into memory: the header and the
+// entries up to the end, or up to where it was cut short (then cut is set and error says where).
+inline std::optional<Recording> ReadRecordingBack(const std::string& path, std::string& error,
+                                                  bool* cut = nullptr) {
+  RecordingFileReader file;
+  if (!file.Open(path, error)) return std::nullopt;
+  Recording recording;
+  recording.Header = file.Header();
+  while (const RecordedEntry* e = file.Next()) recording.Entries.push_back(*e);
+  if (cut != nullptr) *cut = file.Cut();
+  error = file.Stopped();
+  if (!error.empty() && !file.Cut()) return std::nullopt;
+  return recording;
 }
