@@ -167,7 +167,7 @@ replay_ms() {
   shift
   mkdir -p "$work/replay-$name"
   for _ in $(seq "$runs"); do
-    rm -rf "$work/replay-$name/out"
+    rm -rf "$work/replay-$name/out" "$work/replay-$name/out.wav"
     start=$(ns_now)
     status=0
     (cd "$work/replay-$name" && headless DUVO_REPLAY=../game.duvrec "$@" "$duvo" >/dev/null) ||

@@ -19,7 +19,9 @@
 #include "pc/dos/random.h"
 #include "pc/host.h"
 #include "pc/video/video.h"
+#include "replay/output_file.h"
 #include "replay/run_recording.h"
+#include "scores/high_score_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -35,6 +37,16 @@ bool EnterDataDirectory() {
   return error.empty();
 }
 
+// A recording and a sound are new files, never written over another file or the high-score table:
+// a name that is taken stops the run here, before anything is touched. false after the one line.
+bool OutputIsNew(const std::string& path, const char* what) {
+  if (path.empty()) return true;
+  const std::string fault = NewFileFault(path, HighScoreFileName);
+  if (!fault.empty())
+    std::fprintf(stderr, "duvo: cannot write %s%s: %s\n", what, path.c_str(), fault.c_str());
+  return fault.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,6 +57,9 @@ int main(int argc, char** argv) {
   }
   const Settings& settings = read.Values;
   if (settings.UserDataDir && !EnterDataDirectory()) return ExitCode(ExitStatus::BadInput);
+  if (!OutputIsNew(settings.RecordFile, "the recording ") ||
+      (settings.Host == HostKind::Headless && !OutputIsNew(settings.WavFile, "")))
+    return ExitCode(ExitStatus::BadInput);
   RunStart start{settings.Seed, settings.Vga, std::vector<std::string>(argv + 1, argv + argc)};
   std::unique_ptr<Host> host;
   std::string error;

@@ -41,11 +41,13 @@ class HeadlessHost : public DiskHost, private ReplayStage {
     const TimeOfDay& t = settings.StartTime;
     clock_.Start(settings.StartDate, ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000});
     clock_.SetPcTicks(!settings.FineClock);
-    if (!settings.WavFile.empty()) {
-      wavPath_ = settings.WavFile;
-      if (!wav_.Open(wavPath_, SampleRate))
-        OutputFailed("cannot write " + wavPath_ + ": " + std::strerror(errno));
-    }
+  }
+
+  // DUVO_WAV, a new file: one that cannot be created stops the run before it starts.
+  bool OpenWav(const std::string& path, std::string& error) {
+    if (wav_.Open(path, SampleRate, error)) return true;
+    error = "duvo: cannot write " + path + ": " + error;
+    return false;
   }
 
   bool KeyWaiting() override {
@@ -91,7 +93,8 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
     RenderUntil(clock_.Ms);
-    if (!wav_.Close()) OutputFailed("writing " + wavPath_ + " failed");
+    std::string error;
+    if (!wav_.Close(error)) OutputFailed(error);
   }
 
  private:
@@ -266,7 +269,6 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   VirtualClock clock_;  // virtual time since the start
   SquareWave wave_;
   WavFile wav_;
-  std::string wavPath_;
   int64_t samplesRendered_ = 0;
 };
 
@@ -287,5 +289,7 @@ std::unique_ptr<Host> MakeHeadlessHost(const Settings& settings, std::string& er
       return nullptr;
     }
   }
-  return std::make_unique<HeadlessHost>(settings, std::move(script));
+  auto host = std::make_unique<HeadlessHost>(settings, std::move(script));
+  if (!settings.WavFile.empty() && !host->OpenWav(settings.WavFile, error)) return nullptr;
+  return host;
 }

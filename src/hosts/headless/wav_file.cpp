@@ -1,6 +1,10 @@
 #include "hosts/headless/wav_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -10,13 +14,24 @@ void Put32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-bool WavFile::Open(const std::string& path, int sampleRate) {
-  file_ = std::fopen(path.c_str(), "wb");
+WavFile::~WavFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool WavFile::Open(const std::string& path, int sampleRate, std::string& error) {
+  const int fd = name_.Create(path, error);
+  if (fd < 0) return false;
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
   sampleRate_ = sampleRate;
   samples_ = 0;
-  failed_ = file_ == nullptr;
-  if (file_ != nullptr) WriteHeader();
-  return file_ != nullptr;
+  failed_ = false;
+  WriteHeader();
+  return true;
 }
 
 void WavFile::WriteHeader() {
@@ -51,10 +66,20 @@ void WavFile::Write(const int16_t* samples, size_t count) {
   samples_ += count;
 }
 
-bool WavFile::Close() {
+bool WavFile::Close(std::string& error) {
   if (file_ == nullptr) return !failed_;
   WriteHeader();
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
-  return !failed_;
+  if (failed_) {
+    name_.Discard();
+    error = "writing " + name_.Path() + " failed";
+    return false;
+  }
+  if (name_.Name(error)) return true;
+  // The sound is whole: it stays where it was written, and the player is told where that is.
+  error = "cannot name the sound " + name_.Path() + " (" + error + "); it is kept as " +
+          name_.TemporaryPath();
+  failed_ = true;
+  return false;
 }
