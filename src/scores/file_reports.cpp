@@ -37,8 +37,9 @@ constexpr StepWords Steps[] = {
     {"Aufbewahren", "keeping"},
     {"Umbenennen", "renaming"},
     {"Ersetzen", "replacing"},
+    {"Sperren", "locking"},
 };
-static_assert(std::size(Steps) == static_cast<size_t>(SaveStep::Replacing) + 1);
+static_assert(std::size(Steps) == static_cast<size_t>(SaveStep::Locking) + 1);
 
 struct Reason {
   int Error;

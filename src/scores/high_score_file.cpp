@@ -1,14 +1,13 @@
 #include "scores/high_score_file.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "pc/dos/high_score_file_calls.h"
 #include "pc/host.h"
 #include "scores/file_reports.h"
+#include "scores/lock_wait.h"
 #include "scores/ranking.h"
 
 namespace {
@@ -161,10 +160,11 @@ void NoteNewHighScore(int32_t score, const HighScoreEntry& entry) {
 // table is written exactly as it stands.
 void SaveHighScores() {
   const std::string path = ResolveHighScoreFile(HighScoreFileName);
-  const std::unique_ptr<HighScoreFileLock> lock = LockHighScoreFile(path);
+  // Never without the lock: another program's save, going on later, would drop this one.
+  const std::unique_ptr<HighScoreFileLock> lock = WaitForHighScoreLock(path);
   if (!lock->Held())
-    std::fprintf(stderr, "duvo: cannot lock %s.lock (%s); saving the high scores without it\n",
-                 path.c_str(), std::strerror(lock->Error()));
+    StopOnSaveFailure({SaveStep::Locking, path + ".lock", lock->Error()},
+                      ReadHighScoreFile(path).State);
   const HighScoreFileRead now = ReadHighScoreFile(path);
   if (now.State == HighScoreFileState::NotRegular) {
     lock->Release();

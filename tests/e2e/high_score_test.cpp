@@ -132,6 +132,8 @@ TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
   if (::geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "needs setpriv to run without the superuser's file rights";
   Seed(NegativeTable());
+  // The lock file is there from an earlier save, so that the lock is taken and creating fails.
+  std::ofstream(dir_ / "dhigh.duv.lock") << "";
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                             fs::perms::group_exec | fs::perms::others_read |
                             fs::perms::others_exec);
@@ -153,7 +155,7 @@ TEST_F(HighScoreRuns, AFailedSaveStopsWithAReportAndKeepsTheOldFile) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"dhigh.duv", "dump"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"dhigh.duv", "dhigh.duv.lock", "dump"}));
 }
 
 // A failed save ends the program with status 1 whatever ends it after the report: the key that

@@ -304,6 +304,8 @@ class HighScoreSaveFailure : public ScoresTest {
 };
 
 TEST_F(HighScoreSaveFailure, CreatingInAReadOnlyDirectory) {
+  // The lock file is there from an earlier save, so that the lock is taken and creating fails.
+  WriteFile(LockFileName, "");
   std::filesystem::permissions(
       dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                 std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
@@ -315,11 +317,9 @@ TEST_F(HighScoreSaveFailure, CreatingInAReadOnlyDirectory) {
         SaveHighScores();
       },
       ::testing::ExitedWithCode(ExitCode(ExitStatus::SaveFailed)),
-      "duvo: cannot lock dhigh\\.duv\\.lock \\(Permission denied\\); saving the high scores "
-      "without it\n"
-      "duvo: cannot save the high scores in dhigh\\.duv: creating (the new file beside "
+      "^duvo: cannot save the high scores in dhigh\\.duv: creating (the new file beside "
       "dhigh\\.duv|dhigh\\.duv\\.[0-9]+\\.tmp) failed: Permission denied");
-  ExpectOldFileAlone(false);
+  ExpectOldFileAlone();
 }
 
 TEST_F(HighScoreSaveFailure, WritingBeyondTheFileSizeLimit) {

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int MaxLinkHops = 40;  // as the kernel allows before it says ELOOP
-constexpr int LockWaitMs = 5000;
+// Another program's save takes a moment; longer, and the game tells the player that it waits.
+constexpr int LockTryMs = 100;
 constexpr int LockPollMs = 10;
 constexpr mode_t NewFileMode = 0666;  // less the umask, as any new file
 constexpr mode_t PermissionBits = 07777;
@@ -266,22 +267,77 @@ HighScoreFileRead DiskReadHighScoreFile(const std::string& path) {
 
 namespace {
 
-// Read-only is enough for the lock, and a link or a FIFO of that name is not followed or waited on.
-int TakeLock(const std::string& path, int& error) {
-  const int fd = OpenRetrying(
-      path + ".lock", O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, NewFileMode);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  for (int waited = 0;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || waited >= LockWaitMs) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
-    waited += LockPollMs;
-  }
+// Who may write the table shares its lock: its group, and read and write for each class of users
+// that may write it, beside the table's own read bits. Always the owner's read and write, so that
+// a table of mode 000 does not shut its owner out of the lock at the next save.
+struct LockShare {
+  mode_t Mode = 0;
+  gid_t Group = 0;
+};
+
+std::optional<LockShare> LockShareOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const mode_t table = st.st_mode & 0666;
+  return LockShare{0600 | table | ((table & 0222) << 1), st.st_gid};
+}
+
+// Read and write, as a lock across the network needs; a lock file this user may only read still
+// locks on the machine's own disks. A link or a FIFO of that name is not followed or waited on.
+int OpenLockFile(const std::string& name, mode_t mode, int& error) {
+  constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = OpenRetrying(name, O_RDWR | O_CREAT | Flags, mode);
+  if (fd >= 0) return fd;
   error = errno;
+  if (error != EACCES && error != EROFS) return -1;
+  return OpenRetrying(name, O_RDONLY | Flags);  // when this fails too, the first error says why
+}
+
+// A lock file of this user's own gets the table's group and at least the table's mode, also one
+// that an earlier save made under a stricter umask; another user's is taken as it is. Says whether
+// it is shared so now: a refusal (a group this user is not in) changes nothing for this program,
+// which holds the lock either way.
+bool Share(int fd, const struct stat& lock, const LockShare& share) {
+  if (lock.st_uid != ::geteuid()) return false;
+  const bool grouped =
+      lock.st_gid == share.Group || ::fchown(fd, static_cast<uid_t>(-1), share.Group) == 0;
+  const bool open = (lock.st_mode & share.Mode) == share.Mode ||
+                    ::fchmod(fd, (lock.st_mode & 0777) | share.Mode) == 0;
+  return grouped && open;
+}
+
+// Only a regular file locks the table alone: a directory, a FIFO or a device under that name
+// would be shared with whatever else uses it. An errno, as a recording holds the lock's answer.
+int NotALockFile(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? EISDIR : EOPNOTSUPP;
+}
+
+// Tries for a moment and then answers busy, so that the game can say that it waits.
+int LockWithin(int fd) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockTryMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) return error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+  }
+}
+
+int TakeLock(const std::string& path, int& error) {
+  const std::optional<LockShare> share = LockShareOf(path);
+  const int fd = OpenLockFile(path + ".lock", share ? share->Mode : NewFileMode, error);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = NotALockFile(st);
+  } else {
+    if (share) Share(fd, st, *share);
+    error = LockWithin(fd);
+  }
+  if (error == 0) return fd;
   ::close(fd);
   return -1;
 }

@@ -52,8 +52,19 @@ class HighScoreFileLock {
   int error_ = 0;
 };
 
-// The steps of replacing the file, for the report of one that failed.
-enum class SaveStep { Creating, Writing, Flushing, Naming, Closing, Keeping, Renaming, Replacing };
+// The steps of replacing the file, for the report of one that failed; Locking, the lock that
+// could not be taken at all, comes last so that the steps a recording names keep their numbers.
+enum class SaveStep {
+  Creating,
+  Writing,
+  Flushing,
+  Naming,
+  Closing,
+  Keeping,
+  Renaming,
+  Replacing,
+  Locking
+};
 
 struct SaveFailure {
   SaveStep Step = SaveStep::Creating;
