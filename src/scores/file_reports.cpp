@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "pc/dos/program.h"
 #include "pc/host.h"
@@ -67,6 +68,24 @@ void WriteLine(uint8_t foreground, std::string_view text) {
   ConsoleWriteLineEnd();
 }
 
+// A line on standard error that a window started from the menu shows for a moment as well.
+void NoticeLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  Notice(line);
+}
+
+// Another user's link in a shared sticky folder: the kernel would not follow it for this player,
+// and neither does the game, so that its target is neither read nor replaced.
+void ReportRefusedLink(const std::string& path) {
+  std::fprintf(stderr,
+               "duvo: %s is another user's link in a sticky folder that everyone may write: it is "
+               "not followed, not read, and the table cannot be saved there\n",
+               path.c_str());
+  WriteLine(LightGrey, path + " ist eine Verkn\x81pfung eines anderen Benutzers in einem");
+  WriteLine(LightGrey,
+            "geteilten Ordner: ihr wird nicht gefolgt, sie wird weder gelesen noch ersetzt !");
+}
+
 // What the failed step worked on, as each language says it.
 std::string GermanObject(const SaveFailure& failure) {
   return failure.Unnamed ? std::string(" der neuen Datei") : " von " + failure.File;
@@ -107,13 +126,18 @@ void ReportUnloadableFile(const std::string& path, const HighScoreFileRead& read
   switch (read.State) {
     case HighScoreFileState::Unreadable:
       std::fprintf(stderr,
-                   "duvo: cannot read the high scores in %s: %s; it will be kept as %s.bak when "
-                   "the table is saved\n",
+                   "duvo: cannot read the high scores in %s: %s; it will be kept as %s.bak (or "
+                   "under a number if that is taken) when the table is saved\n",
                    path.c_str(), EnglishReason(read.Error).c_str(), path.c_str());
       WriteLine(LightGrey, "Beim Lesen von " + path + ": " + GermanReason(read.Error));
-      WriteLine(LightGrey, "Die Datei wird beim Speichern als " + path + ".bak aufbewahrt !");
+      WriteLine(LightGrey, "Die Datei wird beim Speichern als " + path +
+                               ".bak (oder mit Nummer) aufbewahrt !");
       break;
     case HighScoreFileState::NotRegular:
+      if (read.Error == RefusedLinkError) {
+        ReportRefusedLink(path);
+        break;
+      }
       std::fprintf(stderr,
                    "duvo: %s is not a regular file: it is not read, and the table cannot be "
                    "saved there\n",
@@ -132,12 +156,35 @@ void ReportUnloadableFile(const std::string& path, const HighScoreFileRead& read
   ReadKey();
 }
 
-void ReportKeptFile(const std::string& path, const HighScoreFileRead& read) {
-  const std::string why = read.State == HighScoreFileState::Unreadable
-                              ? "could not be read (" + EnglishReason(read.Error) + ")"
-                              : std::string("was damaged");
-  std::fprintf(stderr, "duvo: the high-score file %s %s; it is kept as %s.bak\n", path.c_str(),
-               why.c_str(), path.c_str());
+std::string ReportBackupDirectory(const std::string& name) {
+  NoticeLine("duvo: " + name +
+             " is a directory, not a kept high-score file: it stays as it is, and the next "
+             "name is used");
+  return name + " ist ein Verzeichnis und bleibt, wie es ist.";
+}
+
+void ReportKeptFile(const std::string& path, const HighScoreFileRead& read, const KeptFile& kept) {
+  const bool unreadable = read.State == HighScoreFileState::Unreadable;
+  std::vector<std::string> directories;
+  for (const std::string& name : kept.Directories)
+    directories.push_back(ReportBackupDirectory(name));
+  const std::string why = unreadable ? "could not be read (" + EnglishReason(read.Error) + ")"
+                                     : std::string("was damaged");
+  NoticeLine("duvo: the high-score file " + path + " " + why + "; it is kept as " + kept.Name);
+  // Over the table, which the high-score screen draws again after the key.
+  SetColours(LightGrey, Black);
+  ConsoleClearScreen();
+  WriteLine(White, "Achtung !");
+  WriteLine(LightGrey, "Die MURVEK-DUVO Highscore-Datei " + path +
+                           (unreadable ? " war nicht lesbar !"
+                                       : " war besch\x84"
+                                         "digt !"));
+  WriteLine(LightGrey, "Die alte Datei ist als " + kept.Name + " aufbewahrt.");
+  for (const std::string& line : directories) WriteLine(LightGrey, line);
+  WriteLine(LightGrey, "Taste, um fortzufahren . . .");
+  DiscardWaitingKeys();
+  ReadKey();
+  SetColours(LightGrey, Black);
 }
 
 void StopOnSaveFailure(const SaveFailure& failure, HighScoreFileState before) {

@@ -59,6 +59,35 @@ std::optional<uint32_t> NewFileMode(const HighScoreFileRead& old) {
   return *old.Mode | OwnerMayRead;
 }
 
+// Names for a file the game could not read: "dhigh.duv.bak", then "dhigh.duv.2.bak" and on, so
+// that a later episode never replaces what an earlier one kept, which may be the only copy of the
+// real table (the second keeps what the game itself wrote over the first).
+constexpr int MaxKeptNames = 999;
+
+std::string KeptName(const std::string& path, int generation) {
+  return generation == 1 ? path + ".bak" : path + "." + std::to_string(generation) + ".bak";
+}
+
+bool NameTaken(const std::optional<SaveFailure>& failure) {
+  return failure && failure->Step == SaveStep::Keeping &&
+         (failure->Error == EEXIST || failure->Error == EISDIR);
+}
+
+// The host keeps the old file only under a name that is free and says when one is taken; the
+// game then asks with its next name. Each answer is in a recording, so a replay comes to the
+// same name.
+std::optional<SaveFailure> ReplaceKeeping(Replacement replacement, KeptFile& kept) {
+  for (int generation = 1;; ++generation) {
+    replacement.KeepAs = KeptName(replacement.Path, generation);
+    const std::optional<SaveFailure> failure = ReplaceHighScoreFile(replacement);
+    if (!NameTaken(failure) || generation == MaxKeptNames) {
+      if (!failure) kept.Name = replacement.KeepAs;
+      return failure;
+    }
+    if (failure->Error == EISDIR) kept.Directories.push_back(replacement.KeepAs);
+  }
+}
+
 }  // namespace
 
 const HighScoreEntry DefaultHighScoreEntry = {
@@ -158,7 +187,7 @@ void NoteNewHighScore(int32_t score, const HighScoreEntry& entry) {
 // Under the lock the file is read again: when another program sharing the directory has saved
 // since this one loaded, its places stay and this game's are ranked in among them. Otherwise the
 // table is written exactly as it stands.
-void SaveHighScores() {
+bool SaveHighScores() {
   const std::string path = ResolveHighScoreFile(HighScoreFileName);
   // Never without the lock: another program's save, going on later, would drop this one.
   const std::unique_ptr<HighScoreFileLock> lock = WaitForHighScoreLock(path);
@@ -168,20 +197,25 @@ void SaveHighScores() {
   const HighScoreFileRead now = ReadHighScoreFile(path);
   if (now.State == HighScoreFileState::NotRegular) {
     lock->Release();
-    StopOnSaveFailure({SaveStep::Replacing, path, now.Directory ? EISDIR : NotRegularError},
-                      now.State);
+    // A link the host would not follow has its refusal as the error.
+    const int error = now.Directory ? EISDIR : now.Error != 0 ? now.Error : NotRegularError;
+    StopOnSaveFailure({SaveStep::Replacing, path, error}, now.State);
   }
   if (KnownFile && !SameHighScoreFile(*KnownFile, now)) MergeInto(now);
   const bool keepOld = now.State == HighScoreFileState::Unreadable || IsDamaged(now);
   const std::string bytes = HighScoreBytes();
-  const auto failure = ReplaceHighScoreFile({path, bytes, NewFileMode(now), keepOld});
+  KeptFile kept;
+  const Replacement replacement{path, bytes, NewFileMode(now), keepOld, ""};
+  const auto failure =
+      keepOld ? ReplaceKeeping(replacement, kept) : ReplaceHighScoreFile(replacement);
   lock->Release();  // before a report that waits for a key
   if (failure) StopOnSaveFailure(*failure, now.State);
   FilesChanged();
-  if (keepOld) ReportKeptFile(path, now);
   HighScoreFileRead saved;
   saved.State = HighScoreFileState::Read;
   saved.Bytes = bytes;
   KnownFile = saved;
   NewHighScores.clear();
+  if (keepOld) ReportKeptFile(path, now, kept);
+  return keepOld;
 }

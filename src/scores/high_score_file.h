@@ -67,6 +67,8 @@ void LoadHighScores();
 // A place this game has given a result, with the score it was ranked by.
 void NoteNewHighScore(int32_t score, const HighScoreEntry& entry);
 // Replaces the file whole, under a lock, with this game's new places added to the table as the
-// file holds it now. A file that could not be read or was damaged is kept as "dhigh.duv.bak".
-// A failure stops the program with an error report; the old file stays.
-void SaveHighScores();
+// file holds it now. A file that could not be read or was damaged is kept as "dhigh.duv.bak", or
+// under the next free number ("dhigh.duv.2.bak" ...), and a report on the screen says where; then
+// it returns true, as the screen has to be drawn again. A failure stops the program with an error
+// report; the old file stays.
+bool SaveHighScores();

@@ -131,10 +131,11 @@ void RunHighScoreScreen(int player) {
   WriteView(first);
 
   if (player == 2) {
-    // A save that took in another program's places shows the table as it now stands.
+    // A save that took in another program's places shows the table as it now stands, and one
+    // that reported over it draws it again.
     const std::string shown = HighScoreBytes();
-    SaveHighScores();
-    if (HighScoreBytes() != shown) WriteView(first);
+    const bool reported = SaveHighScores();
+    if (reported || HighScoreBytes() != shown) WriteView(first);
   }
 
   ConsoleWindow(1, HeadRows + 1, 80, 24);

@@ -182,24 +182,27 @@ TEST_F(HighScoreRuns, AFailedSaveEndsWithStatusOneWhateverEndsTheProgram) {
   }
 }
 
-// A file the program may not read is kept whole as dhigh.duv.bak, the player is told so, and the
-// new table is one the game can read back.
+// A file the program may not read is kept whole as dhigh.duv.bak, the player is told so at the
+// load and where it went after the save, and the new table is one the game can read back.
 TEST_F(HighScoreRuns, AFileThatCannotBeReadIsKeptAsBak) {
   if (::geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0)
     GTEST_SKIP() << "needs setpriv to run without the superuser's file rights";
   Seed(NegativeTable());
   fs::permissions(dir_ / "dhigh.duv", fs::perms::none);
   const DuvoRun run = Run(PlayAGame +
-                              "dump message\nkey x\nwait 20\nkey Enter\nwait 20\nkey Enter\n"
-                              "wait 20\n",
+                              "dump message\nkey x\nwait 20\nkey Enter\nwait 20\ndump kept\n"
+                              "key x\nwait 20\nkey Enter\nwait 20\n",
                           "2024-03-05T10:00:00", WithoutOverridingPermissions());
   EXPECT_EQ(run.Status, 3) << run.Err;
   EXPECT_EQ(Row("message", 3).find("Beim Lesen von dhigh.duv: Keine Berechtigung"), 0u);
-  EXPECT_EQ(Row("message", 4).find("Die Datei wird beim Speichern als dhigh.duv.bak aufbewahrt !"),
+  EXPECT_EQ(Row("message", 4)
+                .find("Die Datei wird beim Speichern als dhigh.duv.bak (oder mit "
+                      "Nummer) aufbewahrt !"),
             0u);
+  EXPECT_EQ(Row("kept", 9).find("Die alte Datei ist als dhigh.duv.bak aufbewahrt."), 0u);
   EXPECT_EQ(run.Err,
             "duvo: cannot read the high scores in dhigh.duv: Permission denied; it will be kept as "
-            "dhigh.duv.bak when the table is saved\n"
+            "dhigh.duv.bak (or under a number if that is taken) when the table is saved\n"
             "duvo: the high-score file dhigh.duv could not be read (Permission denied); it is kept "
             "as dhigh.duv.bak\n");
   // The copy keeps the old file's mode 000; only so can this test read it back.

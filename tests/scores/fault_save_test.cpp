@@ -340,10 +340,12 @@ TEST_F(SaveUnderFaults, AFileThatCouldNotBeReadIsNotOverwrittenWithTheDefaults) 
     EXPECT_EQ(Which(File(), {{"the old file", NegativeTable()}, {"the defaults", DefaultTable()}}),
               "the old file");
     EXPECT_EQ(o.Err, std::string("duvo: cannot read the high scores in dhigh.duv: ") + c.english +
-                         "; it will be kept as dhigh.duv.bak when the table is saved\n");
+                         "; it will be kept as dhigh.duv.bak (or under a number if that is "
+                         "taken) when the table is saved\n");
     EXPECT_EQ(Row("message", 1), "Achtung !");
     EXPECT_EQ(Row("message", 3), std::string("Beim Lesen von dhigh.duv: ") + c.german);
-    EXPECT_EQ(Row("message", 4), "Die Datei wird beim Speichern als dhigh.duv.bak aufbewahrt !");
+    EXPECT_EQ(Row("message", 4),
+              "Die Datei wird beim Speichern als dhigh.duv.bak (oder mit Nummer) aufbewahrt !");
     EXPECT_EQ(Row("message", 5), "Taste, um fortzufahren . . .");
   }
 }

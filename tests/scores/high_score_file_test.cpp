@@ -236,6 +236,7 @@ TEST_F(HighScoreFile, RandomAndHugeFilesAreReadWithoutHarm) {
                   FieldCapacity(field));
     // Whatever was read is written back in the same format and reads the same.
     const auto read = AllFields();
+    Host().TypeLater("x");  // for the report of the kept file, when the file was damaged
     SaveHighScores();
     LoadHighScores();
     ASSERT_EQ(AllFields(), read) << "run " << run;

@@ -1,4 +1,5 @@
-// What a save keeps of the file it replaces: a damaged or unreadable file as "dhigh.duv.bak",
+// What a save keeps of the file it replaces: a damaged or unreadable file as "dhigh.duv.bak" (or
+// under the next free number),
 // the file's mode, the file a symbolic link names, anything that is not a regular file, and the
 // places another program saved meanwhile.
 #include <signal.h>
@@ -85,14 +86,29 @@ TEST_F(KeepingTheFile, DamagedFilesAreReadAsTheyAreAndKeptAsBakAtTheSave) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& name : FilesInDir()) fs::remove(name);
+    FreshScreen();
     WriteFile(HighScoreFileName, c.bytes);
     WriteFile(BackupFileName, "an older copy");
     LoadHighScores();
     EXPECT_EQ(Line(0), "") << "a readable file gives no message";
     TakePlace(4995, "Neu");
-    SaveHighScores();
+    Host().Reads.clear();
+    if (c.kept) Host().TypeLater("x");
+    EXPECT_EQ(SaveHighScores(), c.kept) << "the screen is to be drawn again after a report";
     EXPECT_EQ(ReadFile(HighScoreFileName), HighScoreBytes());
-    EXPECT_EQ(ReadFile(BackupFileName), c.kept ? c.bytes : "an older copy");
+    // The older copy may be the only one of a real table: the damaged file goes beside it.
+    EXPECT_EQ(ReadFile(BackupFileName), "an older copy");
+    EXPECT_EQ(fs::exists("dhigh.duv.2.bak"), c.kept);
+    if (!c.kept) continue;
+    EXPECT_EQ(ReadFile("dhigh.duv.2.bak"), c.bytes);
+    ASSERT_EQ(Host().Reads.size(), 1u) << "the report waits for a key";
+    EXPECT_EQ(Utf8Row(Host().Reads[0].Text, 0).substr(0, 9), "Achtung !");
+    EXPECT_EQ(Utf8Row(Host().Reads[0].Text, 1)
+                  .find("Die MURVEK-DUVO Highscore-Datei dhigh.duv war beschädigt !"),
+              0u);
+    EXPECT_EQ(
+        Utf8Row(Host().Reads[0].Text, 2).find("Die alte Datei ist als dhigh.duv.2.bak aufbewahrt."),
+        0u);
   }
 }
 
@@ -106,6 +122,7 @@ TEST_F(KeepingTheFile, AHugeFileIsReadOnlyToItsLimitAndKept) {
   // Reading it all takes many seconds; the limit takes a blink.
   EXPECT_LT(took, std::chrono::seconds(2));
   EXPECT_EQ(HighScoreTable[1].ScoreText, DefaultHighScoreEntry.ScoreText);
+  Host().TypeLater("x");  // for the report of the kept file
   SaveHighScores();
   EXPECT_EQ(ReadFile(HighScoreFileName), HighScoreBytes());
   EXPECT_EQ(fs::file_size(BackupFileName), uintmax_t{2} << 30);

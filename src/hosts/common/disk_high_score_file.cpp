@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "hosts/common/kept_old_file.h"
+#include "hosts/common/link_rule.h"
+#include "hosts/common/stale_new_files.h"
+
 namespace {
 
 constexpr int MaxLinkHops = 40;  // as the kernel allows before it says ELOOP
@@ -186,21 +190,6 @@ class NewFile {
   int fd_ = -1;
 };
 
-// One generation: an earlier copy gives way. A hard link keeps the old file in its place until
-// the rename; where the file system has none the old file moves aside, and movedAside says so.
-std::optional<SaveFailure> KeepOld(const std::string& path, bool& movedAside) {
-  const std::string backup = path + ".bak";
-  if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-    return SaveFailure{SaveStep::Keeping, backup, errno};
-  if (::link(path.c_str(), backup.c_str()) == 0 || errno == ENOENT) return std::nullopt;
-  if (::rename(path.c_str(), backup.c_str()) == 0) {
-    movedAside = true;
-    return std::nullopt;
-  }
-  if (errno == ENOENT) return std::nullopt;  // gone meanwhile: nothing left to keep
-  return SaveFailure{SaveStep::Keeping, backup, errno};
-}
-
 // What a file system or kernel without unnamed files answers; any other refusal (no space, no
 // permission) would refuse a named file just the same.
 bool UnnamedFilesUnsupported(int error) {
@@ -228,6 +217,8 @@ std::string DiskResolveHighScoreFile(const std::string& name) {
   for (int hop = 0; hop < MaxLinkHops; ++hop) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+    // A link the kernel would not follow stays the path: the read then refuses it.
+    if (!MayFollowLinkAt(path.string())) break;
     const fs::path target = fs::read_symlink(path, error);
     if (error) break;
     path = target.is_absolute() ? target : path.parent_path() / target;
@@ -237,8 +228,15 @@ std::string DiskResolveHighScoreFile(const std::string& name) {
 
 HighScoreFileRead DiskReadHighScoreFile(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Unopened(errno, std::nullopt);
   HighScoreFileRead read;
+  // Never through a link that the resolving stopped at for the kernel's rule, nor one planted
+  // since: neither its target's bytes nor its target's mode are the player's to learn.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !MayFollowLinkAt(path)) {
+    read.State = HighScoreFileState::NotRegular;
+    read.Error = RefusedLinkError;
+    return read;
+  }
+  if (::stat(path.c_str(), &st) != 0) return Unopened(errno, std::nullopt);
   read.Mode = st.st_mode & PermissionBits;
   // Never opened for reading, which could wait for ever on a FIFO or never end on a device.
   if (!S_ISREG(st.st_mode)) {
@@ -365,18 +363,20 @@ std::unique_ptr<HighScoreFileLock> DiskLockHighScoreFile(const std::string& path
 }
 
 std::optional<SaveFailure> DiskReplaceHighScoreFile(const Replacement& r) {
+  RemoveStaleNewFiles(r.Path);
+  KeptOldFile kept(r);
+  if (auto failed = kept.Link()) return failed;
   NewFile file(r.Path);
   if (auto failed = WriteNewFile(file, r)) return failed;
   if (!file.Close()) return file.Failed(SaveStep::Closing);
-  bool movedAside = false;
-  if (r.KeepOld)
-    if (auto failed = KeepOld(r.Path, movedAside)) return failed;
+  if (auto failed = kept.MoveAside()) return failed;
   if (std::rename(file.Name().c_str(), r.Path.c_str()) != 0) {
     const int error = errno;
-    if (movedAside) std::rename((r.Path + ".bak").c_str(), r.Path.c_str());
+    kept.PutBack();
     return SaveFailure{SaveStep::Renaming, file.Name() + " -> " + r.Path, error};
   }
   file.Keep();
+  kept.Keep();
   FlushDirectory(DirectoryOf(r.Path));
   return std::nullopt;
 }

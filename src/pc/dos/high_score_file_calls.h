@@ -27,10 +27,14 @@ struct HighScoreFileRead {
   HighScoreFileState State = HighScoreFileState::Missing;
   std::string Bytes;             // Read: the first MaxHighScoreFileBytes at most
   bool Cut = false;              // Read: the file went on beyond them
-  int Error = 0;                 // Unreadable: why
+  int Error = 0;                 // Unreadable: why; NotRegular: RefusedLinkError for a link
   bool Directory = false;        // NotRegular: it is a directory
   std::optional<uint32_t> Mode;  // the permission bits (POSIX's numbering), whenever learned
 };
+
+// A NotRegular read's error for a symbolic link that is not followed, as the kernel refuses
+// another user's link in a folder that is sticky and writable by everyone: EACCES, its answer.
+inline constexpr int RefusedLinkError = EACCES;
 
 bool SameHighScoreFile(const HighScoreFileRead& a, const HighScoreFileRead& b);
 
@@ -80,11 +84,16 @@ struct Replacement {
   std::string Path;              // the file to replace, as ResolveHighScoreFile gives it
   std::string Bytes;             // its new content
   std::optional<uint32_t> Mode;  // the new file's permission bits; none keeps the usual ones
-  bool KeepOld = false;          // keep the old file as path + ".bak" (one generation)
+  bool KeepOld = false;          // keep the old file under another name
+  // That name (path + ".bak" when empty). It never replaces anything: a name already taken is a
+  // Keeping failure with EEXIST (EISDIR for a directory), and nothing else has happened.
+  std::string KeepAs;
 };
 
 // The path of the file that name stands for: symbolic links are followed to the file they name,
-// which need not exist yet, so that a save replaces that file in its own directory.
+// which need not exist yet, so that a save replaces that file in its own directory. Only where the
+// kernel would follow them for this user: another user's link in a sticky folder that everyone
+// may write is the path itself, which the read reports as NotRegular with RefusedLinkError.
 std::string ResolveHighScoreFile(const std::string& name);
 HighScoreFileRead ReadHighScoreFile(const std::string& path);
 // Taking it waits a moment at most (a tenth of a second) and then answers Busy, so that the game
