@@ -461,9 +461,9 @@ RecordingParser::Step RecordingParser::Next(RecordedEntry& entry) {
     entry = RecordedEntry{};
     LineParser p(line, lines_, fields_);
     if (!ParseEntryLine(p, entry, clock_)) return Fault(p.Error());
-    if (++entries_ > MaxRecordingEntries)
+    if (++entries_ > mostEntries_)
       return Fault("line " + std::to_string(lines_) + ": more than " +
-                   std::to_string(MaxRecordingEntries) + " entries");
+                   std::to_string(mostEntries_) + " entries");
     ended_ = entry.Type == RecordedEntry::Kind::End;
     return Step::Entry;
   }

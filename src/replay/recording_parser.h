@@ -32,6 +32,10 @@ class RecordingParser {
     Over,   // nothing more: Ended(), Cut() or a fault; Error() says which
   };
 
+  // mostEntries: the bound on the entries, lower only for the bound's own tests.
+  explicit RecordingParser(uint64_t mostEntries = MaxRecordingEntries)
+      : mostEntries_(mostEntries) {}
+
   void Feed(std::string_view piece);
   void Finish();  // the text is over
   Step Next(RecordedEntry& entry);
@@ -52,6 +56,7 @@ class RecordingParser {
   Step Fault(const std::string& error);
   bool HeaderLine(std::string_view line);
 
+  uint64_t mostEntries_;
   std::string buffer_;
   size_t at_ = 0;    // where the next line starts in buffer_
   size_t scan_ = 0;  // how far buffer_ is known to hold no line feed

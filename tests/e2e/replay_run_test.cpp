@@ -1,9 +1,17 @@
 // A recorded run replays to the same screens, the same sound and the same saved table, without
 // touching the high-score file of the folder it replays in; a recording that is damaged, made by
-// another version or departed from stops with one line and status 2.
+// another version or departed from stops with one line and status 2, and so does one cut short
+// (a run killed), once it has replayed up to its cut. A crafted file costs little time or memory.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <random>
+#include <regex>
+#include <thread>
 
 #include "run_duvo.h"
 #include "support/high_score_files.h"
@@ -201,6 +209,135 @@ TEST(ReplayRun, AMissingRecordingIsNamed) {
   const DuvoRun run = RunDuvo("", "", {{"DUVO_REPLAY", "missing.duvrec"}});
   EXPECT_EQ(run.Status, 2);
   EXPECT_EQ(run.Err, "duvo: replay missing.duvrec: No such file or directory\n");
+}
+
+// ---- crafted files and killed runs, the program on its own ----
+
+// The program in its own process: started, and then waited for or killed.
+class Program {
+ public:
+  Program(const fs::path& dir, const std::string& settings) {
+    const std::string command = "cd '" + dir.string() +
+                                "' && exec env -u DISPLAY DUVO_BACKEND=headless " + settings +
+                                " '" DUVO_BINARY "' >stdout 2>stderr";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  // The status, or -1 after a signal; peakKb: the most memory it held.
+  int Wait(long* peakKb = nullptr) {
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid_, &status, 0, &usage) != pid_) return -2;
+    if (peakKb != nullptr) *peakKb = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Kill() { kill(pid_, SIGKILL); }
+
+ private:
+  pid_t pid_;
+};
+
+// A gzip member of its own: members one after the other are one file, as gzip reads it, so that a
+// huge text is made of a few compressed pieces.
+std::string Member(const std::string& text) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, text.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
+// This build's header, so that a crafted file passes the check of the version.
+std::string ThisBuildsHeader() {
+  const DuvoRun recorded = Record("wait 20\n");
+  const std::string text = Unpacked(recorded.Dir / "run.duvrec");
+  return text.substr(0, text.find("\nbegin\n") + 7);
+}
+
+struct Crafted {
+  const char* Name;
+  std::string Piece;  // a MiB or so of text, repeated
+  int Times;
+  std::string Tail;
+  std::string Message;  // how the one line goes on after "duvo: replay FILE: "
+};
+
+// As a tester made them: 100 MiB of polls that found a key in a file of 150 KB, and a line of 500
+// million spaces. Each ends at once, in one line and with status 2, in little memory.
+TEST(ReplayRun, ACraftedRecordingEndsQuicklyInOneLineAndLittleMemory) {
+  const std::string header = ThisBuildsHeader();
+  std::string found;
+  while (found.size() < (size_t{1} << 20)) found += "found\n";
+  const Crafted cases[] = {
+      {"found", found, 100, "end - 0\n",
+       "call 1: the recording has a poll for a key (found), the game asks"},
+      {"spaces", std::string(size_t{1} << 20, ' '), 477, "\nend - 0\n",
+       "line " + std::to_string(Lines(header) + 1) + ": longer than 1 MiB\n"},
+  };
+  const fs::path dir = NewScratchDir("crafted");
+  for (const Crafted& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path file = dir / (std::string(c.Name) + ".duvrec");
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << Member(header);
+      const std::string piece = Member(c.Piece);
+      for (int i = 0; i < c.Times; ++i) out << piece;
+      out << Member(c.Tail);
+    }
+    EXPECT_LT(fs::file_size(file), size_t{600} << 10);
+    const auto start = std::chrono::steady_clock::now();
+    Program replay(dir, "DUVO_REPLAY='" + file.string() + "'");
+    long peakKb = 0;
+    EXPECT_EQ(replay.Wait(&peakKb), 2);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string err = Slurp(dir / "stderr");
+    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_EQ(err.rfind("duvo: replay " + file.string() + ": " + c.Message, 0), 0u) << err;
+    EXPECT_LT(peakKb, 64 * 1024) << "KiB at the most";
+    EXPECT_LT(seconds, 30);
+  }
+}
+
+// A recorded run killed in the middle keeps what it recorded up to a few seconds before; its
+// recording replays up to there, the save of its game included, and then stops in one line that
+// says where it was cut.
+TEST(ReplayRun, ARecordingOfARunKilledReplaysUpToItsCut) {
+  const fs::path dir = NewScratchDir("killed");
+  { std::ofstream(dir / "script") << GameWithASave << "wait 2000000000\n"; }
+  const fs::path recording = dir / "run.duvrec";
+  Program run(dir, "DUVO_SCRIPT=script DUVO_RECORD=run.duvrec DUVO_TIME=2024-03-05T10:00:00");
+  // The first flush comes a few seconds into the run, long after the game and its save.
+  for (int i = 0; i < 300 && (!fs::exists(recording) || fs::file_size(recording) == 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  run.Kill();
+  EXPECT_EQ(run.Wait(), -1);
+  ASSERT_TRUE(fs::exists(dir / "dhigh.duv")) << "the game was saved before the kill";
+
+  const std::string text = Unpacked(recording);
+  const int whole = Lines(text);
+  const int header = Lines(text.substr(0, text.find("\nbegin\n") + 7));
+  ASSERT_GT(whole, header) << "nothing was recorded: " << text;
+  const DuvoRun replayed = Replay(recording);
+  EXPECT_EQ(replayed.Status, 2) << replayed.Err;
+  const std::regex line("duvo: replay " + recording.string() +
+                        ": call [0-9]+: the recording is cut short after line " +
+                        std::to_string(whole) + " \\(entry " + std::to_string(whole - header) +
+                        "\\); it replayed up to there\n");
+  EXPECT_TRUE(std::regex_match(replayed.Err, line)) << replayed.Err;
+  EXPECT_TRUE(replayed.Has("dump/final.png"));
+  EXPECT_EQ(replayed.File("dump/dhigh.duv"), Slurp(dir / "dhigh.duv"))
+      << "the replay did not reach the save";
 }
 
 }  // namespace
