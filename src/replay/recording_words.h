@@ -50,11 +50,15 @@ inline constexpr std::array<CallName, 11> CallNames = {{
     {Call::Replace, "save", "a save of the table file"},
 }};
 
-// In the order of HighScoreFileState and of SaveStep.
+// In the order of HighScoreFileState and of SaveStep. A save's answer never fails at locking (the
+// game takes the lock before it asks), but every step has its word, so that none is written out
+// of the table's bounds.
 inline constexpr std::array<const char*, 4> StateWords = {"missing", "read", "unreadable",
                                                           "notregular"};
-inline constexpr std::array<const char*, 8> StepWords = {
-    "creating", "writing", "flushing", "naming", "closing", "keeping", "renaming", "replacing"};
+inline constexpr std::array<const char*, 9> StepWords = {"creating", "writing",   "flushing",
+                                                         "naming",   "closing",   "keeping",
+                                                         "renaming", "replacing", "locking"};
+static_assert(StepWords.size() == static_cast<size_t>(SaveStep::Locking) + 1);
 
 inline constexpr char Base64Digits[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
