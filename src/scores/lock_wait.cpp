@@ -126,11 +126,17 @@ std::unique_ptr<HighScoreFileLock> WaitForHighScoreLock(const std::string& path)
   const UnderTheBox under;
   DrawBox(Waiting());
   DiscardWaitingKeys();
+  // Whatever ends the program while it waits (a closed window, the end of a script), the new
+  // places were not saved.
+  const ExitStatus before = NotedFailure();
+  NoteFailure(ExitStatus::SaveFailed);
   // Each answer of busy took the host a moment: between them the keyboard is looked at.
   do {
     if (EscPressed()) GiveUp(path);
     lock = LockHighScoreFile(path);
   } while (lock->Busy());
+  ClearNotedFailure();
+  if (before != ExitStatus::Ok) NoteFailure(before);
   under.PutBack();
   return lock;
 }

@@ -266,6 +266,18 @@ TEST_F(HighScoreLock, EscWhileWaitingGivesUpAndLeavesTheTableAlone) {
   }
 }
 
+// The program ended while it waits (the script runs out, as a window may be closed) did not save
+// the new places: status 1, the table as it was.
+TEST_F(HighScoreLock, EndedWhileWaitingIsAFailedSave) {
+  Holder holder(dir_, "sleep 120");
+  ASSERT_TRUE(holder.Holds());
+  const DuvoRun run = Run(UpToTheSave + "wait 1\ndump waiting\n");
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  EXPECT_EQ(run.Err, WaitingLine);
+  ExpectWaitingBox("waiting");
+  EXPECT_EQ(File(), NegativeTable());
+}
+
 // A lock that cannot be taken at all (the name is a directory, another user's private file, a
 // FIFO or a link, or there is none and this user may not make one) is a failed save: the report,
 // status 1, the table untouched.

@@ -20,4 +20,4 @@ ExitStatus ProgramEndStatus();
 // instead of the status it is given.
 void NoteFailure(ExitStatus status);
 ExitStatus NotedFailure();  // Ok while nothing has failed
-void ClearNotedFailure();   // for tests, which go on after a failure they caused
+void ClearNotedFailure();   // a failure that was only feared, and tests that go on after one
