@@ -96,16 +96,16 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
      .What = "a file to write",
      .Placeholder = "file",
      .DefaultProse = "none",
-     .Meaning =
-         "headless: the speaker's output, a 16-bit mono 44100 Hz WAV file written at the end",
+     .Meaning = "headless: the speaker's output, a 16-bit mono 44100 Hz WAV file written at the "
+                "end; never over a file that is there",
      .store = [](Settings& s, const SettingValue& v) { s.WavFile = v.Text; }},
     {.Name = "DUVO_RECORD",
      .Kind = SettingKind::Path,
      .What = "a file to write",
      .Placeholder = "file",
      .DefaultProse = "none",
-     .Meaning = "record the run: every answer the machine gives the game (see \"Recordings and "
-                "replays\")",
+     .Meaning = "record the run: every answer the machine gives the game, readable by you alone "
+                "(see \"Recordings and replays\"); never over a file that is there",
      .store = [](Settings& s, const SettingValue& v) { s.RecordFile = v.Text; }},
     {.Name = "DUVO_REPLAY",
      .Kind = SettingKind::Path,
