@@ -21,9 +21,9 @@
   var NoticeMs = 8000;
 
   // What a test or a curious player can read from the console: when the first frame came, how
-  // the last run ended.
+  // the last run ended, what the status line said, the table's files kept in memory.
   var page = window.duvoPage = {firstFrameMs: null, frames: 0, running: false, exitCode: null,
-                                crashed: null, echoes: [], statuses: []};
+                                crashed: null, echoes: [], statuses: [], memoryFiles: memoryFiles};
 
   // A line in the bar below the screen: one that stays (the browser's storage), or a notice that
   // is shown for a moment and then gives way to it again.

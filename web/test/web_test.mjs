@@ -8,6 +8,7 @@ import { statSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { storageChecks } from './storage_checks.mjs';
 
 const buildDir = resolve(process.argv[2] || 'build-web');
 const failures = [];
@@ -379,6 +380,8 @@ async function main() {
     await waitForGraphics(page);
     check(await page.locator('#end').isHidden(), 'the button starts the game again');
     check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+
+    await storageChecks(browser, url, { check, pause, waitForText, waitForGraphics, screenText });
   } finally {
     await browser.close();
     server.kill();

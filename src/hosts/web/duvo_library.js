@@ -31,16 +31,20 @@ mergeInto(LibraryManager.library, {
     },
 
     // Lets the browser answer while the program waits, and gives the program what done is
-    // given. Only the first answer counts: done tells whether it was that one.
+    // given. Only the first answer counts: done tells whether it was that one. An answer at once
+    // (a refusal that throws) goes straight back: the program is still running then, and a
+    // callback of the browser's would take it for a program that has ended.
     sleep: function(start) {
       return Asyncify.handleSleep(function(wakeUp) {
         var answered = false;
+        var waiting = false;
         start(function(value) {
           if (answered) return false;
           answered = true;
-          callUserCallback(function() { wakeUp(value); });
+          if (waiting) callUserCallback(function() { wakeUp(value); }); else wakeUp(value);
           return true;
         });
+        waiting = true;
       });
     },
 
@@ -242,11 +246,12 @@ mergeInto(LibraryManager.library, {
   },
 
   duvo_web_storage_replace__deps: ['$Duvo', '$DuvoStorage'],
-  duvo_web_storage_replace: function(key, bytes, length, keepOld) {
+  duvo_web_storage_replace: function(key, bytes, length, keepAs) {
     var name = UTF8ToString(key);
     var contents = HEAPU8.slice(bytes, bytes + length);
+    var keepName = UTF8ToString(keepAs);
     return Duvo.sleep(function(done) {
-      DuvoStorage.replace(name, contents, keepOld !== 0, function() { done(0); }, done);
+      DuvoStorage.replace(name, contents, keepName, function() { done(0); }, done);
     });
   },
 

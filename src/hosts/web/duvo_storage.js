@@ -19,6 +19,8 @@ mergeInto(LibraryManager.library, {
     Quota: 1,
     Denied: 2,
     Other: 3,
+    NameTaken: 4,
+    NameFolder: 5,
     AnswerMs: 10000,     // a browser that has not answered by then will not
     BusyAfterMs: 100,    // as long as a lock on the disk is waited for before it is called busy
     memory: null,        // the files by name, when the browser gives no storage
@@ -129,27 +131,41 @@ mergeInto(LibraryManager.library, {
       }, function(result) { got(result.record); }, failed);
     },
 
-    // The new record, and the old one kept beside it under name + '.bak' if asked, in one
-    // transaction: both or neither.
-    replace: function(name, contents, keepOld, saved, failed) {
+    // The new record, and the old one kept under the name keepAs if one is given, in one
+    // transaction: both or neither. A name to keep it under that is taken is never written over:
+    // failed(NameTaken), or failed(NameFolder) for a folder's record.
+    replace: function(name, contents, keepAs, saved, failed) {
       var record = {timestamp: new Date(), mode: DuvoStorage.FileMode, contents: contents};
       var memory = DuvoStorage.memory;
       if (memory) {
-        if (keepOld && memory[name] !== undefined) memory[name + '.bak'] = memory[name];
+        if (keepAs && memory[keepAs] !== undefined)
+          return failed(DuvoStorage.takenAs(memory[keepAs]));
+        if (keepAs && memory[name] !== undefined) memory[keepAs] = memory[name];
         memory[name] = record;
         return saved();
       }
+      var taken = 0;
       DuvoStorage.transact('readwrite', function(store) {
-        if (!keepOld) {
+        if (!keepAs) {
           store.put(record, name);
           return;
         }
+        var there = store.get(keepAs);
         var old = store.get(name);
         old.onsuccess = function() {
-          if (old.result !== undefined) store.put(old.result, name + '.bak');
+          if (there.result !== undefined) {
+            taken = DuvoStorage.takenAs(there.result);
+            old.transaction.abort();
+            return;
+          }
+          if (old.result !== undefined) store.put(old.result, keepAs);
           store.put(record, name);
         };
-      }, function() { saved(); }, failed);
+      }, function() { saved(); }, function(kind) { failed(taken || kind); });
+    },
+
+    takenAs: function(record) {
+      return DuvoStorage.bytesOf(record) === null ? DuvoStorage.NameFolder : DuvoStorage.NameTaken;
     },
 
     keep: function(release) {

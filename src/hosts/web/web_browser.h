@@ -25,9 +25,9 @@ void duvo_web_storage_start();
 // The stored file key, its first capacity bytes at most into buffer: its whole length up to
 // capacity, or a WebStoredFile; for Unreadable, error gets a WebStorageFailure.
 int duvo_web_storage_read(const char* key, char* buffer, int capacity, int* error);
-// Stores the file key (and what it held as key + ".bak" if keepOld) and waits until the browser
-// has it: 0, or a WebStorageFailure.
-int duvo_web_storage_replace(const char* key, const char* bytes, int length, int keepOld);
+// Stores the file key (and what it held under keepAs, unless that is empty) and waits until the
+// browser has it: 0, or a WebStorageFailure.
+int duvo_web_storage_replace(const char* key, const char* bytes, int length, const char* keepAs);
 // The lock that the page's tabs share for key: a handle above 0 once held, 0 while another tab
 // holds it after a moment, below 0 when it cannot be taken.
 int duvo_web_lock(const char* key);
@@ -48,6 +48,8 @@ enum WebStorageFailure : int {
   WebStorageQuota = 1,   // the browser's quota for the page is used up
   WebStorageDenied = 2,  // the browser refuses the page its storage
   WebStorageOther = 3,   // any other refusal, or no answer in time
+  WebKeptNameTaken = 4,  // the name to keep the old file under is another file's
+  WebKeptNameFolder = 5,
 };
 
 enum WebKeyFlag : int {

@@ -74,9 +74,21 @@ std::unique_ptr<HighScoreFileLock> WebLockHighScoreFile(const std::string& path)
 }
 
 std::optional<SaveFailure> WebReplaceHighScoreFile(const Replacement& replacement) {
-  const int failure = duvo_web_storage_replace(
-      WebStorageKey(replacement.Path).c_str(), replacement.Bytes.data(),
-      static_cast<int>(replacement.Bytes.size()), replacement.KeepOld ? 1 : 0);
-  if (failure == 0) return std::nullopt;
-  return SaveFailure{SaveStep::Writing, replacement.Path, WebStorageError(failure)};
+  const std::string keepAs = !replacement.KeepOld         ? std::string()
+                             : replacement.KeepAs.empty() ? replacement.Path + ".bak"
+                                                          : replacement.KeepAs;
+  const std::string keepKey = keepAs.empty() ? std::string() : WebStorageKey(keepAs);
+  const int failure =
+      duvo_web_storage_replace(WebStorageKey(replacement.Path).c_str(), replacement.Bytes.data(),
+                               static_cast<int>(replacement.Bytes.size()), keepKey.c_str());
+  switch (failure) {
+    case 0:
+      return std::nullopt;
+    case WebKeptNameTaken:
+      return SaveFailure{SaveStep::Keeping, keepAs, EEXIST};
+    case WebKeptNameFolder:
+      return SaveFailure{SaveStep::Keeping, keepAs, EISDIR};
+    default:
+      return SaveFailure{SaveStep::Writing, replacement.Path, WebStorageError(failure)};
+  }
 }

@@ -1,0 +1,351 @@
+// The high-score table in the browser's storage, as tabs of one page share it: two tabs that
+// each finish a game keep all their places, a tab opened before the table existed keeps the other
+// tab's places, a tab's save waits while another tab holds the lock, storage that fails is a
+// failed save shown as one, no storage at all is said on the page and the game plays on, a stored
+// record that is not a table is the game's report of an unreadable file, and storage holds
+// nothing but the table after a reload right after a save. Each in a browser context of its own,
+// which starts with empty storage.
+
+const TableKey = '/duvo/dhigh.duv';
+const LockName = 'duvo /duvo/dhigh.duv';
+const Terminator = 7;   // ends each field of the stored table
+const Scramble = 7;     // added to each character of it
+const FieldsPerEntry = 6;
+const NameField = 2;
+
+// Before the page's scripts: a test can make opening the browser's storage throw, from the start
+// (#nostorage in the address) or from some moment on (window.duvoRefuse), as a sandboxed frame
+// or a browser that refuses the page its storage does.
+function storageHooks() {
+  window.duvoRefuse = location.hash === '#nostorage';
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function(...args) {
+    if (window.duvoRefuse) throw new DOMException('storage refused by the test', 'SecurityError');
+    return open.apply(this, args);
+  };
+}
+
+// Every record of the page's storage: its bytes, or what else it is.
+function storedRecords(page) {
+  return page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('/duvo');
+    open.onupgradeneeded = () => open.transaction.abort();  // none yet: never made by the test
+    open.onerror = () => done({});
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        done({});
+        return;
+      }
+      const records = {};
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const at = cursor.result;
+        if (!at) {
+          db.close();
+          done(records);
+          return;
+        }
+        const value = at.value;
+        records[at.key] = value && value.contents instanceof Uint8Array
+          ? { bytes: Array.from(value.contents) } : { other: JSON.stringify(value) };
+        at.continue();
+      };
+      cursor.onerror = () => done(records);
+    };
+  }));
+}
+
+// The names of the stored table, place by place.
+function namesOf(record) {
+  if (!record || !record.bytes) return [];
+  const fields = [];
+  let field = '';
+  for (const byte of record.bytes) {
+    if (byte === Terminator) {
+      fields.push(field);
+      field = '';
+    } else {
+      field += String.fromCharCode(byte - Scramble);
+    }
+  }
+  return fields.filter((_, i) => i % FieldsPerEntry === NameField).map((name) => name.trim());
+}
+
+async function storedNames(page) {
+  return namesOf((await storedRecords(page))[TableKey]);
+}
+
+// Tabs of the page in browser contexts of their own, and the steps of a game that they take.
+function tabs(browser, url, t) {
+  const { pause, waitForText } = t;
+  const contexts = [];
+  const errors = [];
+  const h = { url, errors, pause, waitForText, check: t.check, screenText: t.screenText };
+
+  h.newContext = async () => {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    await context.addInitScript(storageHooks);
+    contexts.push(context);
+    return context;
+  };
+
+  h.openTab = async (context, seed, hash = '') => {
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${url}?seed=${seed}${hash}`);
+    await t.waitForGraphics(page);
+    return page;
+  };
+
+  h.until = async (page, test, ms = 8000) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (await test()) return true;
+      await pause(page, 100);
+    }
+    return false;
+  };
+
+  // A game in which each player drops a piece, which earns both a place in a new table, ended
+  // with F10: the table is loaded for the first player's place. A report on the file (as for a
+  // table not there yet) is answered with a key; what it said comes back with whether the table
+  // was shown.
+  h.playToTable = async (page) => {
+    if (await page.locator('#go').isVisible()) await page.click('#go');
+    await page.keyboard.press('Enter');
+    await waitForText(page, 'Eine Taste');
+    await page.keyboard.press('x');
+    await t.waitForGraphics(page);
+    await pause(page, 300);
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Enter');
+    await pause(page, 300);
+    await page.keyboard.press('F10');
+    let report = '';
+    await h.until(page, async () => {
+      const text = await t.screenText(page);
+      if (text.includes('Taste, um fortzufahren')) report = text;
+      return report || text.includes('DIE 100 BESTEN');
+    }, 5000);
+    if (report) await page.keyboard.press('Tab');
+    return { shown: await waitForText(page, 'DIE 100 BESTEN'), report };
+  };
+
+  // The first player's name, then on to the second player's place.
+  h.firstName = async (page, name) => {
+    await pause(page, 1000);  // keys typed before the table is read are dropped
+    await page.keyboard.type(name);
+    await waitForText(page, name);
+    await page.keyboard.press('Enter');
+    await pause(page, 500);
+    await page.keyboard.press('Enter');
+    await pause(page, 1000);
+  };
+
+  // The second player's name: its Enter saves the table.
+  h.secondName = async (page, name) => {
+    await page.keyboard.type(name);
+    await waitForText(page, name);
+    await page.keyboard.press('Enter');
+  };
+
+  // Both names of a game, and until the storage holds them.
+  h.names = async (page, first, second) => {
+    await h.firstName(page, first);
+    await h.secondName(page, second);
+    return h.until(page, async () => holdsAll(await storedNames(page), [first, second]));
+  };
+
+  // From the table's view back to the title.
+  h.leaveTable = async (page) => {
+    await pause(page, 1000);
+    await page.keyboard.press('Enter');
+    await pause(page, 500);
+    await page.keyboard.press('Enter');
+    await pause(page, 700);
+  };
+
+  h.closeAll = async () => {
+    for (const context of contexts) await context.close().catch(() => {});
+  };
+  return h;
+}
+
+const holdsAll = (names, wanted) => wanted.every((name) => names.includes(name));
+
+// Two tabs end their games with the table as it was (none yet), then save one after the other.
+async function twoTabs(h) {
+  const context = await h.newContext();
+  const a = await h.openTab(context, 3);
+  const b = await h.openTab(context, 4);
+  const ended = (await h.playToTable(a)).shown && (await h.playToTable(b)).shown;
+  await h.names(a, 'Anna', 'Berta');
+  await h.names(b, 'Carl', 'Dora');
+  const names = await storedNames(a);
+  h.check(ended && holdsAll(names, ['Anna', 'Berta', 'Carl', 'Dora']),
+          `two tabs that each finish a game both keep their places (${names.slice(0, 5)})`);
+}
+
+// A tab opened before there was a table, then another tab saves, then the first one. Then a
+// reload right after a save: the storage holds the table and nothing else of the game.
+async function staleTab(h) {
+  const context = await h.newContext();
+  const stale = await h.openTab(context, 5);
+  const other = await h.openTab(context, 6);
+  await h.playToTable(other);
+  await h.names(other, 'Emil', 'Frida');
+  await h.playToTable(stale);
+  await h.names(stale, 'Gerd', 'Hanna');
+  const names = await storedNames(other);
+  h.check(holdsAll(names, ['Emil', 'Frida', 'Gerd', 'Hanna']),
+          `a tab opened before the table existed keeps the other tab's places (${names.slice(0, 5)})`);
+
+  await h.leaveTable(stale);
+  await h.playToTable(stale);
+  await h.firstName(stale, 'Ida');
+  await h.secondName(stale, 'Jan');
+  await h.pause(stale, 150);
+  await stale.reload();
+  await stale.waitForFunction(() => window.duvoPage && window.duvoPage.frames > 0);
+  const keys = Object.keys(await storedRecords(stale));
+  h.check(keys.length === 1 && keys[0] === TableKey,
+          `a reload right after a save leaves only the table in storage (${keys})`);
+}
+
+// Another tab holds the lock: the save waits for it, then saves.
+async function lockHeld(h) {
+  const context = await h.newContext();
+  const page = await h.openTab(context, 7);
+  const holder = await h.openTab(context, 8);
+  await holder.evaluate((name) => new Promise((held) => {
+    navigator.locks.request(name, () => new Promise((release) => {
+      window.releaseTableLock = release;
+      held();
+    }));
+  }), LockName);
+  await h.playToTable(page);
+  await h.firstName(page, 'Karl');
+  await h.secondName(page, 'Lena');
+  await h.pause(page, 1500);
+  const whileHeld = await storedRecords(page);
+  const notice = await page.evaluate(() => document.getElementById('status').textContent);
+  await holder.evaluate(() => window.releaseTableLock());
+  await h.until(page, async () => holdsAll(await storedNames(page), ['Karl', 'Lena']));
+  const after = await storedNames(page);
+  h.check(whileHeld[TableKey] === undefined && holdsAll(after, ['Karl', 'Lena']),
+          `a save waits while another tab holds the lock, then saves (${after.slice(0, 2)})`);
+  h.check(notice.includes('waiting to save the high scores'),
+          `the page's status line shows the game's notice while it waits: "${notice}"`);
+}
+
+// Storage that fails at the save: the game's report of a failed save and its exit status, and
+// nothing saved.
+async function failingStorage(h) {
+  const origin = new URL(h.url).origin;
+  const failures = [
+    { what: 'over quota', reason: 'Kontingent',
+      fail: (page, cdp) => cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 }) },
+    { what: 'with open() throwing', reason: 'Keine Berechtigung',
+      fail: (page) => page.evaluate(() => { window.duvoRefuse = true; }) },
+  ];
+  for (const failure of failures) {
+    const context = await h.newContext();
+    const page = await h.openTab(context, 9);
+    const cdp = await context.newCDPSession(page);
+    await h.playToTable(page);
+    await h.firstName(page, 'Max');
+    await failure.fail(page, cdp);
+    await h.secondName(page, 'Nina');
+    const reported = await h.waitForText(page, 'konnte nicht gespeichert werden', 5000);
+    const text = await h.screenText(page);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !window.duvoPage.running, null, { timeout: 5000 }).catch(() => {});
+    const end = await page.evaluate(() => ({ code: window.duvoPage.exitCode, crashed: window.duvoPage.crashed }));
+    await page.evaluate(() => { window.duvoRefuse = false; });
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    const names = await storedNames(page);
+    h.check(reported && text.includes(failure.reason) && end.code === 1 && end.crashed === null &&
+            !names.includes('Nina'),
+            `storage ${failure.what} at the save: the failure report, exit status ${end.code}, nothing saved`);
+  }
+}
+
+// No storage from the start: the page says so, and the table lasts in the page's memory.
+async function noStorage(h) {
+  const context = await h.newContext();
+  const page = await h.openTab(context, 10, '#nostorage');
+  const status = await page.evaluate(() => {
+    const line = document.getElementById('status');
+    return line.hidden ? '' : line.textContent;
+  });
+  h.check(status.includes('keinen Speicher'), `without storage the page says so: "${status}"`);
+  await h.playToTable(page);
+  await h.firstName(page, 'Olga');
+  await h.secondName(page, 'Paul');
+  await h.pause(page, 500);
+  const names = namesOf(await page.evaluate((key) => {
+    const file = window.duvoPage.memoryFiles[key];
+    return file && { bytes: Array.from(file.contents) };
+  }, TableKey));
+  await h.leaveTable(page);
+  await h.playToTable(page);
+  // The next game's first place comes after both places of the game before.
+  const third = await h.waitForText(page, '│     3.', 3000);
+  const running = await page.evaluate(() => window.duvoPage.running && !window.duvoPage.crashed);
+  h.check(holdsAll(names, ['Olga', 'Paul']) && third && running,
+          `without storage the game plays on, the table kept in the page's memory for the next game (${names.slice(0, 2)})`);
+}
+
+// Records that are no table of bytes: the game's report where it cannot read them, and a save
+// that keeps them aside, under a name no other record has.
+async function craftedRecords(h) {
+  const earlier = { contents: 'earlier', mode: 33206 };
+  const crafted = [
+    { what: 'a number', record: 42, report: true, keptAs: '.bak' },
+    { what: 'contents that are text', record: { contents: 'not bytes', mode: 33206 }, report: true,
+      bak: earlier, keptAs: '.2.bak' },
+    { what: 'a megabyte of bytes', record: { contents: 'huge', mode: 33206 }, report: false,
+      keptAs: '.bak' },
+  ];
+  for (const { what, record, report, bak, keptAs } of crafted) {
+    const context = await h.newContext();
+    const page = await h.openTab(context, 11);
+    await page.evaluate((records) => new Promise((done) => {
+      const value = (r) => r && r.contents === 'huge' ? { ...r, contents: new Uint8Array(1 << 20).fill(65) }
+        : r && r.contents === 'earlier' ? { ...r, contents: new Uint8Array([1, 2, 3]) } : r;
+      const open = indexedDB.open('/duvo');
+      open.onsuccess = () => {
+        const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+        for (const [key, r] of Object.entries(records)) transaction.objectStore('FILE_DATA').put(value(r), key);
+        transaction.oncomplete = () => done();
+      };
+    }), bak ? { [TableKey]: record, [TableKey + '.bak']: bak } : { [TableKey]: record });
+    const { report: said } = await h.playToTable(page);
+    const reported = said.includes('Beim Lesen von dhigh.duv');
+    const saved = await h.names(page, 'Quirin', 'Rosa');
+    const records = await storedRecords(page);
+    const kept = records[TableKey + keptAs];
+    const earlierKept = !bak || JSON.stringify(records[TableKey + '.bak']) === JSON.stringify({ bytes: [1, 2, 3] });
+    h.check(reported === report && saved && kept !== undefined && kept.bytes === undefined === (record.contents !== 'huge') && earlierKept,
+            `a stored record of ${what}: ${report ? 'the report of an unreadable table, ' : ''}` +
+            `then a save that keeps it as dhigh.duv${keptAs}${bak ? ', the earlier .bak untouched' : ''}`);
+  }
+}
+
+const Checks = { twoTabs, staleTab, lockHeld, failingStorage, noStorage, craftedRecords };
+
+// All of them, or those named in DUVO_STORAGE_CHECKS (a comma-separated list).
+export async function storageChecks(browser, url, t) {
+  const h = tabs(browser, url, t);
+  const only = process.env.DUVO_STORAGE_CHECKS;
+  try {
+    for (const [name, run] of Object.entries(Checks))
+      if (!only || only.split(',').includes(name)) await run(h);
+    h.check(h.errors.length === 0,
+            `no errors in the pages of the storage checks${h.errors.length ? ': ' + h.errors.join('; ') : ''}`);
+  } finally {
+    await h.closeAll();
+  }
+}
