@@ -48,8 +48,10 @@ function storedRecords(page) {
           return;
         }
         const value = at.value;
-        records[at.key] = value && value.contents instanceof Uint8Array
-          ? { bytes: Array.from(value.contents) } : { other: JSON.stringify(value) };
+        const contents = value && value.contents;
+        records[at.key] = contents instanceof Uint8Array || contents instanceof Int8Array
+          ? { bytes: Array.from(new Uint8Array(contents.buffer, contents.byteOffset, contents.length)) }
+          : { other: JSON.stringify(value) };
         at.continue();
       };
       cursor.onerror = () => done(records);
@@ -230,7 +232,7 @@ async function lockHeld(h) {
   await h.secondName(page, 'Lena');
   await h.pause(page, 1500);
   const whileHeld = await storedRecords(page);
-  const notice = await page.evaluate(() => document.getElementById('status').textContent);
+  const notice = await page.evaluate(() => (document.getElementById('status') || {}).textContent || '');
   await holder.evaluate(() => window.releaseTableLock());
   await h.until(page, async () => holdsAll(await storedNames(page), ['Karl', 'Lena']));
   const after = await storedNames(page);
@@ -278,7 +280,7 @@ async function noStorage(h) {
   const page = await h.openTab(context, 10, '#nostorage');
   const status = await page.evaluate(() => {
     const line = document.getElementById('status');
-    return line.hidden ? '' : line.textContent;
+    return !line || line.hidden ? '' : line.textContent;
   });
   h.check(status.includes('keinen Speicher'), `without storage the page says so: "${status}"`);
   await h.playToTable(page);
@@ -286,7 +288,7 @@ async function noStorage(h) {
   await h.secondName(page, 'Paul');
   await h.pause(page, 500);
   const names = namesOf(await page.evaluate((key) => {
-    const file = window.duvoPage.memoryFiles[key];
+    const file = (window.duvoPage.memoryFiles || {})[key];
     return file && { bytes: Array.from(file.contents) };
   }, TableKey));
   await h.leaveTable(page);
@@ -334,7 +336,36 @@ async function craftedRecords(h) {
   }
 }
 
-const Checks = { twoTabs, staleTab, lockHeld, failingStorage, noStorage, craftedRecords };
+// A table as an earlier version of the page stored it (its bytes signed, as the program's memory
+// had them) is the table: read without a report, and its places kept by the next save.
+async function earlierTable(h) {
+  const context = await h.newContext();
+  const page = await h.openTab(context, 12);
+  const fields = [];
+  for (let place = 1; place <= 100; ++place)
+    fields.push('     00000', '000', place === 1 ? 'Uwe' : '    Murvek Bitfabrik', '01', '01', '1990');
+  const bytes = [];
+  for (const field of fields) {
+    for (const c of field) bytes.push(c.charCodeAt(0) + Scramble);
+    bytes.push(Terminator);
+  }
+  await page.evaluate(({ key, bytes }) => new Promise((done) => {
+    const open = indexedDB.open('/duvo');
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      transaction.objectStore('FILE_DATA').put(
+        { timestamp: new Date(), mode: 33206, contents: new Int8Array(bytes) }, key);
+      transaction.oncomplete = () => done();
+    };
+  }), { key: TableKey, bytes });
+  const { report } = await h.playToTable(page);
+  const saved = await h.names(page, 'Vera', 'Willi');
+  const records = await storedRecords(page);
+  h.check(!report && saved && namesOf(records[TableKey]).includes('Uwe') && Object.keys(records).length === 1,
+          'a table stored by an earlier version of the page is read as it is and keeps its places');
+}
+
+const Checks = { twoTabs, staleTab, lockHeld, failingStorage, noStorage, craftedRecords, earlierTable };
 
 // All of them, or those named in DUVO_STORAGE_CHECKS (a comma-separated list).
 export async function storageChecks(browser, url, t) {

@@ -120,7 +120,12 @@ mergeInto(LibraryManager.library, {
       if (typeof record.mode === 'number' &&
           (record.mode & DuvoStorage.TypeBits) === DuvoStorage.FolderType)
         return null;
-      return record.contents instanceof Uint8Array ? record.contents : false;
+      var contents = record.contents;
+      // The page once stored its files as the memory of the program had them: signed bytes.
+      if (contents instanceof Uint8Array) return contents;
+      if (contents instanceof Int8Array || contents instanceof Uint8ClampedArray)
+        return new Uint8Array(contents.buffer, contents.byteOffset, contents.length);
+      return false;
     },
 
     get: function(name, got, failed) {
