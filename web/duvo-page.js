@@ -31,11 +31,11 @@
     page.statuses.push(text);
     if (lasting) lastingStatus = text;
     clearTimeout(statusTimer);
-    statusLine.textContent = text;
+    statusLine.textContent = statusLine.title = text;
     statusLine.hidden = false;
     if (lasting) return;
     statusTimer = setTimeout(function() {
-      statusLine.textContent = lastingStatus;
+      statusLine.textContent = statusLine.title = lastingStatus;
       statusLine.hidden = !lastingStatus;
     }, NoticeMs);
   }
