@@ -118,18 +118,16 @@ class HighScoreLock : public ::testing::Test {
   // before runs in the shell first (a umask); prefix goes before the program (another user).
   DuvoRun Run(const std::string& script, const std::string& prefix = "",
               const std::string& env = "", const std::string& before = "") {
-    DuvoRun run;
-    run.Dir = dir_;
     { std::ofstream(dir_ / "dump" / "script") << script; }
-    const std::string command = before + "cd '" + dir_.string() +
-                                "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT=dump/script "
-                                "DUVO_DUMP=dump DUVO_TIME=2024-03-05T10:00:00 " +
-                                env + " " + prefix +
-                                " '" DUVO_BINARY "' >dump/stdout 2>dump/stderr";
-    const int raw = std::system(command.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Err = Slurp(dir_ / "dump" / "stderr");
-    return run;
+    FolderRun run;
+    run.Folder = dir_;
+    run.Script = "dump/script";
+    run.Dump = "dump";
+    run.Output = dir_ / "dump" / "std";
+    run.Before = before;
+    run.Env = env;
+    run.Prefix = prefix;
+    return RunDuvoIn(run);
   }
 
   std::string Dump(const std::string& name) const { return Slurp(dir_ / "dump" / (name + ".txt")); }

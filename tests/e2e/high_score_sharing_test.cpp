@@ -54,23 +54,17 @@ class SharedFiles : public ::testing::Test {
 
   // The program in folder (the table's), as whoever prefix makes it.
   DuvoRun Run(const fs::path& folder, const std::string& script, const std::string& prefix) {
-    DuvoRun run;
-    run.Dir = folder;
     { std::ofstream(dir_ / "script") << script; }
     fs::remove_all(dir_ / "dump");
     fs::create_directories(dir_ / "dump");
     fs::permissions(dir_ / "dump", fs::perms::all);
-    const std::string out = (dir_ / "out").string();
-    const std::string command = "cd '" + folder.string() +
-                                "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT='" +
-                                (dir_ / "script").string() + "' DUVO_DUMP='" +
-                                (dir_ / "dump").string() + "' DUVO_TIME=2024-03-05T10:00:00 " +
-                                prefix + " '" DUVO_BINARY "' >'" + out + ".1' 2>'" + out + ".2'";
-    const int raw = std::system(command.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = Slurp(out + ".1");
-    run.Err = Slurp(out + ".2");
-    return run;
+    FolderRun run;
+    run.Folder = folder;
+    run.Script = dir_ / "script";
+    run.Dump = dir_ / "dump";
+    run.Output = dir_ / "out";
+    run.Prefix = prefix;
+    return RunDuvoIn(run);
   }
   std::string Dump(const std::string& name) { return Slurp(dir_ / "dump" / (name + ".txt")); }
   // Row (counted from 1) of a text dump, without its trailing blanks.

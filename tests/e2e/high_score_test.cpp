@@ -33,19 +33,15 @@ class HighScoreRuns : public ::testing::Test {
 
   DuvoRun Run(const std::string& script, const std::string& time = "2024-03-05T10:00:00",
               const std::string& prefix = "") {
-    DuvoRun run;
-    run.Dir = dir_;
     { std::ofstream(dir_ / "dump" / "script") << script; }
-    const std::string command = "cd '" + dir_.string() +
-                                "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT=dump/script "
-                                "DUVO_DUMP=dump DUVO_TIME=" +
-                                time + " " + prefix +
-                                " '" DUVO_BINARY "' >dump/stdout 2>dump/stderr";
-    const int raw = std::system(command.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = Slurp(dir_ / "dump" / "stdout");
-    run.Err = Slurp(dir_ / "dump" / "stderr");
-    return run;
+    FolderRun run;
+    run.Folder = dir_;
+    run.Script = "dump/script";
+    run.Dump = "dump";
+    run.Output = dir_ / "dump" / "std";
+    run.Time = time;
+    run.Prefix = prefix;
+    return RunDuvoIn(run);
   }
   std::string Dump(const std::string& name) { return Slurp(dir_ / "dump" / (name + ".txt")); }
   // Row (counted from 1) of a text dump.

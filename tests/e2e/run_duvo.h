@@ -57,3 +57,34 @@ inline DuvoRun RunDuvo(const std::string& script, const std::string& args = "",
   run.Err = Slurp(run.Dir / "stderr");
   return run;
 }
+
+// A run in a folder that outlives it (the table's, shared by the runs of one test), with the script
+// and the dumps where the test keeps them, standard output and error in Output + ".1" and ".2".
+// Before runs in the shell first (a umask), Env holds extra variables and Prefix goes before the
+// program (another user).
+struct FolderRun {
+  std::filesystem::path Folder;
+  std::filesystem::path Script;
+  std::filesystem::path Dump;
+  std::filesystem::path Output;
+  std::string Time = "2024-03-05T10:00:00";
+  std::string Before;
+  std::string Env;
+  std::string Prefix;
+};
+
+inline DuvoRun RunDuvoIn(const FolderRun& r) {
+  DuvoRun run;
+  run.Dir = r.Folder;
+  const std::string out = r.Output.string();
+  std::ostringstream command;
+  command << r.Before << "cd '" << r.Folder.string()
+          << "' && env -u DISPLAY DUVO_BACKEND=headless DUVO_SCRIPT='" << r.Script.string()
+          << "' DUVO_DUMP='" << r.Dump.string() << "' DUVO_TIME=" << r.Time << " " << r.Env << " "
+          << r.Prefix << " '" DUVO_BINARY "' >'" << out << ".1' 2>'" << out << ".2'";
+  const int raw = std::system(command.str().c_str());
+  run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.Out = Slurp(out + ".1");
+  run.Err = Slurp(out + ".2");
+  return run;
+}
