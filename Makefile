@@ -124,12 +124,13 @@ format-check:
 
 # Every generated source as its generator makes it today (see FONTS.md and PICTURES.md); the
 # generators read Debian's console-data fonts, Pillow and the fonts of the lettering. The
-# settings of README.md and the manual page are checked by a program built from the settings table.
+# settings of README.md and the manual page are checked by a program built from the settings table,
+# the screenshots (tools/make_screenshots.py) by the program itself replaying the golden replays.
 check-generated: deps
 	@tools/install-deps python3 python3-pil console-data fonts-lobster tex-gyre
 	@$(call configure,$(BUILD),OFF,OFF,OFF)
-	@cmake --build $(BUILD) -j $(JOBS) --target settings_doc -- --no-print-directory
-	PYTHON=$(PYTHON) SETTINGS_DOC=$(BUILD)/settings_doc tools/check-generated
+	@cmake --build $(BUILD) -j $(JOBS) --target settings_doc duvo -- --no-print-directory
+	PYTHON=$(PYTHON) SETTINGS_DOC=$(BUILD)/settings_doc DUVO=$(BUILD)/duvo tools/check-generated
 
 # The browser build with Debian's emscripten, offline: build-web/ holds the page, duvo.js and
 # duvo.wasm. Debian ships emscripten's system libraries prebuilt (a frozen cache): nothing is fetched.
