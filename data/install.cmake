@@ -66,7 +66,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DUVO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the program links (SDL2, libpng, the C++ runtime), as dpkg-shlibdeps names them.
+# The libraries the program links (SDL2, libpng, zlib, the C++ runtime), as dpkg-shlibdeps names
+# them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
