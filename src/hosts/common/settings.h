@@ -17,6 +17,10 @@ struct Settings {
   HostKind Host = HostKind::Sdl;
   int Scale = 0;  // window size as a multiple of 640 x 480; 0 chooses from the display
   bool Fullscreen = false;
+  // Full screen at a whole multiple of the screen's rows (DUVO_FULLSCREEN_SCALE=whole).
+  bool WholeRowsFullscreen = false;
+  // Screenshots as the window shows them (DUVO_SCREENSHOT=shown), not at the screen's own size.
+  bool ShotAsShown = false;
   int Volume = 50;
   bool Vga = true;
   bool FineClock = false;

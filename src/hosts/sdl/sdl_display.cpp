@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
+#include "hosts/sdl/shown_picture.h"
 #include "hosts/sdl/title_texts.h"
-#include "hosts/sdl/window_area.h"
 
 namespace {
-
-constexpr int MinimumWidth = 320;
-constexpr int MinimumHeight = 240;
 
 // The four channel positions of a 32-bit surface with 8-bit channels; false for other formats.
 bool LayoutOf(const SDL_PixelFormat* format, PixelLayout& layout) {
@@ -36,19 +33,18 @@ SdlDisplay::~SdlDisplay() {
   Close();
 }
 
-bool SdlDisplay::Open(const Settings& settings, bool accelerated, std::string& error) {
-  SDL_Rect usable{0, 0, 640, 480};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const int scale = settings.Scale > 0 ? settings.Scale : DefaultWindowScale(usable.w, usable.h);
+bool SdlDisplay::Open(const Settings& settings, const WindowSize& size, bool accelerated,
+                      std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(WindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             640 * scale, 480 * scale, flags);
+  window_ = SDL_CreateWindow(WindowName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.Width,
+                             size.Height, flags);
   if (window_ == nullptr) {
     error = std::string("cannot create the window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
+  SDL_SetWindowMinimumSize(window_, MinimumWindowWidth, MinimumWindowHeight);
+  wholeRowsFullscreen_ = settings.WholeRowsFullscreen;
 
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -118,6 +114,28 @@ void SdlDisplay::ToggleFullscreen() {
   cleared_ = false;
 }
 
+AreaRect SdlDisplay::AreaFor(int outputWidth, int outputHeight, int frameWidth,
+                             int frameHeight) const {
+  const bool fullscreen =
+      window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullscreen && wholeRowsFullscreen_)
+    return WholeRowsArea(outputWidth, outputHeight, frameWidth, frameHeight);
+  return FourThreeArea(outputWidth, outputHeight);
+}
+
+ScreenPicture SdlDisplay::ShotAsShown(const VideoState& video) const {
+  const ScreenPicture native = PictureOfScreen(video, shownTimeMs_);
+  int width = 0;
+  int height = 0;
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+  } else if (window_ != nullptr) {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+  }
+  const AreaRect area = AreaFor(width, height, native.Width, native.Height);
+  return PictureAsShown(native, area.W, area.H);
+}
+
 void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
   if (window_ == nullptr) return;
   if (renderer_ == nullptr) {
@@ -167,7 +185,12 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uin
     target = staging_;
     cleared_ = false;
   }
-  const AreaRect area = FourThreeArea(target->w, target->h);
+  const AreaRect area = AreaFor(target->w, target->h, frameWidth, frameHeight);
+  // In whole rows the area follows the frame's size: what the old one held must go.
+  if (area.X != lastArea_.X || area.Y != lastArea_.Y || area.W != lastArea_.W ||
+      area.H != lastArea_.H)
+    cleared_ = false;
+  lastArea_ = area;
   const bool whole = !cleared_ || target != surface;
   if (!cleared_) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -202,7 +225,7 @@ void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const AreaRect area = FourThreeArea(outputWidth, outputHeight);
+  const AreaRect area = AreaFor(outputWidth, outputHeight, frameWidth, frameHeight);
   const SDL_Rect areaRect{area.X, area.Y, area.W, area.H};
 
   // Nearest-neighbour to a whole multiple at least as large as the area, then smooth down to it:

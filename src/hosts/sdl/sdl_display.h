@@ -11,7 +11,10 @@
 #include "hosts/common/settings.h"
 #include "hosts/sdl/sharp_scaler.h"
 #include "hosts/sdl/shown_page.h"
+#include "hosts/sdl/window_area.h"
+#include "hosts/sdl/window_size.h"
 #include "pc/video/present.h"
+#include "pc/video/screen_picture.h"
 #include "pc/video/video.h"
 
 struct SDL_Window;
@@ -27,9 +30,9 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  // Opens the window (the video subsystem must be running), with an accelerated renderer if asked
-  // and one can be had; on failure error names the reason.
-  bool Open(const Settings& settings, bool accelerated, std::string& error);
+  // Opens the window at size (the video subsystem must be running), with an accelerated renderer
+  // if asked and one can be had; on failure error names the reason.
+  bool Open(const Settings& settings, const WindowSize& size, bool accelerated, std::string& error);
   void Close();
 
   void Present(const VideoState& video, uint32_t timeMs);
@@ -43,6 +46,8 @@ class SdlDisplay {
   void SetTitle(const std::string& title);
   // The time that the frame shown was drawn for: its cursor and blink phase.
   uint32_t ShownTimeMs() const { return shownTimeMs_; }
+  // The screen as the window shows it now: at the size of its 4:3 area, the frame of timeMs.
+  ScreenPicture ShotAsShown(const VideoState& video) const;
 
   uint32_t WindowId() const;
   SDL_Window* Window() const { return window_; }
@@ -55,6 +60,8 @@ class SdlDisplay {
   void PresentToFramebuffer(int frameWidth, int frameHeight, const uint8_t* changedRows);
   void PresentWithRenderer(int frameWidth, int frameHeight);
   bool OpenRenderer();
+  // Where a frame of that size goes in an output of that size.
+  AreaRect AreaFor(int outputWidth, int outputHeight, int frameWidth, int frameHeight) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -69,6 +76,8 @@ class SdlDisplay {
   int lastSurfaceWidth_ = 0;
   int lastSurfaceHeight_ = 0;
   bool cleared_ = false;
+  bool wholeRowsFullscreen_ = false;
+  AreaRect lastArea_;  // where the framebuffer's frame went last
   std::unique_ptr<SharpScaler> scaler_;
   ShownPage shown_;
   std::vector<uint8_t> changedRows_;

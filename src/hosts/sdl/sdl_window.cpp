@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
+#include "hosts/common/png/pictures_folder.h"
 #include "hosts/common/png/screenshot_file.h"
 #include "hosts/sdl/gpu_probe.h"
 #include "hosts/sdl/quiet_stderr.h"
@@ -35,7 +37,9 @@ bool SdlWindow::Open(const Settings& settings, std::string& error) {
     error = "no display found: DISPLAY and WAYLAND_DISPLAY lead nowhere";
     return false;
   }
-  if (!display_.Open(settings, accelerated, error)) return false;
+  shotAsShown_ = settings.ShotAsShown;
+  shotsToPictures_ = settings.UserDataDir;
+  if (!display_.Open(settings, FirstSize(settings.Scale), accelerated, error)) return false;
   SDL_StartTextInput();
   SDL_ShowCursor(SDL_DISABLE);  // the game has no use for the mouse
   x11_.Attach(display_.Window());
@@ -46,6 +50,19 @@ bool SdlWindow::Open(const Settings& settings, std::string& error) {
   RefreshTitle();
   pumpOwed_ = true;
   return true;
+}
+
+WindowSize SdlWindow::FirstSize(int scale) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+    usable = {0, 0, 0, 0};
+  const WindowSize size = FirstWindowSize(usable.w, usable.h, scale);
+  if (size.Cut) {
+    const std::string line = ScaleCutLine(usable.w, usable.h, scale, size);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    ShowNotice(line);
+  }
+  return size;
 }
 
 void SdlWindow::Present(const VideoState& video, uint32_t timeMs) {
@@ -97,14 +114,17 @@ void SdlWindow::RefreshTitle() {
 }
 
 void SdlWindow::Screenshot(const VideoState& video) {
-  const SavedScreenshot shot = SaveScreenshotNow(video, display_.ShownTimeMs());
+  const ScreenPicture picture =
+      shotAsShown_ ? display_.ShotAsShown(video) : PictureOfScreen(video, display_.ShownTimeMs());
+  const ScreenshotFolder folder = ScreenshotFolderFor(shotsToPictures_, std::getenv);
+  const SavedScreenshot shot = SaveScreenshotNow(folder, picture);
   if (!shot.Error.empty()) {
     const std::string line = "duvo: " + shot.Error;
     std::fprintf(stderr, "%s\n", line.c_str());
     ShowNotice(line);
     return;
   }
-  ShowTitleMessage(std::string(ScreenshotTaken) + " " + shot.Name);
+  ShowTitleMessage(std::string(ScreenshotTaken) + " " + shot.Shown);
 }
 
 void SdlWindow::WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs) {

@@ -26,7 +26,8 @@ class SdlWindow {
  public:
   explicit SdlWindow(SdlEventHandler& handler) : handler_(handler) {}
 
-  // Starts SDL's video and opens the window; on failure error names the reason.
+  // Starts SDL's video and opens the window at the size that fits the display (a DUVO_SCALE too
+  // large for it is cut down, with a line on standard error); on failure error names the reason.
   bool Open(const Settings& settings, std::string& error);
   void Close() { display_.Close(); }
   int64_t FrameIntervalNs() const { return display_.FrameIntervalNs(); }
@@ -49,9 +50,10 @@ class SdlWindow {
   // the window opens is shown from the opening on.
   void ShowNotice(const std::string& line);
   void ShowPadKeysInTitle(bool shown);
-  // The screen, with the cursor and blink phase that the window shows, into a screenshot file in
-  // the current directory, named in the title; a failure is one line on standard error and a
-  // notice in the title, and the game goes on.
+  // The screen, with the cursor and blink phase that the window shows, at its own size or as the
+  // window shows it (DUVO_SCREENSHOT), into a screenshot file in the current directory or, for a
+  // game started from the desktop's menu, the pictures folder; its path stands in the title for a
+  // while. A failure is one line on standard error and a notice in the title, and the game goes on.
   void Screenshot(const VideoState& video);
 
   // Fetches what the desktop sent, if a look at the connection finds anything, and handles it.
@@ -65,6 +67,8 @@ class SdlWindow {
   void Pump();
   // The title as it reads now, if that is not what the window has.
   void RefreshTitle();
+  // The first window's size, from the display's usable part and DUVO_SCALE.
+  WindowSize FirstSize(int scale);
 
   SdlEventHandler& handler_;
   SdlDisplay display_;
@@ -77,4 +81,6 @@ class SdlWindow {
   WindowTitle title_;
   std::string shownTitle_;
   std::optional<std::string> noticeBeforeOpen_;
+  bool shotAsShown_ = false;
+  bool shotsToPictures_ = false;  // started from the menu
 };

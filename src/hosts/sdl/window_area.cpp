@@ -15,10 +15,12 @@ AreaRect FourThreeArea(int windowWidth, int windowHeight) {
   return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
 }
 
-int DefaultWindowScale(int usableWidth, int usableHeight) {
-  constexpr int TitleBarRoom = 40;
-  int scale = 1;
-  while (640 * (scale + 1) <= usableWidth && 480 * (scale + 1) + TitleBarRoom <= usableHeight)
-    ++scale;
-  return scale;
+AreaRect WholeRowsArea(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
+  if (frameWidth <= 0 || frameHeight <= 0) return FourThreeArea(outputWidth, outputHeight);
+  int multiple = outputHeight / frameHeight;
+  while (multiple > 0 && frameHeight * multiple * 4 / 3 > outputWidth) --multiple;
+  if (multiple == 0) return FourThreeArea(outputWidth, outputHeight);
+  const int h = frameHeight * multiple;
+  const int w = h * 4 / 3;
+  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }

@@ -1,5 +1,6 @@
-// How the screen sits in a window: a 4:3 area like the monitor of the time, and the window's size
-// at start. Plain arithmetic, so that it can be checked without a window.
+// How the screen sits in a window: a 4:3 area like the monitor of the time, filling the window or
+// (in full screen, for those who like their pixel rows even) a whole multiple of the screen's rows.
+// Plain arithmetic, so that it can be checked without a window.
 #pragma once
 
 struct AreaRect {
@@ -12,6 +13,7 @@ struct AreaRect {
 // The largest 4:3 area in the window, centred; the rest stays black.
 AreaRect FourThreeArea(int windowWidth, int windowHeight);
 
-// The window's multiple of 640 x 480 that fits the usable part of the display, leaving room for a
-// title bar; at least 1.
-int DefaultWindowScale(int usableWidth, int usableHeight);
+// The largest 4:3 area, centred, whose height is a whole multiple of the frame's rows, so that
+// every row of the screen is shown as the same number of rows of the output; the width keeps the
+// 4:3 shape. An output lower than the frame gets FourThreeArea.
+AreaRect WholeRowsArea(int outputWidth, int outputHeight, int frameWidth, int frameHeight);

@@ -103,6 +103,10 @@ TEST(Settings, EveryWordOfAChoiceHasItsOwnMeaning) {
       {"DUVO_VGA", "00", [](const Settings& s) { return !s.Vga; }},
       {"DUVO_FULLSCREEN", "01", [](const Settings& s) { return s.Fullscreen; }},
       {"DUVO_SCALE", "001", [](const Settings& s) { return s.Scale == 1; }},
+      {"DUVO_FULLSCREEN_SCALE", "fill", [](const Settings& s) { return !s.WholeRowsFullscreen; }},
+      {"DUVO_FULLSCREEN_SCALE", "whole", [](const Settings& s) { return s.WholeRowsFullscreen; }},
+      {"DUVO_SCREENSHOT", "native", [](const Settings& s) { return !s.ShotAsShown; }},
+      {"DUVO_SCREENSHOT", "shown", [](const Settings& s) { return s.ShotAsShown; }},
   };
   for (const auto& c : cases) {
     const SettingsResult r = Read({{c.name, c.value}});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "hosts/sdl/sharp_scaler.h"
@@ -43,12 +44,50 @@ TEST(FourThreeArea, StaysInsideAnyWindow) {
   }
 }
 
-TEST(DefaultWindowScale, IsTheLargestMultipleThatFits) {
-  EXPECT_EQ(DefaultWindowScale(1280, 800), 1);
-  EXPECT_EQ(DefaultWindowScale(1920, 1040), 2);
-  EXPECT_EQ(DefaultWindowScale(2560, 1400), 2);
-  EXPECT_EQ(DefaultWindowScale(3840, 2120), 4);
-  EXPECT_EQ(DefaultWindowScale(320, 200), 1);  // never less than one
+TEST(WholeRowsArea, TakesTheLargestWholeMultipleOfTheRowsInFourThree) {
+  struct Case {
+    int OutputWidth, OutputHeight, FrameWidth, FrameHeight;
+    AreaRect Area;
+  };
+  const Case cases[] = {
+      {1920, 1080, 640, 350, {260, 15, 1400, 1050}},  // three rows for each
+      {1920, 1080, 720, 400, {427, 140, 1066, 800}},  // text: two
+      {1366, 768, 640, 350, {216, 34, 933, 700}},
+      {1366, 768, 720, 400, {416, 184, 533, 400}},
+      {2560, 1440, 640, 350, {347, 20, 1866, 1400}},
+      {3840, 2160, 640, 350, {520, 30, 2800, 2100}},
+      {3840, 2160, 720, 400, {587, 80, 2666, 2000}},
+      {1280, 1024, 640, 350, {173, 162, 933, 700}},
+      {1080, 1920, 640, 350, {73, 610, 933, 700}},  // a display on its side: the width decides
+      {640, 480, 640, 350, {87, 65, 466, 350}},
+      {320, 240, 640, 350, {0, 0, 320, 240}},  // lower than the frame: filled after all
+  };
+  for (const Case& c : cases) {
+    const AreaRect a = WholeRowsArea(c.OutputWidth, c.OutputHeight, c.FrameWidth, c.FrameHeight);
+    const std::string what = std::to_string(c.OutputWidth) + "x" + std::to_string(c.OutputHeight) +
+                             " frame " + std::to_string(c.FrameHeight);
+    EXPECT_EQ(a.X, c.Area.X) << what;
+    EXPECT_EQ(a.Y, c.Area.Y) << what;
+    EXPECT_EQ(a.W, c.Area.W) << what;
+    EXPECT_EQ(a.H, c.Area.H) << what;
+  }
+}
+
+// What the setting is for: the scaler gives every row of the screen the same whole number of rows.
+TEST(WholeRowsArea, GivesEveryRowOfTheScreenTheSameRows) {
+  for (int outputHeight = 400; outputHeight <= 2200; outputHeight += 13) {
+    for (const int frameHeight : {350, 400}) {
+      const AreaRect a = WholeRowsArea(outputHeight * 2, outputHeight, 640, frameHeight);
+      ASSERT_LE(a.H, outputHeight);
+      std::vector<int> rowsOf(static_cast<size_t>(frameHeight), 0);
+      for (const ScaleTap& tap : AreaScaleTaps(frameHeight, a.H)) {
+        EXPECT_EQ(tap.Weight, 0) << outputHeight << " " << frameHeight;
+        ++rowsOf[static_cast<size_t>(tap.First)];
+      }
+      for (int rows : rowsOf) EXPECT_EQ(rows, a.H / frameHeight) << outputHeight;
+      EXPECT_GT(a.H + frameHeight, outputHeight) << "a larger multiple would fit";
+    }
+  }
 }
 
 // How much of the target each source pixel gets, in target pixels.

@@ -44,25 +44,29 @@ std::string ScreenshotName(const std::tm& when, int number) {
 }
 
 SavedScreenshot SaveScreenshot(const std::string& dir, const ScreenPicture& picture,
-                               const std::tm& when) {
+                               const std::tm& when, const std::string& shownDir) {
+  auto shown = [&shownDir](const std::string& name) {
+    return shownDir.empty() ? name : shownDir + "/" + name;
+  };
   SavedScreenshot shot;
   for (int number = 1; number <= MostScreenshotsASecond; ++number) {
     shot.Name = ScreenshotName(when, number);
+    shot.Shown = shown(shot.Name);
     const std::string path = dir + "/" + shot.Name;
     const int fd = CreateNew(path);
     if (fd < 0 && errno == EEXIST) continue;
     const std::string why = fd < 0 ? std::strerror(errno) : WriteNewFile(fd, path, picture);
-    if (!why.empty()) shot.Error = "cannot write screenshot " + shot.Name + ": " + why;
+    if (!why.empty()) shot.Error = "cannot write screenshot " + shot.Shown + ": " + why;
     return shot;
   }
-  shot.Error = "cannot write screenshot " + ScreenshotName(when, 1) + ": " +
+  shot.Error = "cannot write screenshot " + shown(ScreenshotName(when, 1)) + ": " +
                std::to_string(MostScreenshotsASecond) + " files of that second exist already";
   return shot;
 }
 
-SavedScreenshot SaveScreenshotNow(const VideoState& video, uint32_t timeMs) {
+SavedScreenshot SaveScreenshotNow(const ScreenshotFolder& folder, const ScreenPicture& picture) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return SaveScreenshot(".", PictureOfScreen(video, timeMs), local);
+  return SaveScreenshot(folder.Path, picture, local, folder.Shown);
 }

@@ -1,12 +1,13 @@
-// Screenshots on a desktop: the displayed screen as a PNG file of its own in the current
-// directory, named after the local time it was taken at. A screenshot never replaces a file.
+// Screenshots on a desktop: a picture of the screen as a PNG file of its own in the folder that
+// pictures_folder.h chooses, named after the local time it was taken at. A screenshot never
+// replaces a file.
 #pragma once
 
 #include <ctime>
 #include <string>
 
+#include "hosts/common/png/pictures_folder.h"
 #include "pc/video/screen_picture.h"
-#include "pc/video/video.h"
 
 // duvo-YYYYMMDD-HHMMSS.png for the first shot taken at local time when; the number-th shot of the
 // same second (from 2 on) is duvo-YYYYMMDD-HHMMSS-N.png.
@@ -17,14 +18,15 @@ inline constexpr int MostScreenshotsASecond = 999;
 
 struct SavedScreenshot {
   std::string Name;   // the file's name in its folder (on failure the name tried)
-  std::string Error;  // "cannot write screenshot NAME: why", empty on success
+  std::string Shown;  // the name, after the folder as the title shows it where that is not empty
+  std::string Error;  // "cannot write screenshot SHOWN: why", empty on success
 };
 
 // Writes picture into dir under the first of when's names that nothing has taken. Each file is
 // created anew: a name that exists, a symbolic link among them, is passed by, never written
-// through.
+// through. shownDir: the folder as the player is told of it, empty for none.
 SavedScreenshot SaveScreenshot(const std::string& dir, const ScreenPicture& picture,
-                               const std::tm& when);
+                               const std::tm& when, const std::string& shownDir = {});
 
-// The screen as timeMs shows it, into the current directory at the local time now.
-SavedScreenshot SaveScreenshotNow(const VideoState& video, uint32_t timeMs);
+// The picture into folder at the local time now.
+SavedScreenshot SaveScreenshotNow(const ScreenshotFolder& folder, const ScreenPicture& picture);
