@@ -15,6 +15,7 @@
 
 #include "run_duvo.h"
 #include "support/high_score_files.h"
+#include "support/sanitizers.h"
 
 namespace {
 
@@ -304,8 +305,9 @@ TEST(ReplayRun, ACraftedRecordingEndsQuicklyInOneLineAndLittleMemory) {
     const std::string err = Slurp(dir / "stderr");
     EXPECT_EQ(Lines(err), 1) << err;
     EXPECT_EQ(err.rfind("duvo: replay " + file.string() + ": " + c.Message, 0), 0u) << err;
-    EXPECT_LT(peakKb, 64 * 1024) << "KiB at the most";
-    EXPECT_LT(seconds, 30);
+    // Far below the gigabytes that holding it whole took; the sanitizer's shadow comes on top.
+    EXPECT_LT(peakKb, (AddressSanitizer ? 512 : 64) * 1024) << "KiB at the most";
+    EXPECT_LT(seconds, AddressSanitizer ? 300 : 30);
   }
 }
 

@@ -14,17 +14,10 @@
 #include <thread>
 
 #include "e2e/run_duvo.h"
+#include "support/sanitizers.h"
 #include "support/scratch_dir.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool AddressSanitizer = false;
-#endif
 
 // A run that goes wrong must fail the test, not take the machine: a time limit, and a limit of
 // address space far above what the program needs (the address sanitizer reserves terabytes, so
