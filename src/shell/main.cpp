@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "hosts/common/data_directory.h"
+#include "hosts/common/program_options.h"
 #include "hosts/common/settings.h"
+#include "hosts/common/settings_file.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/sdl/sdl_host.h"
 #include "pc/dos/console_echo.h"
@@ -19,6 +21,7 @@
 #include "pc/dos/random.h"
 #include "pc/host.h"
 #include "pc/video/video.h"
+#include "replay/build_identity.h"
 #include "replay/output_file.h"
 #include "replay/run_recording.h"
 #include "scores/high_score_file.h"
@@ -47,10 +50,25 @@ bool OutputIsNew(const std::string& path, const char* what) {
   return fault.empty();
 }
 
+// DELIBERATE(shell-options): "duvo --help" and "duvo --version" answer as every Linux program
+// does, in English on standard output with status 0, where the game refuses all but /h. They come
+// before the settings, so that a bad one cannot stand in the way of the help; any other command
+// line goes to the game untouched. false when the arguments are the game's.
+bool AnsweredProgramOption(const std::vector<std::string>& arguments) {
+  const ProgramOption option = ProgramOptionOf(arguments);
+  if (option == ProgramOption::None) return false;
+  const std::string text =
+      option == ProgramOption::Help ? HelpText() : VersionText(BuildName(), BuildCommit());
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (AnsweredProgramOption(arguments)) return ExitCode(ExitStatus::Ok);
+  const SettingsResult read = ReadStartSettings([](const char* name) { return std::getenv(name); });
   if (!read.Error.empty()) {
     std::fprintf(stderr, "duvo: %s\n", read.Error.c_str());
     return ExitCode(ExitStatus::BadInput);
@@ -60,7 +78,7 @@ int main(int argc, char** argv) {
   if (!OutputIsNew(settings.RecordFile, "the recording ") ||
       (settings.Host == HostKind::Headless && !OutputIsNew(settings.WavFile, "")))
     return ExitCode(ExitStatus::BadInput);
-  RunStart start{settings.Seed, settings.Vga, std::vector<std::string>(argv + 1, argv + argc)};
+  RunStart start{settings.Seed, settings.Vga, arguments};
   std::unique_ptr<Host> host;
   std::string error;
   if (settings.Host == HostKind::Headless) {

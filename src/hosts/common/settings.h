@@ -1,5 +1,6 @@
-// The settings of a run: environment variables, so that the command line stays the game's own.
-// settings_table.h lists them; ReadSettings reads them through that table.
+// The settings of a run: environment variables, so that the command line stays the game's own, and
+// the lines of the player's settings file under them. settings_table.h lists them; ReadSettings
+// reads both through that table.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct Settings {
   std::string WavFile;
   std::string RecordFile;  // record the run into this file
   std::string ReplayFile;  // answer the game from this recording
+  std::string ConfigFile;  // DUVO_CONFIG: the settings file named for this run
   // Headless: where the virtual clock starts (DUVO_TIME), in the PC clock's own terms.
   Date StartDate;
   TimeOfDay StartTime{12, 0, 0, 0};
@@ -43,5 +45,16 @@ struct SettingsResult {
   std::string Error;  // one line naming the setting and its accepted values; empty when all is well
 };
 
-// lookup returns the value of an environment variable or nullptr.
-SettingsResult ReadSettings(const std::function<const char*(const char*)>& lookup);
+// The settings file as the player wrote it: where it is, for the error lines, and its text. A line
+// is NAME=value, the value the rest of the line as it stands (no spaces are taken off, no quotes
+// read), or blank, or a comment starting with #.
+struct SettingsFile {
+  std::string Path;
+  std::string Text;
+};
+
+// lookup returns the value of an environment variable or nullptr. With a file, the environment
+// overrides it setting by setting; every line of the file is checked, whether the environment
+// overrides it or not, and the first bad one is reported before any variable ("PATH:LINE: ...").
+SettingsResult ReadSettings(const std::function<const char*(const char*)>& lookup,
+                            const SettingsFile* file = nullptr);

@@ -7,6 +7,7 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
      .Words = {{{"sdl"}, {"headless"}}},
      .DefaultValue = "sdl",
      .Meaning = "the window, or the scripted host without display and sound",
+     .EnvironmentOnly = true,  // it decides whether the file is read at all
      .store = [](Settings& s, const SettingValue& v) { s.Host = static_cast<HostKind>(v.Number); }},
     {.Name = "DUVO_SCALE",
      .Kind = SettingKind::Number,
@@ -113,6 +114,7 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
      .DefaultProse = "none",
      .Meaning = "headless: the speaker's output, a 16-bit mono 44100 Hz WAV file written at the "
                 "end; never over a file that is there",
+     .EnvironmentOnly = true,  // a new file every run: a lasting name would do for one run only
      .store = [](Settings& s, const SettingValue& v) { s.WavFile = v.Text; }},
     {.Name = "DUVO_RECORD",
      .Kind = SettingKind::Path,
@@ -121,6 +123,7 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
      .DefaultProse = "none",
      .Meaning = "record the run: every answer the machine gives the game, readable by you alone "
                 "(see \"Recordings and replays\"); never over a file that is there",
+     .EnvironmentOnly = true,
      .store = [](Settings& s, const SettingValue& v) { s.RecordFile = v.Text; }},
     {.Name = "DUVO_REPLAY",
      .Kind = SettingKind::Path,
@@ -129,5 +132,15 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
      .DefaultProse = "none",
      .Meaning = "play a recording back instead of taking keys; not together with `DUVO_RECORD`",
      .NotWith = "DUVO_RECORD",
+     .EnvironmentOnly = true,  // every start would replay it, and the keyboard would never play
      .store = [](Settings& s, const SettingValue& v) { s.ReplayFile = v.Text; }},
+    {.Name = "DUVO_CONFIG",
+     .Kind = SettingKind::Path,
+     .What = "a settings file",
+     .Placeholder = "file",
+     .DefaultProse = "`$XDG_CONFIG_HOME/duvo/duvo.conf` in the window, none headless",
+     .Meaning = "the settings file to read (see \"The settings file\"); the environment overrides "
+                "it",
+     .EnvironmentOnly = true,
+     .store = [](Settings& s, const SettingValue& v) { s.ConfigFile = v.Text; }},
 }};

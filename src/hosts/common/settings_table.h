@@ -42,10 +42,12 @@ struct SettingRow {
   const char* DefaultProse = nullptr;  // otherwise README's words for the default
   const char* Meaning = nullptr;       // README's words, Markdown
   const char* NotWith = nullptr;       // a setting this one refuses to be given with
+  // Refused in the settings file: a setting of one run, which a lasting file would give every run.
+  bool EnvironmentOnly = false;
   void (*store)(Settings&, const SettingValue&) = nullptr;
 };
 
-constexpr std::size_t SettingCount = 17;
+constexpr std::size_t SettingCount = 18;
 // In the order the reader takes them (the first bad one is the one reported) and the documents
 // list them.
 extern const std::array<SettingRow, SettingCount> SettingsTable;
