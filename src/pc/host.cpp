@@ -66,6 +66,9 @@ void FilesChanged() {
 void Notice(const std::string& text) {
   CurrentHost().Notice(text);
 }
+void BossScreenShown(bool shown) {
+  CurrentHost().BossScreenShown(shown);
+}
 void SetPadTargets(const PadTargets& targets) {
   CurrentHost().SetPadTargets(targets);
 }

@@ -51,6 +51,9 @@ class Host {
   // A message already written to standard error; a host whose standard error nobody may see (a
   // window started from the desktop's menu) shows it for a moment as well.
   virtual void Notice(const std::string& text) { (void)text; }
+  // The boss screen came up (shown) or went away again. A window that names the game in its title
+  // names something harmless meanwhile; nothing comes back to the game.
+  virtual void BossScreenShown(bool shown) { (void)shown; }
 
   // What the pads deliver from now on (pc/keyboard/pad_targets.h); a host without pads has nothing
   // to do.
@@ -84,6 +87,8 @@ int64_t FreeMemory();
 void FilesChanged();
 // Shows a message that went to standard error where the player sees it too, if the host can.
 void Notice(const std::string& text);
+// The boss screen is shown from now on (true), or the game is back (false).
+void BossScreenShown(bool shown);
 
 // Game pads: what they deliver from now on (pc/keyboard/pad_targets.h).
 void SetPadTargets(const PadTargets& targets);

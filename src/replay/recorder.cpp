@@ -123,6 +123,7 @@ class Recorder : public Host {
   void Bell() override { inner_->Bell(); }
   void FilesChanged() override { inner_->FilesChanged(); }
   void Notice(const std::string& text) override { inner_->Notice(text); }
+  void BossScreenShown(bool shown) override { inner_->BossScreenShown(shown); }
   // What the pads deliver: keys, which are recorded as they are read.
   void SetPadTargets(const PadTargets& targets) override { inner_->SetPadTargets(targets); }
 

@@ -127,6 +127,7 @@ class Replayer : public Host {
   // A replay writes no file of the game's.
   void FilesChanged() override {}
   void Notice(const std::string& text) override { output_->Notice(text); }
+  void BossScreenShown(bool shown) override { output_->BossScreenShown(shown); }
 
   void Shutdown() override {
     // Inside a call it is the host that ends the replay (a bad line of its script, a closed

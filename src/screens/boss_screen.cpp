@@ -55,6 +55,8 @@ void RunBossScreen() {
   SetCursorHeight(2);
   std::copy(BossText.begin(), BossText.end(), Video.Text.begin());
   MarkVideoChanged();
+  // The window's title would name the game above the harmless editor.
+  BossScreenShown(true);
   OpenBossEditor();
   EditBossText();
 
@@ -68,6 +70,7 @@ void RunBossScreen() {
   // standard colours.
   SetVideoMode(GraphicsMode | KeepMemoryBit);
   RestoreGamePicture();
+  BossScreenShown(false);
   // The editor's keys are not the game's: the Exit test after this pass must find nothing.
   CurrentKey.clear();
   SetPadContext(PadContext::Game);

@@ -27,7 +27,8 @@ class StagedHost : public FakeHost, public ReplayStage {
   std::vector<int64_t> ReachedMs;  // the times a replay reached, call by call
   std::vector<std::string> Saved;
   bool Over = false;
-  int PollsBeforeKeys = 20;  // the keys "ab" come then
+  int PollsBeforeKeys = 20;       // the keys "ab" come then
+  std::vector<bool> BossScreens;  // what the host was told of the boss screen
 
   ReplayStage* Stage() override { return this; }
   bool KeyWaiting() override {
@@ -42,6 +43,7 @@ class StagedHost : public FakeHost, public ReplayStage {
     Saved.push_back(bytes);
   }
   void ReplayOver(int64_t) override { Over = true; }
+  void BossScreenShown(bool shown) override { BossScreens.push_back(shown); }
 
   std::string ResolveHighScoreFile(const std::string& name) override { return "/scores/" + name; }
   HighScoreFileRead ReadHighScoreFile(const std::string&) override { return CannedRead; }
@@ -98,14 +100,24 @@ std::vector<std::string> Play(Host& host, std::vector<int64_t>* times = nullptr,
   return got;
 }
 
+// The same play with the boss screen shown all through it.
+std::vector<std::string> PlayBehindTheBossScreen(Host& host, std::vector<int64_t>* times = nullptr,
+                                                 StagedHost* clock = nullptr) {
+  host.BossScreenShown(true);
+  std::vector<std::string> got = Play(host, times, clock);
+  host.BossScreenShown(false);
+  return got;
+}
+
 struct Recorded {
   std::vector<std::string> Answers;
   std::vector<int64_t> Times;
   Recording Made;
+  std::vector<bool> BossScreens;  // what the recorded host was told of the boss screen
 };
 
 // Plays against a staged host through a recorder, and reads the recording back.
-Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp) {
+Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp, decltype(&Play) play = Play) {
   auto inner = std::make_unique<StagedHost>();
   StagedHost& staged = *inner;
   staged.CannedRead.State = HighScoreFileState::Read;
@@ -119,7 +131,8 @@ Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp) {
   std::unique_ptr<Host> recorder = MakeRecorder(std::move(inner), staged, header, file, error);
   EXPECT_TRUE(recorder) << error;
   Recorded out;
-  out.Answers = Play(*recorder, &out.Times, &staged);
+  out.Answers = play(*recorder, &out.Times, &staged);
+  out.BossScreens = staged.BossScreens;
   recorder->Shutdown();
   bool cut = true;
   std::optional<Recording> parsed = ReadRecordingBack(file, error, &cut);
@@ -164,14 +177,20 @@ TEST(Replay, KeepsARealClocksTimesToWithinTheDrift) {
   }
 }
 
-TEST(Replay, WritesQuietCallsAsCountsAndClocksAsDifferences) {
-  const Recorded recorded = RecordAPlay([](StagedHost&) {});
+// A recording's entries as its file writes them.
+std::string EntriesText(const Recording& recording) {
   std::string text;
   int64_t clock = 0;
-  for (const RecordedEntry& e : recorded.Made.Entries) {
+  for (const RecordedEntry& e : recording.Entries) {
     text += EntryText(e, clock);
     if (e.Type == RecordedEntry::Kind::Clock) clock = e.Value;
   }
+  return text;
+}
+
+TEST(Replay, WritesQuietCallsAsCountsAndClocksAsDifferences) {
+  const Recorded recorded = RecordAPlay([](StagedHost&) {});
+  const std::string text = EntriesText(recorded.Made);
   // Passes of a clock read that shows every hundredth and a poll, 1 ms each: a clock entry each
   // hundredth, and the calls between them as counts.
   EXPECT_TRUE(text.starts_with("memory 123456\ndate 2000-01-01\nclock 4320000\nquiet 9\nclock 1\n"))
@@ -180,6 +199,24 @@ TEST(Replay, WritesQuietCallsAsCountsAndClocksAsDifferences) {
   EXPECT_NE(text.find("save /scores/dhigh.duv 9 "), std::string::npos);
   EXPECT_NE(text.find(" 640 1 failed renaming 28 0 a%20b%25c\n"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.rfind("end")), "end - 0\n");
+}
+
+// The boss screen is the window's business only: the recorder and the replayer hand it on to the
+// host that shows the game, and the recording holds nothing of it.
+TEST(Replay, HandsTheBossScreenOnAndRecordsNothingOfIt) {
+  const Recorded plain = RecordAPlay([](StagedHost&) {});
+  const Recorded recorded = RecordAPlay([](StagedHost&) {}, PlayBehindTheBossScreen);
+  EXPECT_EQ(recorded.BossScreens, (std::vector<bool>{true, false}));
+  EXPECT_EQ(recorded.Answers, plain.Answers);
+  EXPECT_EQ(EntriesText(recorded.Made), EntriesText(plain.Made));
+
+  StagedHost stage;
+  auto output = std::make_unique<StagedHost>();
+  StagedHost& shown = *output;
+  std::unique_ptr<Host> replay =
+      MakeReplayer(std::move(output), stage, recorded.Made, "run.duvrec");
+  EXPECT_EQ(PlayBehindTheBossScreen(*replay), recorded.Answers);
+  EXPECT_EQ(shown.BossScreens, (std::vector<bool>{true, false}));
 }
 
 struct Departure {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "game/key_dispatch.h"
 #include "game/players.h"
@@ -21,15 +22,27 @@ namespace {
 
 constexpr int SavedBytes = 8192;
 
+// What the host was told of the boss screen, and what the screen showed at that moment.
+struct BossScreenCall {
+  bool Shown;
+  int Mode;
+  int Reads;  // keys read before it
+  bool operator==(const BossScreenCall&) const = default;
+};
+
 // A fake host that lets a test look at the screen, or disturb it, whenever a key is read.
 class WatchingHost : public FakeHost {
  public:
   std::function<void()> onRead;
   int Reads = 0;
+  std::vector<BossScreenCall> BossScreenCalls;
   uint8_t ReadKey() override {
     ++Reads;
     if (onRead) onRead();
     return FakeHost::ReadKey();
+  }
+  void BossScreenShown(bool shown) override {
+    BossScreenCalls.push_back({shown, Video.Mode, Reads});
   }
 };
 
@@ -72,6 +85,21 @@ TEST_F(BossScreenTest, WithoutBothShiftsNothingHappens) {
   EXPECT_EQ(Video.Mode, GraphicsMode);
   EXPECT_EQ(Video.Changes, changes);
   EXPECT_EQ(Video.Planes, gamePicture);
+  EXPECT_TRUE(host.BossScreenCalls.empty());
+}
+
+// The host hears of the editor once it is on the screen, before the first key, and of the game
+// once its picture is back; every entry tells it again.
+TEST_F(BossScreenTest, TellsTheHostWhileTheEditorIsShown) {
+  host.ShiftsHeld = true;
+  host.Type("ab");
+  QueueEsc();
+  RunBossScreen();
+  QueueEsc();
+  RunBossScreen();
+  const std::vector<BossScreenCall> expected = {
+      {true, TextMode, 0}, {false, GraphicsMode, 3}, {true, TextMode, 3}, {false, GraphicsMode, 4}};
+  EXPECT_EQ(host.BossScreenCalls, expected);
 }
 
 TEST_F(BossScreenTest, ShowsTheStoredImageWithTheCursorInTheEditArea) {
