@@ -18,6 +18,7 @@
 #include "hosts/sdl/sdl_key_mapping.h"
 #include "hosts/sdl/sdl_speaker.h"
 #include "hosts/sdl/sdl_window.h"
+#include "hosts/sdl/title_texts.h"
 #include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/keyboard/pad_targets.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr int64_t NsPerMs = PassPacing::NsPerMs;
+// Eleven steps from silence to full.
+constexpr int VolumeStep = 10;
 
 class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
  public:
@@ -308,6 +311,8 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   }
 
   void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    // Held, the volume keys step on as a knob would turn.
+    if (const int step = VolumeStepOf(key.keysym); step != 0) return ChangeVolume(step);
     if (replaying_ && key.repeat != 0) return;
     if (key.repeat != 0) {
       keyboard_.EventRepeat();
@@ -326,6 +331,14 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
     }
     if (replaying_) return HandleReplayKey(key.keysym);
     keyboard_.KeyDown(StrokeOf(key.keysym), KeyIdOf(key.keysym), pacing_.NowMs());
+  }
+
+  // For this run only: the next start takes DUVO_VOLUME again, which the player keeps in the file.
+  void ChangeVolume(int step) {
+    keyboard_.TakenByHost();
+    speaker_.SetVolume(speaker_.Volume() + step * VolumeStep);
+    window_.ShowTitleMessage(std::string(VolumeShown) + " " + std::to_string(speaker_.Volume()) +
+                             " %");
   }
 
   Settings settings_;

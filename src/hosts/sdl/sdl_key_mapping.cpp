@@ -132,6 +132,15 @@ constexpr ReplayKey ReplayKeys[] = {
     {SDLK_ESCAPE, ReplayControl::End},
 };
 
+struct VolumeKey {
+  SDL_Keycode Sym;
+  int Step;
+};
+// By the character the layout gives, as the replay's keys.
+constexpr VolumeKey VolumeKeys[] = {
+    {SDLK_MINUS, -1}, {SDLK_KP_MINUS, -1}, {SDLK_PLUS, 1}, {SDLK_KP_PLUS, 1}, {SDLK_EQUALS, 1},
+};
+
 }  // namespace
 
 KeyStroke StrokeOf(const SDL_Keysym& key) {
@@ -159,6 +168,14 @@ bool TogglesFullscreen(const SDL_Keysym& key) {
 
 bool TakesScreenshot(const SDL_Keysym& key) {
   return key.sym == SDLK_F12 && (key.mod & KMOD_CTRL) != 0;
+}
+
+int VolumeStepOf(const SDL_Keysym& key) {
+  const Uint16 mod = key.mod;
+  if ((mod & KMOD_LALT) == 0 || (mod & (KMOD_RALT | KMOD_MODE)) != 0) return 0;
+  for (const VolumeKey& entry : VolumeKeys)
+    if (entry.Sym == key.sym) return entry.Step;
+  return 0;
 }
 
 bool BothShiftKeysDown(const Uint8* keyState) {

@@ -24,6 +24,11 @@ bool TogglesFullscreen(const SDL_Keysym& key);
 // Ctrl+F12 takes a screenshot; the game never sees it either.
 bool TakesScreenshot(const SDL_Keysym& key);
 
+// Alt+Minus turns the volume down (-1), Alt+Plus up (+1), also on the keypad and with = for +
+// where the two share a key; 0 for every other key. The left Alt only: AltGr+Plus types a
+// character on some layouts (a ~ on the German one), and the boss screen takes it.
+int VolumeStepOf(const SDL_Keysym& key);
+
 // Both Shift keys down in SDL's key state (one flag per SDL_Scancode).
 bool BothShiftKeysDown(const Uint8* keyState);
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "hosts/sdl/quiet_stderr.h"
 
 namespace {
@@ -20,7 +22,8 @@ void SDLCALL AudioCallback(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker(int volume) : wave_(SampleRate, FullVolumeAmplitude * volume / 100) {}
+SdlSpeaker::SdlSpeaker(int volume)
+    : volume_(std::clamp(volume, 0, 100)), wave_(SampleRate, FullVolumeAmplitude * volume_ / 100) {}
 
 SdlSpeaker::~SdlSpeaker() {
   Close();
@@ -82,6 +85,15 @@ void SdlSpeaker::Rest(int64_t nowNs) {
   if (device_ == 0 || resting_ || lastHz_ != 0 || nowNs - lastChangeNs_ < RestAfterNs) return;
   SDL_LockAudioDevice(device_);
   resting_ = true;
+}
+
+void SdlSpeaker::SetVolume(int volume) {
+  volume_ = std::clamp(volume, 0, 100);
+  // A resting speaker's lock is held by this thread already.
+  const bool lock = device_ != 0 && !resting_;
+  if (lock) SDL_LockAudioDevice(device_);
+  wave_.SetAmplitude(FullVolumeAmplitude * volume_ / 100);
+  if (lock) SDL_UnlockAudioDevice(device_);
 }
 
 void SdlSpeaker::Fill(int16_t* out, int count) {

@@ -25,11 +25,16 @@ class SdlSpeaker {
   // next tone: SDL's thread wakes for every buffer even when there is nothing to play, and that
   // costs as much as a game's polling loop.
   void Rest(int64_t nowNs);
+  // 0 to 100 (cut to that), from the game thread: the window's volume keys change it while the
+  // game plays, the tone that sounds included.
+  void SetVolume(int volume);
+  int Volume() const { return volume_; }
 
   // The audio callback's part: fills count samples.
   void Fill(int16_t* out, int count);
 
  private:
+  int volume_;
   SquareWave wave_;
   uint32_t device_ = 0;
   bool tried_ = false;

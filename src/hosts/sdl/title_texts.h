@@ -1,18 +1,21 @@
 // Every text of the window's title, in the game's German, in one table: the name, the window's
-// own keys, the pads' buttons, the screenshot's message and the replay's status. ASCII only: the
-// program keeps the C locale, under which SDL's X11 window takes no other title (the desktop
-// keeps showing the old one, and the window's plain name turns into mojibake), so no dash and no
-// umlaut.
+// own keys, the pads' buttons, the messages of a screenshot and of the volume keys, and the
+// replay's status. ASCII only: the program keeps the C locale, under which SDL's X11 window takes
+// no other title (the desktop keeps showing the old one, and the window's plain name turns into
+// mojibake), so no dash and no umlaut.
 #pragma once
 
 inline constexpr const char* WindowName = "DUVO";
 inline constexpr const char* TitleSeparator = " - ";
-inline constexpr const char* WindowKeysHelp = "Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto";
+inline constexpr const char* WindowKeysHelp =
+    "Alt+Enter: Vollbild, Alt+-/+: Lautstaerke, Strg+F12: Bildschirmfoto";
 // While a pad is connected: its buttons, the same for both players.
 inline constexpr const char* PadKeysHelp =
     "Pad: Kreuz/Stick bewegen, oben/B drehen, A fallen, LB/RB Yin-Yang, X Vorschau, Y Hilfslinie";
 // A screenshot taken: followed by its file's name.
 inline constexpr const char* ScreenshotTaken = "Bildschirmfoto";
+// The volume keys pressed: followed by the new volume, "60 %".
+inline constexpr const char* VolumeShown = "Lautstaerke";
 
 // A replay's status: its name, then its pace or the word for a pause, then the keys that act.
 inline constexpr const char* ReplayName = "Wiederholung";

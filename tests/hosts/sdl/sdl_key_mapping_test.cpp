@@ -177,6 +177,36 @@ TEST(SdlKeyMapping, CtrlF12TakesAScreenshot) {
   for (const auto& c : cases) EXPECT_EQ(TakesScreenshot(c.key), c.taken) << c.name;
 }
 
+TEST(SdlKeyMapping, AltMinusAndAltPlusAreTheVolumeKeys) {
+  const struct {
+    const char* name;
+    SDL_Keysym key;
+    int step;
+  } cases[] = {
+      {"Alt+Minus", Keysym(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LALT), -1},
+      {"Alt+keypad minus", Keysym(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_LALT), -1},
+      {"Alt+Plus, a key of its own", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_LALT), 1},
+      {"Alt+Shift+=, where + shares the key",
+       Keysym(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LALT | KMOD_LSHIFT), 1},
+      {"Alt+=", Keysym(SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LALT), 1},
+      {"Alt+keypad plus", Keysym(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_LALT), 1},
+      {"Ctrl+Alt+Minus", Keysym(SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LALT | KMOD_LCTRL), -1},
+      // The game's own keys: player 2's guide line, a minus typed in a name or the boss screen.
+      {"Minus alone", Keysym(SDL_SCANCODE_MINUS, SDLK_MINUS), 0},
+      {"keypad minus alone", Keysym(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS), 0},
+      {"Plus alone", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS), 0},
+      {"Ctrl+Plus", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_LCTRL), 0},
+      // AltGr+Plus is the ~ of a German keyboard; some desktops add Ctrl or the mode key.
+      {"AltGr+Plus", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_RALT), 0},
+      {"AltGr+Plus with Ctrl", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_RALT | KMOD_LCTRL),
+       0},
+      {"mode switch+Plus", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_LALT | KMOD_MODE), 0},
+      {"Alt+Enter", Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), 0},
+      {"Alt+0", Keysym(SDL_SCANCODE_0, SDLK_0, KMOD_LALT), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VolumeStepOf(c.key), c.step) << c.name;
+}
+
 TEST(SdlKeyMapping, AKeyIsKnownByItsPlaceOrElseItsCode) {
   // A release must find the press whatever the layout made of the key meanwhile.
   EXPECT_EQ(KeyIdOf(Keysym(SDL_SCANCODE_Y, SDLK_z)), KeyIdOf(Keysym(SDL_SCANCODE_Y, SDLK_y)));

@@ -11,7 +11,8 @@
 
 namespace {
 
-const std::string Keys = "DUVO - Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto";
+const std::string Keys =
+    "DUVO - Alt+Enter: Vollbild, Alt+-/+: Lautstaerke, Strg+F12: Bildschirmfoto";
 
 TEST(WindowTitle, NamesTheWindowsOwnKeys) {
   EXPECT_EQ(WindowTitle{}.Text(0), Keys);
@@ -35,11 +36,14 @@ TEST(WindowTitle, AMessageStandsInForTheKeysUntilItsTimeIsUp) {
 TEST(WindowTitle, TheStatusStaysBesideTheKeysAndTheMessage) {
   WindowTitle title;
   title.SetStatus("Wiedergabe");
-  EXPECT_EQ(title.Text(0), "DUVO - Wiedergabe - Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto");
+  EXPECT_EQ(
+      title.Text(0),
+      "DUVO - Wiedergabe - Alt+Enter: Vollbild, Alt+-/+: Lautstaerke, Strg+F12: Bildschirmfoto");
   title.ShowMessage("Spieler 1: Gamepad", 0);
   EXPECT_EQ(title.Text(TitleMessageMs - 1), "DUVO - Wiedergabe - Spieler 1: Gamepad");
-  EXPECT_EQ(title.Text(TitleMessageMs),
-            "DUVO - Wiedergabe - Alt+Enter: Vollbild, Strg+F12: Bildschirmfoto");
+  EXPECT_EQ(
+      title.Text(TitleMessageMs),
+      "DUVO - Wiedergabe - Alt+Enter: Vollbild, Alt+-/+: Lautstaerke, Strg+F12: Bildschirmfoto");
   title.SetStatus("");
   EXPECT_EQ(title.Text(TitleMessageMs), Keys);
 }
