@@ -122,6 +122,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
 
   // Started from the desktop's menu, the player sees no standard error: the title says it too.
   void Notice(const std::string& text) override { window_.ShowNotice(text); }
+  void BossScreenShown(bool shown) override { window_.ShowBossScreen(shown); }
 
   int64_t FreeMemory() override {
     StartInGraphics();

@@ -105,6 +105,11 @@ void SdlWindow::ShowPadKeysInTitle(bool shown) {
   RefreshTitle();
 }
 
+void SdlWindow::ShowBossScreen(bool shown) {
+  title_.ShowBossScreen(shown, static_cast<int64_t>(SDL_GetTicks64()));
+  RefreshTitle();
+}
+
 void SdlWindow::RefreshTitle() {
   std::string text = title_.Text(static_cast<int64_t>(SDL_GetTicks64()));
   if (text == shownTitle_) return;

@@ -50,6 +50,8 @@ class SdlWindow {
   // the window opens is shown from the opening on.
   void ShowNotice(const std::string& line);
   void ShowPadKeysInTitle(bool shown);
+  // While the boss screen is shown the title is the harmless editor's (window_title.h).
+  void ShowBossScreen(bool shown);
   // The screen, with the cursor and blink phase that the window shows, at its own size or as the
   // window shows it (DUVO_SCREENSHOT), into a screenshot file in the current directory or, for a
   // game started from the desktop's menu, the pictures folder; its path stands in the title for a

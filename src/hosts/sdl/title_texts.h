@@ -16,6 +16,9 @@ inline constexpr const char* PadKeysHelp =
 inline constexpr const char* ScreenshotTaken = "Bildschirmfoto";
 // The volume keys pressed: followed by the new volume, "60 %".
 inline constexpr const char* VolumeShown = "Lautstaerke";
+// While the boss screen is shown, the whole title: the file that the editor's status line names
+// and the name of its window, in the editor's own English, as a desktop editor would show them.
+inline constexpr const char* BossScreenTitle = "A:NONAME.PAS - Edit";
 
 // A replay's status: its name, then its pace or the word for a pause, then the keys that act.
 inline constexpr const char* ReplayName = "Wiederholung";

@@ -23,9 +23,21 @@ void WindowTitle::ShowNotice(const std::string& line, int64_t nowMs) {
   for (char& c : notice_)
     if (c == '\n' || c == '\t') c = ' ';
   noticeEndMs_ = nowMs + TitleNoticeMs;
+  noticeHeld_ = bossScreen_;
+}
+
+void WindowTitle::ShowBossScreen(bool shown, int64_t nowMs) {
+  if (shown) {
+    noticeHeld_ = noticeHeld_ || (!notice_.empty() && nowMs < noticeEndMs_);
+  } else if (noticeHeld_) {
+    noticeEndMs_ = nowMs + TitleNoticeMs;
+    noticeHeld_ = false;
+  }
+  bossScreen_ = shown;
 }
 
 std::string WindowTitle::Text(int64_t nowMs) const {
+  if (bossScreen_) return BossScreenTitle;
   std::string text = WindowName;
   if (!status_.empty()) text += TitleSeparator + status_;
   const bool noticeShown = !notice_.empty() && nowMs < noticeEndMs_;

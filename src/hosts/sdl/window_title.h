@@ -25,10 +25,16 @@ class WindowTitle {
   // A line as it went to standard error, shown from nowMs on for TitleNoticeMs; a newer notice
   // replaces an older one. A message that comes meanwhile waits behind it while its time runs.
   void ShowNotice(const std::string& line, int64_t nowMs);
+  // The boss screen came up or went away at nowMs. A notice that comes while it is shown, or that
+  // stands in the title as it comes up, waits and is shown for its whole time once the game is
+  // back: it may be the only place the player reads it. A message runs out meanwhile: it answers
+  // a key of the moment.
+  void ShowBossScreen(bool shown, int64_t nowMs);
 
   // "DUVO - status - notice" while a notice lasts, "DUVO - status - message" while the message
   // lasts, "DUVO - status - keys" after it (and the pads' buttons after the keys while a pad is
   // there); without a status its part is left out. Whatever a part holds, the text is ASCII.
+  // While the boss screen is shown, only the editor's title, nothing of the game's.
   std::string Text(int64_t nowMs) const;
 
  private:
@@ -38,4 +44,6 @@ class WindowTitle {
   int64_t messageEndMs_ = 0;
   std::string notice_;
   int64_t noticeEndMs_ = 0;
+  bool bossScreen_ = false;
+  bool noticeHeld_ = false;
 };

@@ -8,9 +8,9 @@
 namespace {
 
 TEST(TitleTexts, ArePrintableAscii) {
-  const char* const texts[] = {WindowName,        TitleSeparator,  WindowKeysHelp, PadKeysHelp,
-                               ScreenshotTaken,   VolumeShown,     ReplayName,     ReplayPaused,
-                               ReplayRunningKeys, ReplayPausedKeys};
+  const char* const texts[] = {WindowName,        TitleSeparator,   WindowKeysHelp, PadKeysHelp,
+                               ScreenshotTaken,   VolumeShown,      ReplayName,     ReplayPaused,
+                               ReplayRunningKeys, ReplayPausedKeys, BossScreenTitle};
   for (const char* text : texts) {
     const std::string s = text;
     EXPECT_FALSE(s.empty());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "hosts/sdl/replay_status.h"
@@ -134,6 +135,63 @@ TEST(WindowTitle, ANoticeIsOneLineOfAscii) {
   WindowTitle title;
   title.ShowNotice("duvo: cannot lock /home/j\xc3\xbcrgen/dhigh.duv.lock\n\twaiting", 0);
   EXPECT_EQ(title.Text(0), "DUVO - cannot lock /home/j??rgen/dhigh.duv.lock  waiting");
+}
+
+bool NamesTheGame(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.find("duvo") != std::string::npos;
+}
+
+// While the boss screen is shown the title is the editor's alone: no name, no status, no keys,
+// no message; afterwards it reads as before.
+TEST(WindowTitle, TheBossScreenShowsOnlyTheEditorsTitle) {
+  WindowTitle title;
+  title.SetStatus(ReplayStatus(true, "1x"));
+  title.ShowPadKeys(true);
+  const std::string before = title.Text(0);
+  title.ShowBossScreen(true, 1000);
+  EXPECT_EQ(title.Text(1000), BossScreenTitle);
+  title.ShowMessage("Bildschirmfoto duvo-20261224-081500.png", 2000);
+  title.ShowMessage(std::string(VolumeShown) + " 60 %", 2500);
+  for (const int64_t nowMs : {2000, 2500, 9000}) {
+    EXPECT_EQ(title.Text(nowMs), BossScreenTitle) << "at " << nowMs;
+    EXPECT_FALSE(NamesTheGame(title.Text(nowMs))) << "at " << nowMs;
+  }
+  title.ShowBossScreen(false, 9000);
+  EXPECT_EQ(title.Text(9000), before) << "a message has run out meanwhile";
+  EXPECT_TRUE(NamesTheGame(before));
+}
+
+// A notice is the only place where a player who started from the menu reads a line of standard
+// error: one that comes while the boss screen is shown, or stands in the title as it comes up,
+// is shown for its whole time once the game is back.
+TEST(WindowTitle, ANoticeWaitsUntilTheBossScreenHasGone) {
+  const struct {
+    int64_t NoticeMs;  // when the notice comes; the boss screen is shown from 1000 to 20000
+  } cases[] = {{0}, {1000}, {15000}, {19999}};
+  for (const auto& c : cases) {
+    WindowTitle title;
+    if (c.NoticeMs < 1000) title.ShowNotice("duvo: cannot save the high scores", c.NoticeMs);
+    title.ShowBossScreen(true, 1000);
+    if (c.NoticeMs >= 1000) title.ShowNotice("duvo: cannot save the high scores", c.NoticeMs);
+    EXPECT_EQ(title.Text(c.NoticeMs), BossScreenTitle) << "notice at " << c.NoticeMs;
+    EXPECT_EQ(title.Text(19999), BossScreenTitle) << "notice at " << c.NoticeMs;
+    title.ShowBossScreen(false, 20000);
+    EXPECT_EQ(title.Text(20000), "DUVO - cannot save the high scores")
+        << "notice at " << c.NoticeMs;
+    EXPECT_EQ(title.Text(20000 + TitleNoticeMs - 1), "DUVO - cannot save the high scores")
+        << "notice at " << c.NoticeMs;
+    EXPECT_EQ(title.Text(20000 + TitleNoticeMs), Keys) << "notice at " << c.NoticeMs;
+  }
+}
+
+// A notice that had run out before the boss screen came up stays gone.
+TEST(WindowTitle, ANoticeThatHadRunOutDoesNotComeBackAfterTheBossScreen) {
+  WindowTitle title;
+  title.ShowNotice("duvo: eins", 0);
+  title.ShowBossScreen(true, TitleNoticeMs);
+  title.ShowBossScreen(false, TitleNoticeMs + 1000);
+  EXPECT_EQ(title.Text(TitleNoticeMs + 1000), Keys);
 }
 
 }  // namespace
