@@ -4,10 +4,12 @@
 
 void EventKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowMs) {
   textOwner_ = TextOwner::SpecialKey;
-  const bool insertKey = stroke.Kind == KeyKind::Insert;
-  // The Insert key does not repeat: the BIOS ignored its make codes while it was held.
-  typematic_.Press(keyId, nowMs, !insertKey);
   const KeyTranslation translation = TranslateKey(stroke);
+  if (keys_.Paused()) return KeyDownWhilePaused(stroke, translation, keyId, nowMs);
+  const bool insertKey = stroke.Kind == KeyKind::Insert;
+  // The Insert key does not repeat: the BIOS ignored its make codes while it was held. Nor does
+  // Pause, which also ends the repeat of the key held before it.
+  typematic_.Press(keyId, nowMs, !insertKey && translation.Action != KeyAction::Pause);
   switch (translation.Action) {
     case KeyAction::Text:
       textOwner_ = TextOwner::CharacterKey;
@@ -22,7 +24,20 @@ void EventKeyboard::KeyDown(const KeyStroke& stroke, int64_t keyId, int64_t nowM
       break;
     case KeyAction::Swallow:
       break;
+    case KeyAction::Pause:
+      keys_.Pause(PcKeyboard::PauseCause::Key);
+      break;
   }
+}
+
+// The key that ends the pause is thrown away whole: its codes, its text and its repeats. The shift
+// keys and the locks leave the pause as it is, Num Lock above all, and so does Pause again.
+void EventKeyboard::KeyDownWhilePaused(const KeyStroke& stroke, const KeyTranslation& translation,
+                                       int64_t keyId, int64_t nowMs) {
+  typematic_.Press(keyId, nowMs, false);
+  const bool holds = stroke.Kind == KeyKind::Modifier || stroke.Kind == KeyKind::NumLock ||
+                     translation.Action == KeyAction::Pause;
+  if (!holds) keys_.EndPause();
 }
 
 void EventKeyboard::TakenByHost() {

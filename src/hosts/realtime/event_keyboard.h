@@ -1,7 +1,7 @@
 // The PC keyboard fed from key and text events, the window's and the web page's alike: the host
 // turns its key events into KeyStrokes and hands their text on, and this part decides which codes
-// reach the buffer, keeps the typematic repeat and drops the text of keys that gave their codes
-// already.
+// reach the buffer, keeps the typematic repeat, drops the text of keys that gave their codes
+// already, and pauses and ends a pause as the BIOS did.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,12 @@ class EventKeyboard {
   void Text(const char* utf8);
   // The window lost the keyboard: no key is held any more as far as it can tell.
   void FocusLost() { typematic_.Stop(); }
+  // The player has left the window or the page: the keyboard holds the program until a key comes
+  // once they are back.
+  void PauseWhileAway() {
+    typematic_.Stop();
+    keys_.Pause(PcKeyboard::PauseCause::Away);
+  }
 
   // The repeats due by nowMs into the buffer.
   void Repeat(int64_t nowMs);
@@ -35,6 +41,9 @@ class EventKeyboard {
  private:
   // Which kind of key press the next text event belongs to.
   enum class TextOwner { None, CharacterKey, SpecialKey };
+
+  void KeyDownWhilePaused(const KeyStroke& stroke, const KeyTranslation& translation, int64_t keyId,
+                          int64_t nowMs);
 
   PcKeyboard keys_;
   Typematic typematic_;

@@ -65,9 +65,18 @@ std::optional<uint8_t> ScanCodeOf(const KeyStroke& k) {
   }
 }
 
+// The keys that hold the program rather than give codes. Pause with Ctrl was Break, which the game
+// never asked for; Num Lock with Ctrl was the Pause key of the keyboards that had none. Alt comes
+// first, as in the table.
+KeyTranslation PauseKey(const KeyStroke& k) {
+  const bool pauses = k.Kind == KeyKind::Pause ? !k.Ctrl : (k.Ctrl && !k.Alt);
+  return {pauses ? KeyAction::Pause : KeyAction::Swallow, {}};
+}
+
 }  // namespace
 
 KeyTranslation TranslateKey(const KeyStroke& k) {
+  if (k.Kind == KeyKind::Pause || k.Kind == KeyKind::NumLock) return PauseKey(k);
   const std::optional<uint8_t> scan = ScanCodeOf(k);
   const KeyCodes* codes = scan ? FindKeyCodes(*scan) : nullptr;
   if (codes == nullptr) codes = k.Kind == KeyKind::Other ? &CharacterKey : &NoCodes;

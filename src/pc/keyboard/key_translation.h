@@ -36,6 +36,8 @@ enum class KeyKind : uint8_t {
   KeypadSlash,
   KeypadPlus,
   KeypadEnter,
+  NumLock,  // a lock as the others, but with Ctrl it is Pause
+  Pause,
 };
 
 struct KeyStroke {
@@ -50,6 +52,7 @@ enum class KeyAction : uint8_t {
   Text,     // the key's text event gives the characters
   Deliver,  // the key gives PcKey; its text event, if any, is dropped
   Swallow,  // the PC gave nothing for this combination; its text event is dropped too
+  Pause,    // the keyboard holds the program (pc_keyboard.h); nothing reaches the buffer
 };
 
 struct KeyTranslation {

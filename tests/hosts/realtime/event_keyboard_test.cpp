@@ -103,4 +103,73 @@ TEST(EventKeyboard, KeysBeyondTheFifteenthAreLost) {
   EXPECT_EQ(Drain(keyboard), std::vector<uint8_t>(15, KeyEsc));
 }
 
+KeyStroke Ctrl(KeyStroke k) {
+  k.Ctrl = true;
+  return k;
+}
+
+// Pause stops the repeat of the key held before it, as the keyboard repeated only its last key.
+TEST(EventKeyboard, PauseHoldsTheProgramAndEndsTheRepeatOfTheKeyBefore) {
+  EventKeyboard keyboard;
+  keyboard.KeyDown(Key(KeyKind::Down), 81, 0);
+  keyboard.KeyDown(Key(KeyKind::Pause), 72, 100);
+  EXPECT_TRUE(keyboard.Keys().Paused());
+  EXPECT_FALSE(keyboard.NextRepeatMs().has_value());
+  keyboard.Repeat(5000);
+  EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{ExtendedKey, ScanDown}));
+}
+
+// Shift, Ctrl, Alt, the locks (Num Lock above all) and Pause again leave the pause as it is; any
+// other key ends it and is thrown away whole, its text and its repeats too, and the next key
+// is the program's again.
+TEST(EventKeyboard, OnlyAKeyOtherThanTheShiftsAndLocksEndsAPauseAndItIsThrownAway) {
+  KeyStroke altComma = Key(KeyKind::Other);
+  altComma.Alt = true;
+  const struct {
+    const char* Name;
+    KeyStroke Stroke;
+    const char* Text;
+  } ending[] = {
+      {"a letter", Key(KeyKind::Letter, 0), "a"},
+      {"Esc", Key(KeyKind::Escape), ""},
+      {"Insert", Key(KeyKind::Insert), ""},
+      {"Alt+comma, which gave nothing", altComma, ","},
+  };
+  for (const auto& c : ending) {
+    EventKeyboard keyboard;
+    keyboard.KeyDown(Ctrl(Key(KeyKind::NumLock)), 83, 0);
+    ASSERT_TRUE(keyboard.Keys().Paused()) << c.Name;
+    for (const KeyStroke& holds : {Key(KeyKind::Modifier), Ctrl(Key(KeyKind::Modifier)),
+                                   Key(KeyKind::NumLock), Key(KeyKind::Pause)}) {
+      keyboard.KeyDown(holds, 42, 10);
+      keyboard.Text("");
+      keyboard.KeyUp(42);
+      EXPECT_TRUE(keyboard.Keys().Paused()) << c.Name << " " << static_cast<int>(holds.Kind);
+    }
+    keyboard.KeyDown(c.Stroke, 30, 20);
+    keyboard.Text(c.Text);
+    EXPECT_FALSE(keyboard.Keys().Paused()) << c.Name;
+    keyboard.Repeat(5000);
+    EXPECT_TRUE(Drain(keyboard).empty()) << c.Name;
+    EXPECT_FALSE(keyboard.Keys().InsertOn()) << c.Name;
+    keyboard.KeyUp(30);
+    keyboard.KeyDown(Key(KeyKind::Letter, 1), 48, 6000);
+    keyboard.Text("b");
+    EXPECT_EQ(Drain(keyboard), (std::vector<uint8_t>{'b'})) << c.Name;
+  }
+}
+
+TEST(EventKeyboard, BeingAwayPausesAndStopsTheRepeats) {
+  EventKeyboard keyboard;
+  keyboard.KeyDown(Key(KeyKind::Down), 81, 0);
+  Drain(keyboard);
+  keyboard.PauseWhileAway();
+  EXPECT_TRUE(keyboard.Keys().PausedAway());
+  keyboard.Repeat(5000);
+  EXPECT_TRUE(Drain(keyboard).empty());
+  keyboard.KeyDown(Key(KeyKind::Escape), 41, 6000);
+  EXPECT_FALSE(keyboard.Keys().Paused());
+  EXPECT_TRUE(Drain(keyboard).empty());
+}
+
 }  // namespace

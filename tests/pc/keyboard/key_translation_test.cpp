@@ -137,4 +137,26 @@ TEST(KeyTranslation, KeysThatGaveNothingSwallowTheirText) {
   }
 }
 
+// Pause, and Ctrl+Num Lock as the keyboards without a Pause key had it, hold the program; Ctrl
+// turns Pause into Break, which gave the game nothing, and Num Lock alone is a lock like the
+// others.
+TEST(KeyTranslation, PauseAndCtrlNumLockPause) {
+  const struct {
+    const char* Name;
+    KeyStroke Stroke;
+    KeyAction Action;
+  } cases[] = {
+      {"Pause", Key(KeyKind::Pause), KeyAction::Pause},
+      {"Shift+Pause", Shift(Key(KeyKind::Pause)), KeyAction::Pause},
+      {"Alt+Pause", Alt(Key(KeyKind::Pause)), KeyAction::Pause},
+      {"Ctrl+Pause, Break", Ctrl(Key(KeyKind::Pause)), KeyAction::Swallow},
+      {"Ctrl+Num Lock", Ctrl(Key(KeyKind::NumLock)), KeyAction::Pause},
+      {"Ctrl+Shift+Num Lock", Shift(Ctrl(Key(KeyKind::NumLock))), KeyAction::Pause},
+      {"Num Lock", Key(KeyKind::NumLock), KeyAction::Swallow},
+      {"Shift+Num Lock", Shift(Key(KeyKind::NumLock)), KeyAction::Swallow},
+      {"Ctrl+Alt+Num Lock", Alt(Ctrl(Key(KeyKind::NumLock))), KeyAction::Swallow},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateKey(c.Stroke).Action, c.Action) << c.Name;
+}
+
 }  // namespace

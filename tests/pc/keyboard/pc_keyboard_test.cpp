@@ -61,4 +61,47 @@ TEST(PcKeyboard, OtherKeysLeaveTheToggleAlone) {
   EXPECT_FALSE(keyboard.Waiting());
 }
 
+// The BIOS's hold state: the key that ends it is thrown away, whatever it is; the keys that came
+// before it wait in the buffer for the program.
+TEST(PcKeyboard, TheKeyThatEndsAPauseIsThrownAwayAndTheKeysBeforeItWait) {
+  const PcKey ending[] = {{'x', 0}, {ExtendedKey, ScanF1}, {KeyEnter, 0}};
+  for (const PcKey& key : ending) {
+    PcKeyboard keyboard;
+    keyboard.Press({'a', 0});
+    keyboard.Pause(PcKeyboard::PauseCause::Key);
+    ASSERT_TRUE(keyboard.Paused());
+    EXPECT_FALSE(keyboard.PausedAway());
+    EXPECT_FALSE(keyboard.Press(key)) << int{key.Scan};
+    EXPECT_FALSE(keyboard.Paused()) << int{key.Scan};
+    ASSERT_TRUE(keyboard.Press({'b', 0}));
+    std::string read;
+    while (keyboard.Waiting()) read.push_back(static_cast<char>(keyboard.Read()));
+    EXPECT_EQ(read, "ab") << int{key.Scan};
+  }
+}
+
+TEST(PcKeyboard, AnInsertKeyThatEndsAPauseLeavesTheToggleAlone) {
+  PcKeyboard keyboard;
+  keyboard.Pause(PcKeyboard::PauseCause::Key);
+  EXPECT_FALSE(keyboard.PressInsert({ExtendedKey, ScanIns}));
+  EXPECT_FALSE(keyboard.Paused());
+  EXPECT_FALSE(keyboard.InsertOn());
+  EXPECT_FALSE(keyboard.Waiting());
+  EXPECT_TRUE(keyboard.PressInsert({ExtendedKey, ScanIns}));
+  EXPECT_TRUE(keyboard.InsertOn());
+}
+
+// Being away outlasts the Pause key's own pause: a pause that turned silent stays so.
+TEST(PcKeyboard, APauseWhileAwayIsNotTurnedBackByThePauseKey) {
+  PcKeyboard keyboard;
+  keyboard.Pause(PcKeyboard::PauseCause::Key);
+  keyboard.Pause(PcKeyboard::PauseCause::Away);
+  EXPECT_TRUE(keyboard.PausedAway());
+  keyboard.Pause(PcKeyboard::PauseCause::Key);
+  EXPECT_TRUE(keyboard.PausedAway());
+  keyboard.EndPause();
+  EXPECT_FALSE(keyboard.Paused());
+  EXPECT_FALSE(keyboard.PausedAway());
+}
+
 }  // namespace
