@@ -27,6 +27,8 @@ struct Settings {
   bool FineClock = false;
   std::optional<uint32_t> Seed;
   RenderPath Render = RenderPath::Auto;
+  // DUVO_FOCUS_PAUSE: the window (the page) pauses the game while the player is away from it.
+  bool FocusPause = true;
   // DUVO_DIR=xdg: the files in the user's data directory instead of the current one.
   bool UserDataDir = false;
   std::string Script;  // headless: the input script

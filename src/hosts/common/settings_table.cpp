@@ -70,6 +70,14 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
      .Meaning = "presentation path; `auto` uses the window framebuffer where there is no GPU",
      .store = [](Settings& s,
                  const SettingValue& v) { s.Render = static_cast<RenderPath>(v.Number); }},
+    {.Name = "DUVO_FOCUS_PAUSE",
+     .Kind = SettingKind::Flag,
+     .Words = {{{"1"}, {"0"}}},
+     .DefaultValue = "1",
+     .Meaning = "1: the game pauses, silent, while the window has lost the focus or is minimised "
+                "(in the browser: while the page is hidden), until the next key once it is back; "
+                "0: it plays on",
+     .store = [](Settings& s, const SettingValue& v) { s.FocusPause = v.Number == 1; }},
     {.Name = "DUVO_DIR",
      .Kind = SettingKind::Choice,
      .Words = {{{"cwd", "the current directory"}, {"xdg", "the user's data directory"}}},

@@ -18,6 +18,7 @@
 #include "pc/clock/virtual_clock.h"
 #include "pc/dos/program.h"
 #include "pc/host.h"
+#include "pc/keyboard/pause_hold.h"
 #include "pc/keyboard/pc_keyboard.h"
 #include "pc/speaker/bell.h"
 #include "pc/speaker/square_wave.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int64_t FixedFreeMemory = 655360;  // a fixed figure keeps runs reproducible
 
-class HeadlessHost : public DiskHost, private ReplayStage {
+class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   enum class ScriptTurn { KeyPoll, ClockRead };
   struct TypedKey {
     PcKey Key;
@@ -52,6 +53,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
 
   bool KeyWaiting() override {
     RunScript(ScriptTurn::KeyPoll);
+    HoldWhilePaused(keyboard_, *this);
     if (keyboard_.Waiting()) return true;
     EndIfScriptUsedUp();
     clock_.Tick();
@@ -125,6 +127,16 @@ class HeadlessHost : public DiskHost, private ReplayStage {
     Dump("final");
   }
 
+  // The script goes on while the keyboard holds the program: its waits let the virtual clock run,
+  // its dumps show the standing screen, and its next key ends the pause. The speaker's wave goes
+  // on sounding on the virtual clock by itself.
+  void WaitWhilePaused() override {
+    RunScript(ScriptTurn::KeyPoll);
+    if (!keyboard_.Paused()) return;
+    EndIfScriptUsedUp();
+    clock_.Tick();
+  }
+
   void Speaker(int hz) {
     if (!wav_.IsOpen()) return;
     RenderUntil(clock_.Ms);
@@ -164,7 +176,10 @@ class HeadlessHost : public DiskHost, private ReplayStage {
   void RunScript(ScriptTurn call) {
     if (!WaitIsOver()) return;
     if (inputPending_) {
-      if (call == ScriptTurn::ClockRead || keyboard_.Waiting()) return;
+      // Keys that wait in the buffer while the program is held are not taken before the pause
+      // is over: the script's next key must be able to end it.
+      const bool untaken = keyboard_.Waiting() && !keyboard_.Paused();
+      if (call == ScriptTurn::ClockRead || untaken) return;
       inputPending_ = false;
     }
     const ScriptCommand* next = NextCommand();
@@ -180,6 +195,7 @@ class HeadlessHost : public DiskHost, private ReplayStage {
     }
     switch (cmd.Type) {
       case ScriptCommand::Kind::Keys:
+        if (cmd.PausePress) keyboard_.Pause(PcKeyboard::PauseCause::Key);
         for (const PcKey& key : KeyStrokesOf(cmd.Keys)) typed_.push_back({key, cmd.InsertPress});
         FeedKeyboard();
         inputPending_ = true;

@@ -95,6 +95,10 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
   }
   if (verb == "key") {
     cmd.Type = ScriptCommand::Kind::Keys;
+    if (rest == "Pause") {
+      cmd.PausePress = true;
+      return "";
+    }
     if (auto it = NamedKeys.find(rest); it != NamedKeys.end()) {
       cmd.Keys = BytesOf(it->second);
       cmd.InsertPress = it->second == PcKey{ExtendedKey, ScanIns};
@@ -103,7 +107,7 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
     std::string bad;
     if (!ToCp437(rest, cmd.Keys, bad) || cmd.Keys.size() != 1 || cmd.Keys[0] <= ' ')
       return "key needs one printable character or a key name (Enter Esc Tab Space Backspace "
-             "F1..F10 Home End PgUp PgDn Up Down Left Right Ins Del KP* KP- KP/ KPEnter)";
+             "F1..F10 Home End PgUp PgDn Up Down Left Right Ins Del KP* KP- KP/ KPEnter Pause)";
     return "";
   }
   if (verb == "type") {

@@ -14,6 +14,7 @@ struct ScriptCommand {
   int64_t Hundredths = 0;     // Wait
   std::vector<uint8_t> Keys;  // Keys: the bytes the keyboard delivers, in order
   bool InsertPress = false;   // Keys: the Ins key, which also flips the Insert toggle
+  bool PausePress = false;    // Keys: the Pause key, which gives no codes but holds the program
   bool LeftShift = false;     // Shift
   bool RightShift = false;
   std::string Name;  // Dump

@@ -22,6 +22,7 @@
 #include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/keyboard/pad_targets.h"
+#include "pc/keyboard/pause_hold.h"
 #include "pc/speaker/bell.h"
 #include "pc/video/video.h"
 #include "replay/replay_pace.h"
@@ -33,7 +34,7 @@ constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 // Eleven steps from silence to full.
 constexpr int VolumeStep = 10;
 
-class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
+class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, private PauseHost {
  public:
   explicit SdlHost(const Settings& settings)
       : settings_(settings),
@@ -49,6 +50,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
     const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs());
     if (wait > 0) WaitForEvents(wait);
     Service();
+    HoldWhilePaused(keyboard_.Keys(), *this);
     const bool waiting = keyboard_.Keys().Waiting();
     pacing_.PollFound(waiting);
     return waiting;
@@ -59,6 +61,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
     pacing_.KeyRead();
     for (;;) {
       Service();
+      HoldWhilePaused(keyboard_.Keys(), *this);
       if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
       WaitForEvents(pacing_.IdleWaitNs(Video, NextRepeatMs()));
     }
@@ -94,11 +97,13 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
     StartInGraphics();
     speaker_.Open();
     speaker_.Change(hz);
+    toneHz_ = hz;
   }
 
   void ToneOff() override {
     StartInGraphics();
     speaker_.Change(0);
+    toneHz_ = 0;
   }
 
   void Bell() override {
@@ -182,6 +187,20 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
       }
     }
   }
+
+  // The keyboard holds the program: the window is kept alive and drawn, and waits for its events.
+  void WaitWhilePaused() override {
+    Service();
+    if (keyboard_.Keys().Paused()) WaitForEvents(pacing_.IdleWaitNs(Video, std::nullopt));
+  }
+
+  void ShowPaused(bool paused) override {
+    // A direction held on a pad would end the pause with its next repeat.
+    if (paused) pads_.FocusLost();
+    window_.SetTitleStatus(paused ? PauseShown : "");
+  }
+
+  void SilenceSpeaker(bool silent) override { speaker_.Change(silent ? 0 : toneHz_); }
 
   void ShowReplayState() {
     window_.SetTitleStatus(ReplayStatus(replayPace_.Paused(), replayPace_.PaceText()));
@@ -303,8 +322,11 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
         pacing_.RedrawNeeded();
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
         keyboard_.FocusLost();
         pads_.FocusLost();
+        // A replay has its own pause, at its own keys.
+        if (settings_.FocusPause && !replaying_) keyboard_.PauseWhileAway();
         break;
       default:
         break;
@@ -353,6 +375,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage {
   bool started_ = false;
   bool quit_ = false;
   bool replaying_ = false;  // a replay answers the game; the keyboard controls the replay
+  int toneHz_ = 0;          // what the game last set the speaker to, 0 for silence
   ReplayPace replayPace_;
 };
 

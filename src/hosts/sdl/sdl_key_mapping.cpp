@@ -84,7 +84,8 @@ constexpr SdlKey SdlKeys[] = {
     Code(SDLK_RGUI, KeyKind::Modifier),
     Code(SDLK_MODE, KeyKind::Modifier),
     Code(SDLK_CAPSLOCK, KeyKind::Modifier),
-    Code(SDLK_NUMLOCKCLEAR, KeyKind::Modifier),
+    Code(SDLK_NUMLOCKCLEAR, KeyKind::NumLock),
+    Code(SDLK_PAUSE, KeyKind::Pause),
     Code(SDLK_SCROLLLOCK, KeyKind::Modifier),
     // A layout without Latin letters still has the letter keys for Ctrl and Alt.
     {By::PlaceOfOtherScript, SDL_SCANCODE_A, SDL_SCANCODE_Z, KeyKind::Letter, 0, false},
@@ -126,10 +127,10 @@ struct ReplayKey {
 // By the character the layout gives: + and - also on the keypad, and = for + where it shares the
 // key.
 constexpr ReplayKey ReplayKeys[] = {
-    {SDLK_SPACE, ReplayControl::Pause},    {SDLK_PLUS, ReplayControl::Faster},
-    {SDLK_KP_PLUS, ReplayControl::Faster}, {SDLK_EQUALS, ReplayControl::Faster},
-    {SDLK_MINUS, ReplayControl::Slower},   {SDLK_KP_MINUS, ReplayControl::Slower},
-    {SDLK_ESCAPE, ReplayControl::End},
+    {SDLK_SPACE, ReplayControl::Pause},     {SDLK_PAUSE, ReplayControl::Pause},
+    {SDLK_PLUS, ReplayControl::Faster},     {SDLK_KP_PLUS, ReplayControl::Faster},
+    {SDLK_EQUALS, ReplayControl::Faster},   {SDLK_MINUS, ReplayControl::Slower},
+    {SDLK_KP_MINUS, ReplayControl::Slower}, {SDLK_ESCAPE, ReplayControl::End},
 };
 
 struct VolumeKey {

@@ -32,6 +32,6 @@ int VolumeStepOf(const SDL_Keysym& key);
 // Both Shift keys down in SDL's key state (one flag per SDL_Scancode).
 bool BothShiftKeysDown(const Uint8* keyState);
 
-// The keys that control a replay: Space, + and - (also on the keypad, and = for + where it shares
-// the key), Esc.
+// The keys that control a replay: Space (and Pause), + and - (also on the keypad, and = for +
+// where it shares the key), Esc.
 ReplayControl ReplayControlOf(const SDL_Keysym& key);

@@ -25,3 +25,6 @@ inline constexpr const char* ReplayName = "Wiederholung";
 inline constexpr const char* ReplayPaused = "angehalten";
 inline constexpr const char* ReplayRunningKeys = "(Leertaste: Pause, +/-: Tempo, Esc: Ende)";
 inline constexpr const char* ReplayPausedKeys = "(Leertaste: weiter, +/-: Tempo, Esc: Ende)";
+
+// While the keyboard holds the game (the Pause key, or the window left): what ends it.
+inline constexpr const char* PauseShown = "Pause (eine Taste: weiter)";

@@ -42,7 +42,8 @@ constexpr NamedKey NamedKeys[] = {
     {"OSLeft", KeyKind::Modifier},
     {"OSRight", KeyKind::Modifier},
     {"CapsLock", KeyKind::Modifier},
-    {"NumLock", KeyKind::Modifier},
+    {"NumLock", KeyKind::NumLock},
+    {"Pause", KeyKind::Pause},
     {"ScrollLock", KeyKind::Modifier},
     {"ContextMenu", KeyKind::Modifier},
 };

@@ -68,4 +68,23 @@ TEST_F(HeadlessKeyboard, TheInsKeyFlipsTheToggleWhenItIsPressed) {
   EXPECT_EQ(host->ReadKey(), 'y');
 }
 
+// The script goes on while the program is held: its wait lets the virtual clock run, Shift leaves
+// the pause as it is, and the key that ends it is thrown away; the key from before the pause and
+// the one after it reach the program.
+TEST_F(HeadlessKeyboard, PauseHoldsTheKeyCallWhileTheClockRunsOnAndThrowsAwayTheKeyThatEndsIt) {
+  std::unique_ptr<Host> host =
+      HostFor("key a\nkey Pause\nwait 300\nshift left\nwait 10\nkey x\nkey y\n");
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->ReadKey(), 'a');
+  const TimeOfDay before = host->GetTimeOfDay();
+  EXPECT_EQ(host->ReadKey(), 'y');
+  const TimeOfDay after = host->GetTimeOfDay();
+  const auto hundredths = [](const TimeOfDay& t) {
+    return ((t.Hour * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths;
+  };
+  // 3.1 s of waits, to the PC timer's tick of 5.5 hundredths.
+  EXPECT_GE(hundredths(after) - hundredths(before), 304);
+  EXPECT_LE(hundredths(after) - hundredths(before), 322);
+}
+
 }  // namespace

@@ -33,7 +33,20 @@ TEST(Script, KeysDeliverWhatThePcKeyboardDelivered) {
     EXPECT_EQ(s.Commands[0].Type, Kind::Keys) << c.line;
     EXPECT_EQ(s.Commands[0].Keys, c.keys) << c.line;
     EXPECT_EQ(s.Commands[0].InsertPress, std::string(c.line) == "key Ins") << c.line;
+    EXPECT_FALSE(s.Commands[0].PausePress) << c.line;
   }
+}
+
+// Pause gives no codes: it holds the program until the next key.
+TEST(Script, ThePauseKeyIsAKeyPressWithoutCodes) {
+  const ParsedScript s = ParseScript("key Pause\n");
+  ASSERT_EQ(s.Error, "");
+  ASSERT_EQ(s.Commands.size(), 1u);
+  EXPECT_EQ(s.Commands[0].Type, Kind::Keys);
+  EXPECT_TRUE(s.Commands[0].PausePress);
+  EXPECT_TRUE(s.Commands[0].Keys.empty());
+  EXPECT_FALSE(s.Commands[0].InsertPress);
+  EXPECT_NE(ParseScript("key pause\n").Error, "") << "key names are written as listed";
 }
 
 TEST(Script, CommandsBlankLinesAndComments) {

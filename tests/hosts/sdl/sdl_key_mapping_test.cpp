@@ -150,6 +150,32 @@ TEST(SdlKeyMapping, AltGrIsNeitherAltNorCtrl) {
   }
 }
 
+// The keys that hold the game, known by their codes, and what the PC made of them.
+TEST(SdlKeyMapping, PauseAndCtrlNumLockHoldTheGame) {
+  ExpectKinds({
+      {"Pause", Keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), KeyKind::Pause, 0},
+      {"Num Lock", Keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR), KeyKind::NumLock, 0},
+  });
+  const struct {
+    const char* Name;
+    SDL_Keysym Key;
+    KeyAction Action;
+  } cases[] = {
+      {"Pause", Keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), KeyAction::Pause},
+      {"Ctrl+Num Lock", Keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, KMOD_LCTRL),
+       KeyAction::Pause},
+      {"right Ctrl+Num Lock with Num Lock on",
+       Keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, KMOD_RCTRL | KMOD_NUM),
+       KeyAction::Pause},
+      {"Num Lock", Keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, KMOD_NUM),
+       KeyAction::Swallow},
+      {"Ctrl+Pause, Break", Keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL), KeyAction::Swallow},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(static_cast<int>(TranslateKey(StrokeOf(c.Key)).Action), static_cast<int>(c.Action))
+        << c.Name;
+}
+
 TEST(SdlKeyMapping, AltEnterIsTheHostsOwn) {
   EXPECT_TRUE(TogglesFullscreen(Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)));
   EXPECT_TRUE(TogglesFullscreen(Keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT)));
@@ -245,6 +271,7 @@ TEST(SdlKeyMapping, TheKeysThatControlAReplay) {
     ReplayControl control;
   } cases[] = {
       {"Space", Keysym(SDL_SCANCODE_SPACE, SDLK_SPACE), ReplayControl::Pause},
+      {"Pause", Keysym(SDL_SCANCODE_PAUSE, SDLK_PAUSE), ReplayControl::Pause},
       {"+ of a German keyboard", Keysym(SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS),
        ReplayControl::Faster},
       {"keypad +", Keypad(SDL_SCANCODE_KP_PLUS), ReplayControl::Faster},

@@ -69,4 +69,29 @@ TEST(WebKeyMapping, ModifiersGiveNothing) {
   EXPECT_TRUE(Codes(Key("ShiftRight", "Shift")).empty());
 }
 
+// The browser's names of the keys that hold the game, with what the keys give along them.
+TEST(WebKeyMapping, PauseAndCtrlNumLockHoldTheGameAndNumLockAloneDoesNot) {
+  WebKeyEvent ctrlNumLock = Key("NumLock", "NumLock");
+  ctrlNumLock.Ctrl = true;
+  WebKeyEvent ctrlPause = Key("Pause", "Cancel");  // Break
+  ctrlPause.Ctrl = true;
+  const struct {
+    const char* Name;
+    WebKeyEvent Event;
+    bool Pauses;
+  } cases[] = {
+      {"Pause", Key("Pause", "Pause"), true},
+      {"Ctrl+Num Lock", ctrlNumLock, true},
+      {"Num Lock", Key("NumLock", "NumLock"), false},
+      {"Ctrl+Pause", ctrlPause, false},
+  };
+  for (const auto& c : cases) {
+    EventKeyboard keyboard;
+    keyboard.KeyDown(StrokeOf(c.Event), 1, 0);
+    keyboard.Text(TextOf(c.Event).c_str());
+    EXPECT_EQ(keyboard.Keys().Paused(), c.Pauses) << c.Name;
+    EXPECT_FALSE(keyboard.Keys().Waiting()) << c.Name << " gives no codes";
+  }
+}
+
 }  // namespace
