@@ -40,6 +40,31 @@
     }, NoticeMs);
   }
 
+  // While the boss screen is shown the tab names the editor's file, as a desktop editor's would,
+  // and the status line is blank and keeps what comes meanwhile until the game is back: nothing on
+  // the page names the game or its table.
+  var BossTitle = 'A:NONAME.PAS - Edit';
+  var gameTitle = null;  // the page's title while the boss screen stands in for it
+  var heldStatuses = [];
+  function showBossScreen(on) {
+    page.bossScreen = on;
+    if (on === (gameTitle !== null)) return;
+    statusLine.style.visibility = on ? 'hidden' : '';
+    if (on) {
+      gameTitle = document.title;
+      document.title = BossTitle;
+      return;
+    }
+    document.title = gameTitle;
+    gameTitle = null;
+    heldStatuses.splice(0).forEach(function(held) { showStatus(held.text, held.lasting); });
+  }
+
+  function statusOrHeld(text, lasting) {
+    if (gameTitle !== null) heldStatuses.push({text: text, lasting: lasting});
+    else showStatus(text, lasting);
+  }
+
   function argumentsFromAddress() {
     var query = new URLSearchParams(location.search);
     return query.has('h') || query.has('H') ? ['/h'] : [];
@@ -81,7 +106,8 @@
       arguments: argumentsFromAddress(),
       audioContext: audioContext,
       memoryFiles: memoryFiles,
-      onStatus: showStatus,
+      onStatus: statusOrHeld,
+      onBossScreen: showBossScreen,
       onFrame: function() {
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         page.frames++;
@@ -118,6 +144,7 @@
   function crashed(what) {
     if (!page.running) return;
     if (running && running.unlockAll) running.unlockAll();
+    showBossScreen(false);
     page.running = false;
     page.crashed = String(what);
     farewell.textContent = 'Das Spiel ist abgest\u00fcrzt (' + page.crashed + ').';

@@ -258,6 +258,23 @@ async function playAGame(page, cdp, url) {
   s2 = await press('PageUp');
   check(s2[1].x0 > s1[1].x0 && s2[0].x0 === s1[0].x0, 'PgUp moves player 2\'s piece right, player 1\'s stays');
 
+  // Both Shift keys: the boss screen. The tab names the editor's file, never the game, until Esc
+  // brings the game back, and with it the page's own title.
+  const gameTitle = await page.title();
+  await page.keyboard.down('ShiftLeft');
+  await page.keyboard.down('ShiftRight');
+  const editorShown = await waitForText(page, 'NONAME.PAS');
+  const bossTitle = await page.title();
+  await page.keyboard.up('ShiftRight');
+  await page.keyboard.up('ShiftLeft');
+  check(editorShown && bossTitle === 'A:NONAME.PAS - Edit' && !/duvo/i.test(bossTitle),
+        `the boss screen's tab names the editor's file, not the game (${bossTitle})`);
+  await page.keyboard.press('Escape');
+  await waitForGraphics(page);
+  const backTitle = await page.title();
+  check(gameTitle === 'DUVO' && backTitle === gameTitle,
+        `after the boss screen the tab names the game again (${gameTitle} -> ${backTitle})`);
+
   const sound = await page.evaluate(() => window.duvoSeen);
   check(sound.oscillatorsStarted > 0, `the speaker sounded (${sound.oscillatorsStarted} tones started)`);
   // The PC's timer gives 1193182 / divisor, the divisor a whole number.

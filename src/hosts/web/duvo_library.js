@@ -266,6 +266,10 @@ mergeInto(LibraryManager.library, {
     DuvoStorage.unlock(handle);
   },
 
+  duvo_web_boss_screen: function(shown) {
+    if (Module['onBossScreen']) Module['onBossScreen'](shown !== 0);
+  },
+
   duvo_web_notice__deps: ['$Duvo'],
   duvo_web_notice: function(text, length) {
     Duvo.status(UTF8ToString(text, length), false);

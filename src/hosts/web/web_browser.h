@@ -32,6 +32,9 @@ int duvo_web_storage_replace(const char* key, const char* bytes, int length, con
 // holds it after a moment, below 0 when it cannot be taken.
 int duvo_web_lock(const char* key);
 void duvo_web_unlock(int handle);
+// The boss screen is shown (1) or the game is back (0): the page's title names the editor's file
+// meanwhile, and the page's status line waits.
+void duvo_web_boss_screen(int shown);
 // A message for the page's status line, shown for a moment.
 void duvo_web_notice(const char* text, int length);
 // Console text for the page (the start banner, the farewell).

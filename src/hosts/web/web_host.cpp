@@ -116,6 +116,7 @@ class WebHost : public Host {
   void Notice(const std::string& text) override {
     duvo_web_notice(text.data(), static_cast<int>(text.size()));
   }
+  void BossScreenShown(bool shown) override { duvo_web_boss_screen(shown ? 1 : 0); }
 
   // The page keeps showing the last screen (the farewell) after the program has ended.
   void Shutdown() override {
