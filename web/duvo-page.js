@@ -19,11 +19,16 @@
   var lastingStatus = '';
   var statusTimer = 0;
   var NoticeMs = 8000;
+  // While the keyboard holds the game: the status line between notices, and the page's title.
+  var paused = false;
+  var PauseText = 'Pause (eine Taste: weiter)';
+  var PauseTitle = 'Pause - ';
 
   // What a test or a curious player can read from the console: when the first frame came, how
   // the last run ended, what the status line said, the table's files kept in memory.
   var page = window.duvoPage = {firstFrameMs: null, frames: 0, running: false, exitCode: null,
-                                crashed: null, echoes: [], statuses: [], memoryFiles: memoryFiles};
+                                crashed: null, echoes: [], statuses: [], memoryFiles: memoryFiles,
+                                paused: false};
 
   // A line in the bar below the screen: one that stays (the browser's storage), or a notice that
   // is shown for a moment and then gives way to it again.
@@ -31,13 +36,29 @@
     page.statuses.push(text);
     if (lasting) lastingStatus = text;
     clearTimeout(statusTimer);
+    statusTimer = 0;
     statusLine.textContent = statusLine.title = text;
     statusLine.hidden = false;
     if (lasting) return;
     statusTimer = setTimeout(function() {
-      statusLine.textContent = statusLine.title = lastingStatus;
-      statusLine.hidden = !lastingStatus;
+      statusTimer = 0;
+      showRestingStatus();
     }, NoticeMs);
+  }
+
+  // What the status line says when no notice is shown.
+  function showRestingStatus() {
+    var text = paused ? PauseText : lastingStatus;
+    statusLine.textContent = statusLine.title = text;
+    statusLine.hidden = !text;
+  }
+
+  function showPaused(on) {
+    paused = page.paused = on;
+    var title = document.title;
+    if (title.indexOf(PauseTitle) === 0) title = title.slice(PauseTitle.length);
+    if (gameTitle === null) document.title = on ? PauseTitle + title : title;
+    if (!statusTimer) showRestingStatus();
   }
 
   // While the boss screen is shown the tab names the editor's file, as a desktop editor's would,
@@ -84,11 +105,13 @@
     if (running) running.audioContext = audioContext;
   }
 
-  // The settings of the desktop's environment variables, from the address: ?seed=7&clock=fine&vga=0.
+  // The settings of the desktop's environment variables, from the address:
+  // ?seed=7&clock=fine&vga=0&focus_pause=0.
+  var AddressSettings = ['seed', 'clock', 'vga', 'focus_pause'];
   function settingsFromAddress() {
     var settings = {};
     new URLSearchParams(location.search).forEach(function(value, name) {
-      if (name === 'seed' || name === 'clock' || name === 'vga') settings['DUVO_' + name.toUpperCase()] = value;
+      if (AddressSettings.indexOf(name) >= 0) settings['DUVO_' + name.toUpperCase()] = value;
     });
     return settings;
   }
@@ -107,6 +130,7 @@
       audioContext: audioContext,
       memoryFiles: memoryFiles,
       onStatus: statusOrHeld,
+      onPause: showPaused,
       onBossScreen: showBossScreen,
       onFrame: function() {
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
@@ -132,6 +156,7 @@
   // The program has ended: its last console text (the farewell) and a way back into the game.
   function ended(code) {
     page.running = false;
+    showPaused(false);
     page.exitCode = code;
     farewell.textContent = page.echoes.length ? page.echoes[page.echoes.length - 1] : '';
     startCover.hidden = true;

@@ -299,6 +299,41 @@ async function playAGame(page, cdp, url) {
   await hide(false);
   await pause(page, 300);
 
+  // A hidden page held the game: it stands, the page says so, until a key once it is shown again;
+  // the Pause key holds it the same way, and Shift does not end that.
+  const standing = async (what) => {
+    const first = JSON.stringify((await canvasPixels(page)).data);
+    await pause(page, 700);
+    const still = JSON.stringify((await canvasPixels(page)).data) === first;
+    const said = (await page.title()).startsWith('Pause - ') &&
+                 (await page.locator('#status').textContent()).startsWith('Pause') &&
+                 (await page.evaluate(() => window.duvoPage.paused));
+    check(still && said, `${what}: the game stands and the page says Pause (${await page.title()})`);
+  };
+  const goesOn = async (what) => {
+    const first = JSON.stringify((await canvasPixels(page)).data);
+    await pause(page, 700);
+    const moved = JSON.stringify((await canvasPixels(page)).data) !== first;
+    const said = (await page.title()).startsWith('Pause') || (await page.evaluate(() => window.duvoPage.paused));
+    check(moved && !said, `${what}: the game goes on and the page no longer says Pause`);
+  };
+  await standing('the page hidden and shown again');
+  await page.keyboard.press('KeyQ');
+  await goesOn('a key after the page was back');
+  await page.keyboard.press('Pause');
+  await standing('the Pause key');
+  await page.keyboard.press('ShiftLeft');
+  await standing('the Pause key, then Shift');
+  await page.keyboard.press('KeyQ');
+  await goesOn('a key after the Pause key');
+  // The pauses cost the falling pieces their points, as the game's help says: both players drop
+  // theirs, and then a fresh one at once, which earns a place in the table again.
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press('Space');
+    await page.keyboard.press('Enter');
+    await pause(page, 300);
+  }
+
   const keys = sound.keys;
   const prevented = (code) => keys.some((k) => k.code === code && k.prevented);
   for (const code of ['Space', 'ArrowUp', 'PageUp', 'Home', 'Enter', 'KeyH'])

@@ -127,6 +127,7 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('blur', function() { Duvo.push(3, null); });
     document.addEventListener('visibilitychange', function() {
+      if (document.hidden) Duvo.push(4, null);
       if (!document.hidden && Duvo.frame && !Duvo.drawPending) {
         Duvo.drawPending = true;
         requestAnimationFrame(Duvo.draw);
@@ -177,6 +178,10 @@ mergeInto(LibraryManager.library, {
 
   duvo_web_hidden: function() {
     return document.hidden ? 1 : 0;
+  },
+
+  duvo_web_paused: function(paused) {
+    if (Module['onPause']) Module['onPause'](paused !== 0);
   },
 
   duvo_web_tone_on__deps: ['$Duvo'],

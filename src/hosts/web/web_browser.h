@@ -10,12 +10,15 @@ void duvo_web_start();
 // Gives the browser its turn for up to ms milliseconds; a key event ends the wait at once. A hidden
 // page waits longer.
 void duvo_web_wait(int ms);
-// The oldest key event not yet taken: 0 none, 1 key down, 2 key up, 3 the page lost the keyboard.
+// The oldest key event not yet taken: 0 none, 1 key down, 2 key up, 3 the page lost the keyboard,
+// 4 the page was hidden.
 // code and key get KeyboardEvent.code and .key as UTF-8, flags the modifiers (WebKeyFlag).
 int duvo_web_next_event(char* code, int codeSize, char* key, int keySize, int* flags);
 // A frame of RGBA pixels for the canvas: drawn at the next animation frame, or at once.
 void duvo_web_present(const uint32_t* pixels, int width, int height, int atOnce);
 int duvo_web_hidden();
+// The keyboard holds the game (1) or the pause is over (0): the page says so.
+void duvo_web_paused(int paused);
 // The speaker: a square wave of hz from atMs on, or silence from atMs on.
 void duvo_web_tone_on(double hz, double atMs);
 void duvo_web_tone_off(double atMs);

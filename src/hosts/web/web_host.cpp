@@ -18,6 +18,7 @@
 #include "hosts/web/web_key_mapping.h"
 #include "hosts/web/web_speaker.h"
 #include "pc/dos/console_echo.h"
+#include "pc/keyboard/pause_hold.h"
 #include "pc/speaker/bell.h"
 #include "pc/speaker/square_wave.h"
 #include "pc/video/cp437.h"
@@ -32,7 +33,7 @@ constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 constexpr int64_t LongestRunNs = 16 * NsPerMs;
 constexpr int64_t MaxFreeMemory = 2147483647;
 
-class WebHost : public Host {
+class WebHost : public Host, private PauseHost {
  public:
   explicit WebHost(const Settings& settings) : settings_(settings), pacing_(clock_) {
     pacing_.SetFrameIntervalNs(1000000000 / 60);
@@ -49,6 +50,7 @@ class WebHost : public Host {
       WaitForEvents(0);
     }
     Service();
+    HoldWhilePaused(keyboard_.Keys(), *this);
     const bool waiting = keyboard_.Keys().Waiting();
     pacing_.PollFound(waiting);
     return waiting;
@@ -58,6 +60,7 @@ class WebHost : public Host {
     pacing_.KeyRead();
     for (;;) {
       Service();
+      HoldWhilePaused(keyboard_.Keys(), *this);
       if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
       WaitForEvents(pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs()));
     }
@@ -81,8 +84,14 @@ class WebHost : public Host {
 
   Date GetDate() override { return localClock_.Today(); }
 
-  void ToneOn(int hz) override { speaker_.Change(hz); }
-  void ToneOff() override { speaker_.Change(0); }
+  void ToneOn(int hz) override {
+    speaker_.Change(hz);
+    toneHz_ = hz;
+  }
+  void ToneOff() override {
+    speaker_.Change(0);
+    toneHz_ = 0;
+  }
 
   void Bell() override {
     speaker_.Change(BellHz);
@@ -127,6 +136,14 @@ class WebHost : public Host {
   }
 
  private:
+  // The keyboard holds the program: the page gets its turn, and the screen is kept drawn.
+  void WaitWhilePaused() override {
+    Service();
+    if (keyboard_.Keys().Paused()) WaitForEvents(pacing_.IdleWaitNs(Video, std::nullopt));
+  }
+  void ShowPaused(bool paused) override { duvo_web_paused(paused ? 1 : 0); }
+  void SilenceSpeaker(bool silent) override { speaker_.Change(silent ? 0 : toneHz_); }
+
   // Key events, typematic repeats and a frame if one is due. A hidden page draws nothing: its
   // frame is drawn when it is shown again.
   void Service() {
@@ -158,9 +175,11 @@ class WebHost : public Host {
     for (;;) {
       const int type = duvo_web_next_event(code, sizeof code, key, sizeof key, &flags);
       if (type == 0) return;
-      if (type == 3) {
+      if (type == 3 || type == 4) {
         leftShift_ = rightShift_ = false;
         keyboard_.FocusLost();
+        // Nobody plays at a hidden page: the game waits for them.
+        if (type == 4 && settings_.FocusPause) keyboard_.PauseWhileAway();
         continue;
       }
       WebKeyEvent event;
@@ -204,6 +223,7 @@ class WebHost : public Host {
   bool leftShift_ = false;
   bool rightShift_ = false;
   bool shutDown_ = false;
+  int toneHz_ = 0;  // what the game last set the speaker to, 0 for silence
 };
 
 }  // namespace
