@@ -13,20 +13,12 @@
 #include <string>
 
 #include "hosts/common/settings_table.h"
+#include "support/fake_environment.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using Environment = std::map<std::string, std::string>;
-
-auto LookupIn(const Environment& env) {
-  return [&env](const char* name) -> const char* {
-    const auto it = env.find(name);
-    return it == env.end() ? nullptr : it->second.c_str();
-  };
-}
 
 SettingsResult Read(const std::string& text, const Environment& env = {}) {
   const SettingsFile file{"/home/anna/.config/duvo/duvo.conf", text};

@@ -13,6 +13,7 @@
 
 #include "game/players.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_test_events.h"
 #include "hosts/sdl/title_texts.h"
 #include "pc/host.h"
 #include "pc/video/video.h"
@@ -23,9 +24,7 @@
 namespace {
 
 SDL_Window* Window() {
-  for (Uint32 id = 1; id < 16; ++id)
-    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-  return nullptr;
+  return HostWindow();
 }
 
 std::string Title() {
@@ -76,15 +75,7 @@ class HeldShifts : public Host {
 };
 
 void Key(SDL_Scancode scancode, SDL_Keycode sym) {
-  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(Window());
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = sym;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-  }
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) PushKey(type, scancode, sym);
 }
 
 bool NamesTheGame(std::string text) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_test_events.h"
 #include "pc/host.h"
 #include "pc/video/video.h"
 #include "support/scratch_dir.h"
@@ -61,14 +62,7 @@ class SdlHostPause : public testing::Test {
   std::string Title() const { return SDL_GetWindowTitle(window_); }
 
   void Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) const {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(window_);
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    PushKey(type, scancode, sym, mod);
   }
 
   // A press and a release, with the text a desktop sends for a character key.

@@ -14,6 +14,7 @@
 
 #include "e2e/png_image.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_test_events.h"
 #include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/keyboard/pc_keys.h"
@@ -55,23 +56,11 @@ class SdlHostScreenshot : public testing::Test {
     ASSERT_NE(Window(), nullptr);
   }
 
-  static SDL_Window* Window() {
-    for (Uint32 id = 1; id < 16; ++id)
-      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
-  }
+  static SDL_Window* Window() { return HostWindow(); }
 
   static void Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod,
                   Uint8 repeat = 0) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(Window());
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    PushKey(type, scancode, sym, mod, repeat);
   }
 
   // Ctrl+F12 pressed, held until the desktop repeats it, and let go, as one hand does it.

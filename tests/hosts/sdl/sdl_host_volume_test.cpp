@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_test_events.h"
 #include "pc/host.h"
 #include "pc/video/video.h"
 #include "support/scratch_dir.h"
@@ -54,25 +55,13 @@ class SdlHostVolume : public testing::Test {
 
   static fs::path Played() { return ScratchDir() / "played.raw"; }
 
-  static SDL_Window* Window() {
-    for (Uint32 id = 1; id < 16; ++id)
-      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
-  }
+  static SDL_Window* Window() { return HostWindow(); }
 
   static std::string Title() { return SDL_GetWindowTitle(Window()); }
 
   static void Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod,
                   Uint8 repeat = 0) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(Window());
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    PushKey(type, scancode, sym, mod, repeat);
   }
 
   // The text a desktop sends after a key's press, Alt or not.

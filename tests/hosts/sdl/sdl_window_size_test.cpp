@@ -17,6 +17,7 @@
 
 #include "e2e/png_image.h"
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_test_events.h"
 #include "hosts/sdl/shown_picture.h"
 #include "pc/host.h"
 #include "pc/video/screen_picture.h"
@@ -83,21 +84,11 @@ class SdlWindowSize : public testing::Test {
     }
   }
 
-  static SDL_Window* Window() {
-    for (Uint32 id = 1; id < 16; ++id)
-      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
-    return nullptr;
-  }
+  static SDL_Window* Window() { return HostWindow(); }
 
-  static void Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(Window());
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = sym;
-    event.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  static void Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod,
+                  Uint8 repeat = 0) {
+    PushKey(type, scancode, sym, mod, repeat);
   }
 
   void CtrlF12() {

@@ -13,20 +13,12 @@
 #include <map>
 #include <string>
 
+#include "support/fake_environment.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using Environment = std::map<std::string, std::string>;
-
-auto LookupIn(const Environment& env) {
-  return [&env](const char* name) -> const char* {
-    const auto it = env.find(name);
-    return it == env.end() ? nullptr : it->second.c_str();
-  };
-}
 
 // The lines xdg-user-dirs-update writes, in English and in German.
 const char* const EnglishDirs =
