@@ -103,11 +103,17 @@ void CheckCommand(const ScriptCommand& c, const std::vector<std::string>& lines)
       FUZZ_CHECK(c.Hundredths >= 0, at + " waits a negative time");
       break;
     case ScriptCommand::Kind::Keys:
-      if (StartsWith(line, "key ")) {
+      if (StartsWith(line, "key ") && c.PausePress) {
+        // The Pause key holds the program and gives the game nothing.
+        FUZZ_CHECK(c.Keys.empty() && !c.InsertPress,
+                   at + " gives bytes or an Insert press for the Pause key");
+      } else if (StartsWith(line, "key ")) {
         // One key: a character, or an extended key's prefix and scan code.
         FUZZ_CHECK(c.Keys.size() == 1 || (c.Keys.size() == 2 && c.Keys[0] == 0),
                    at + " gives " + std::to_string(c.Keys.size()) + " bytes for one key");
       }
+      FUZZ_CHECK(!c.PausePress || StartsWith(line, "key "),
+                 at + " presses Pause from another command than key");
       FUZZ_CHECK(!c.InsertPress || c.Keys == std::vector<uint8_t>({0, ScanIns}),
                  at + " flips the Insert toggle without the Insert key");
       break;
