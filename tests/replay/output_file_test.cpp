@@ -14,25 +14,12 @@
 #include <string>
 
 #include "support/case_names.h"
+#include "support/in_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The test's own folder as the current one while it lives.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(before_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path before_;
-};
 
 std::string Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/in_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -103,12 +104,12 @@ TEST(StaleNewFiles, RemovesOnlyRegularFilesOfProcessesThatAreGone) {
 // The file's name without a folder: the current directory's.
 TEST(StaleNewFiles, AFileNameWithoutAFolderIsTheCurrentDirectorysFile) {
   const fs::path dir = ScratchDir();
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
-  const std::string dead = std::to_string(DeadProcess());
-  std::ofstream("dhigh.duv." + dead + ".tmp") << "x";
-  RemoveStaleNewFiles("dhigh.duv");
-  fs::current_path(before);
+  {
+    const InFolder in(dir);
+    const std::string dead = std::to_string(DeadProcess());
+    std::ofstream("dhigh.duv." + dead + ".tmp") << "x";
+    RemoveStaleNewFiles("dhigh.duv");
+  }
   EXPECT_EQ(Entries(dir), std::vector<std::string>{});
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "pc/keyboard/pc_keys.h"
 #include "pc/video/screen_picture.h"
 #include "pc/video/video.h"
+#include "support/in_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -33,10 +35,9 @@ class SdlHostScreenshot : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    before_ = fs::current_path();
     dir_ = ScratchDir() / "cwd";
     fs::create_directory(dir_);
-    fs::current_path(dir_);
+    in_.emplace(dir_);
     ClearNotedFailure();
     Settings settings;
     settings.Render = RenderPath::Software;  // no GPU probe
@@ -46,7 +47,7 @@ class SdlHostScreenshot : public testing::Test {
 
   void TearDown() override {
     host_.reset();
-    fs::current_path(before_);
+    in_.reset();
     SetVideoMode(TextMode);
   }
 
@@ -85,8 +86,8 @@ class SdlHostScreenshot : public testing::Test {
     return names;
   }
 
-  fs::path before_;
   fs::path dir_;
+  std::optional<InFolder> in_;  // where the window writes its screenshots
   std::unique_ptr<Host> host_;
 };
 

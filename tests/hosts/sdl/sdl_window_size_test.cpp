@@ -22,6 +22,7 @@
 #include "pc/host.h"
 #include "pc/video/screen_picture.h"
 #include "pc/video/video.h"
+#include "support/in_folder.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -54,16 +55,15 @@ class SdlWindowSize : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    before_ = fs::current_path();
     dir_ = ScratchDir() / "cwd";
     fs::create_directory(dir_);
-    fs::current_path(dir_);
+    in_.emplace(dir_);
     settings_.Render = RenderPath::Software;  // no GPU probe; the framebuffer can be read back
   }
 
   void TearDown() override {
     host_.reset();
-    fs::current_path(before_);
+    in_.reset();
     SetVideoMode(TextMode);
   }
 
@@ -153,8 +153,8 @@ class SdlWindowSize : public testing::Test {
     EXPECT_EQ(differing, 0) << "pixels of the shot that the window does not show";
   }
 
-  fs::path before_;
   fs::path dir_;
+  std::optional<InFolder> in_;  // where the window writes its screenshots
   Settings settings_;
   std::unique_ptr<Host> host_;
 };
