@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# CPU and memory of the SDL host while the program waits for a key, for each way of drawing the
-# window. Starts an Xvfb display when there is none.
+# CPU, wake-ups and memory of the SDL host while the program waits for a key, for each way of
+# drawing the window. Starts an Xvfb display when there is none.
 #
 #   bench/sdl_idle.sh [path/to/duvo] [seconds]
+#
+# BEFORE=path/to/other/duvo measures that build too, scene by scene in the same run, and prints
+# both side by side (a build of the previous commit, say). Wake-ups are the main thread's
+# voluntary context switches (/proc/PID/status) per second: each is a sleep the program woke from.
 #
 # Scenes, each measured for the given seconds (default 10):
 #   help       the first help page ("/h"): a text screen with a blinking cursor, read with ReadKey
 #   title      the title screen once its animation is over: a still picture, the program polling
 #   animation  the title screen's animation: a piece drops every tick, with its click
 #   game       a running game after Enter and one more key: pieces falling, no keys pressed
+#   table      after F10, a key for the report on the missing file and player 1's name: the
+#              high-score table waiting for Enter
 # RENDER_PATHS (default "auto software accelerated") chooses the DUVO_RENDER values to measure.
 # When LTris is installed it is measured under the same display for comparison.
 set -euo pipefail
@@ -49,23 +55,29 @@ rss_kb() {
   awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
 }
 
-report() {  # name ticks seconds rss_kb
-  awk -v n="$1" -v t="$2" -v hz="$tick" -v s="$3" -v r="$4" \
-    'BEGIN { printf "%-34s CPU %5.2f %% of one core   RSS %6.1f MB\n", n, 100 * t / hz / s, r / 1024 }'
+wakes() {
+  awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$1/status"
 }
 
-# window PID SECONDS: samples once a second; sets ticks and max_rss.
+report() {  # name ticks seconds rss_kb wakes
+  awk -v n="$1" -v t="$2" -v hz="$tick" -v s="$3" -v r="$4" -v w="$5" \
+    'BEGIN { printf "%-40s CPU %5.2f %% of one core   wake-ups %6.1f /s   RSS %6.1f MB\n", n, 100 * t / hz / s, w / s, r / 1024 }'
+}
+
+# window PID SECONDS: samples once a second; sets ticks, woke and max_rss.
 window() {
-  local pid=$1 start rss
+  local pid=$1 start rss start_wakes
   ticks=0
   max_rss=0
   start=$(cpu_ticks "$pid")
+  start_wakes=$(wakes "$pid")
   for _ in $(seq "$2"); do
     sleep 1
     rss=$(rss_kb "$pid")
     if [ "$rss" -gt "$max_rss" ]; then max_rss=$rss; fi
   done
   ticks=$(($(cpu_ticks "$pid") - start))
+  woke=$(($(wakes "$pid") - start_wakes))
 }
 
 # start COMMAND...: runs it in the background with its output thrown away; sets pid.
@@ -85,25 +97,28 @@ stop() {
   wait "$pid" 2>/dev/null || true
 }
 
-echo "waiting for a key, $seconds s per scene, on $DISPLAY"
-for path in $paths; do
-  run=(env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$duvo")
+# scenes BINARY NAME: every scene of one build under one way of drawing.
+scenes() {
+  local run=(env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$1") name="$2 render=$path"
+  local dir
+  dir=$(mktemp -d)
+  cd "$dir"  # a high-score file of its own, from nothing
 
   start "${run[@]}" /h
   window "$pid" "$seconds"
-  report "duvo render=$path help" "$ticks" "$seconds" "$max_rss"
+  report "$name help" "$ticks" "$seconds" "$max_rss" "$woke"
   stop
 
   start "${run[@]}"
   if [ "$seconds" -lt "$animation_seconds" ]; then
     window "$pid" "$seconds"
-    report "duvo render=$path animation" "$ticks" "$seconds" "$max_rss"
+    report "$name animation" "$ticks" "$seconds" "$max_rss" "$woke"
     sleep $((animation_seconds - seconds))
   else
     sleep "$animation_seconds"
   fi
   window "$pid" "$seconds"
-  report "duvo render=$path title" "$ticks" "$seconds" "$max_rss"
+  report "$name title" "$ticks" "$seconds" "$max_rss" "$woke"
   # Without a window manager keys go to the window under the pointer (windowfocus would make
   # SDL drop them as sent to an unfocused window).
   win=$(xdotool search --pid "$pid" --name DUVO | head -1)
@@ -113,8 +128,29 @@ for path in $paths; do
   xdotool key space
   sleep 1
   window "$pid" "$seconds"
-  report "duvo render=$path game" "$ticks" "$seconds" "$max_rss"
+  report "$name game" "$ticks" "$seconds" "$max_rss" "$woke"
+  xdotool key F10
+  sleep 1
+  xdotool key space  # the report on the high-score file not there yet
+  sleep 1
+  # Player 1's place (the pieces dropped earn a few points): a name, then the table waits for Enter.
+  xdotool type a
+  xdotool key Return
+  sleep 2
+  window "$pid" "$seconds"
+  report "$name table" "$ticks" "$seconds" "$max_rss" "$woke"
   stop
+  cd - >/dev/null
+  rm -rf "$dir"
+}
+
+duvo=$(realpath "$duvo")
+before=""
+if [ -n "${BEFORE:-}" ]; then before=$(realpath "$BEFORE"); fi
+echo "waiting for a key, $seconds s per scene, on $DISPLAY"
+for path in $paths; do
+  if [ -n "$before" ]; then scenes "$before" "before"; fi
+  scenes "$duvo" "duvo"
 done
 
 ltris_binary=$(command -v ltris || true)
@@ -122,6 +158,6 @@ if [ -z "$ltris_binary" ] && [ -x /usr/games/ltris ]; then ltris_binary=/usr/gam
 if [ -n "$ltris_binary" ]; then
   start env SDL_AUDIODRIVER=dummy "$ltris_binary"
   window "$pid" "$seconds"
-  report "ltris menu" "$ticks" "$seconds" "$max_rss"
+  report "ltris menu" "$ticks" "$seconds" "$max_rss" "$woke"
   stop
 fi

@@ -1,5 +1,6 @@
 #include "hosts/realtime/local_clock.h"
 
+#include "hosts/realtime/next_due.h"
 #include "pc/clock/clock.h"
 
 namespace {
@@ -35,6 +36,10 @@ TimeOfDay LocalClock::TimeOfDayNow(bool pcTicks) const {
   // Past midnight the time of day starts again from 0, and the date turns with it.
   const int64_t ns = RunningLocalNs(sources_->MonotonicNs()) % NsPerDay;
   return TimeOfDayFromMilliseconds(ns / NsPerMs, pcTicks);
+}
+
+int64_t LocalClock::NsUntilNextStep(bool pcTicks) const {
+  return NsUntilClockStep(RunningLocalNs(sources_->MonotonicNs()) % NsPerDay, pcTicks);
 }
 
 Date LocalClock::Today() {

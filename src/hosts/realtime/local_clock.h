@@ -21,6 +21,8 @@ class LocalClock {
 
   // pcTicks: in steps of the PC's timer tick, as DOS gave the time; else to the hundredth.
   TimeOfDay TimeOfDayNow(bool pcTicks) const;
+  // Nanoseconds until the reading of TimeOfDayNow(pcTicks) moves on.
+  int64_t NsUntilNextStep(bool pcTicks) const;
   // Where the game wants the calendar: a local time ahead of the running one (summer time begun,
   // the machine woken from sleep, the clock set on) is taken from here on.
   Date Today();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hosts/realtime/next_due.h"
 #include "pc/video/present.h"
 
 PassPacing::PassPacing(const PaceClock& clock) : clock_(clock), originNs_(clock.NowNs()) {}
@@ -10,19 +11,31 @@ int64_t PassPacing::NowMs() const {
   return (clock_.NowNs() - originNs_) / NsPerMs;
 }
 
-int64_t PassPacing::PollWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs) {
+int64_t PassPacing::PollWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
+                               std::optional<int64_t> clockStepNs) {
   clockReads_ = 0;
   const int64_t now = clock_.NowNs();
   if (video.Changes != idleChanges_) {
     idleChanges_ = video.Changes;
     idleSinceNs_ = now;
   }
+  const bool quiet = QuietPass(video);
+  polledChanges_ = video.Changes;
+  polledSpeakerChanges_ = speakerChanges_;
+  // The game's state moves on only with the keys and the clock: a pass that changed nothing will
+  // change nothing before the clock's next step, and any event ends the wait at once.
+  if (quiet && clockStepNs) return FirstDueNs(video, repeatDueMs, clockStepNs, LongestQuietWaitNs);
   if (!lastEmptyPollNs_ || now - *lastEmptyPollNs_ >= PassPaceNs) return 0;
   // A loop that only waits for a key on a still screen may sleep longer: any event ends the wait
   // at once, so keys are not delayed.
   const int64_t pace =
       now - idleSinceNs_ >= IdleAfterNs ? IdlePollWaitNs : PassPaceNs - (now - *lastEmptyPollNs_);
   return std::min(pace, IdleWaitNs(video, repeatDueMs));
+}
+
+bool PassPacing::QuietPass(const VideoState& video) const {
+  return lastEmptyPollNs_ && video.Changes == polledChanges_ &&
+         speakerChanges_ == polledSpeakerChanges_;
 }
 
 void PassPacing::PollFound(bool key) {
@@ -40,21 +53,27 @@ void PassPacing::KeyRead() {
 }
 
 int64_t PassPacing::IdleWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs) const {
+  return FirstDueNs(video, repeatDueMs, std::nullopt, LongestIdleWaitNs);
+}
+
+int64_t PassPacing::FirstDueNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
+                               std::optional<int64_t> clockStepNs, int64_t longestNs) const {
   const int64_t nowNs = clock_.NowNs();
   const int64_t nowMs = (nowNs - originNs_) / NsPerMs;
   // From a time in milliseconds of the host's clock.
   auto until = [&](int64_t ms) { return originNs_ + ms * NsPerMs - nowNs; };
-  int64_t wait = LongestIdleWaitNs;
-  if (repeatDueMs) wait = std::min(wait, until(*repeatDueMs));
+  std::optional<int64_t> repeat;
+  if (repeatDueMs) repeat = until(*repeatDueMs);
+  std::optional<int64_t> blink;
   if (video.Mode != GraphicsMode && ScreenBlinks(video)) {
     const uint32_t phase = BlinkPhase(static_cast<uint32_t>(nowMs));
     // The phase changes every 16 frames of 70 Hz.
-    const int64_t next = (int64_t{phase + 1} * 16 * 1000 + 69) / 70;
-    wait = std::min(wait, until(next));
+    blink = until((int64_t{phase + 1} * 16 * 1000 + 69) / 70);
   }
-  if (FrameDue(video)) wait = std::min(wait, lastPresentNs_ + frameIntervalNs_ - nowNs);
+  std::optional<int64_t> frame;
+  if (FrameDue(video)) frame = lastPresentNs_ + frameIntervalNs_ - nowNs;
   // Whatever was due is done by now; a floor keeps a wait that came out short from spinning.
-  return std::max(wait, ShortestWaitNs);
+  return WaitUntilFirstDue({clockStepNs, repeat, blink, frame}, longestNs, ShortestWaitNs);
 }
 
 bool PassPacing::PumpDue() {

@@ -37,11 +37,19 @@ class PassPacing {
   int64_t NowMs() const;
   void SetFrameIntervalNs(int64_t ns) { frameIntervalNs_ = ns; }
 
+  // A pass that changed nothing waits at most this long; the clock's next step comes sooner.
+  static constexpr int64_t LongestQuietWaitNs = 100 * NsPerMs;
+
   // A poll for a key begins: how long to wait for events before looking, 0 for not at all.
-  // repeatDueMs is when the next typematic repeat is due, if one is.
-  int64_t PollWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs);
+  // repeatDueMs is when the next typematic repeat is due, if one is. clockStepNs is how long until
+  // the game's clock reads differently: after a pass that changed nothing the wait may last until
+  // then. Without it (a replay, whose clock is the recording's) the loop keeps its pace.
+  int64_t PollWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
+                     std::optional<int64_t> clockStepNs = std::nullopt);
   // The poll looked: whether it found a key.
   void PollFound(bool key);
+  // The program asked the speaker for something new: the pass changed what is heard.
+  void SpeakerChanged() { ++speakerChanges_; }
   // The program waits for a key: whatever it did before was not a polling loop.
   void KeyRead();
   // A read of the clock; true when the program is busy waiting on it and should let a moment pass.
@@ -63,6 +71,12 @@ class PassPacing {
   bool PresentNow(const VideoState& video, uint32_t& timeMs);
 
  private:
+  // The first of what is due: a repeat, a blink phase, a deferred frame, the clock's next step.
+  int64_t FirstDueNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
+                     std::optional<int64_t> clockStepNs, int64_t longestNs) const;
+  // Since the last poll nothing a player could tell changed, and that poll found no key.
+  bool QuietPass(const VideoState& video) const;
+
   const PaceClock& clock_;
   int64_t originNs_;
   int64_t frameIntervalNs_ = 1000000000 / 60;
@@ -70,6 +84,10 @@ class PassPacing {
   uint32_t idleChanges_ = 0;
   int64_t idleSinceNs_ = 0;
   int clockReads_ = 0;
+  uint32_t speakerChanges_ = 0;
+  // The screen's and the speaker's changes as the last poll found them.
+  uint32_t polledChanges_ = 0;
+  uint32_t polledSpeakerChanges_ = 0;
   int64_t lastPumpNs_ = 0;
   bool presentNeeded_ = true;
   uint32_t presentedChanges_ = 0;

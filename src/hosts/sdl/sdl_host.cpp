@@ -47,7 +47,8 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
 
   bool KeyWaiting() override {
     Start();
-    const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs());
+    const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs(),
+                                            localClock_.NsUntilNextStep(!settings_.FineClock));
     if (wait > 0) WaitForEvents(wait);
     Service();
     HoldWhilePaused(keyboard_.Keys(), *this);
@@ -97,12 +98,14 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     StartInGraphics();
     speaker_.Open();
     speaker_.Change(hz);
+    if (hz != toneHz_) pacing_.SpeakerChanged();
     toneHz_ = hz;
   }
 
   void ToneOff() override {
     StartInGraphics();
     speaker_.Change(0);
+    if (toneHz_ != 0) pacing_.SpeakerChanged();
     toneHz_ = 0;
   }
 
@@ -110,6 +113,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     StartInGraphics();
     speaker_.Open();
     speaker_.Change(BellHz);
+    pacing_.SpeakerChanged();
     const int64_t end = clock_.NowNs() + BellMs * NsPerMs;
     for (int64_t now = clock_.NowNs(); now < end; now = clock_.NowNs()) {
       const int64_t leftMs = (end - now + NsPerMs - 1) / NsPerMs;

@@ -67,6 +67,52 @@ TEST_F(PassPacingTest, AStillLoopSleepsLongerAndAChangeOfTheScreenWakesIt) {
   EXPECT_EQ(WaitAfterEmptyPoll(4), 1 * Ms) << "no longer idle";
 }
 
+// What happened in the pass between two polls 2 ms apart, and how the second one waits with the
+// clock's next step 40 ms away.
+struct PassCase {
+  const char* what;
+  bool keyFound;
+  bool screenChanged;
+  bool speakerChanged;
+  std::optional<int64_t> repeatInMs;
+  int64_t expectedNs;
+};
+
+const PassCase PassCases[] = {
+    {"nothing changed: until the clock's step", false, false, false, std::nullopt, 40 * Ms},
+    {"nothing changed, a repeat due first", false, false, false, 12, 12 * Ms},
+    {"a key was found: no wait", true, false, false, std::nullopt, 0},
+    {"the screen changed: today's pace (the frame is due)", false, true, false, std::nullopt,
+     PassPacing::ShortestWaitNs},
+    {"the speaker changed: today's pace", false, false, true, std::nullopt, 3 * Ms},
+};
+
+TEST_F(PassPacingTest, APassThatChangedNothingSleepsUntilTheClocksNextStep) {
+  for (const PassCase& c : PassCases) {
+    SCOPED_TRACE(c.what);
+    clock.Ns += 100 * Ms;
+    uint32_t timeMs = 0;
+    pacing.PresentNow(*video, timeMs);
+    pacing.PollFound(false);
+    pacing.PollWaitNs(*video, std::nullopt, 40 * Ms);  // the poll before the pass
+    pacing.PollFound(c.keyFound);
+    if (c.screenChanged) ++video->Changes;
+    if (c.speakerChanged) pacing.SpeakerChanged();
+    clock.Ns += 2 * Ms;
+    std::optional<int64_t> repeatDueMs;
+    if (c.repeatInMs) repeatDueMs = pacing.NowMs() + *c.repeatInMs;
+    EXPECT_EQ(pacing.PollWaitNs(*video, repeatDueMs, 40 * Ms), c.expectedNs);
+  }
+}
+
+TEST_F(PassPacingTest, WithoutTheClocksStepAQuietLoopKeepsItsPace) {
+  pacing.PollFound(false);
+  pacing.PollWaitNs(*video, std::nullopt);
+  pacing.PollFound(false);
+  clock.Ns += 2 * Ms;
+  EXPECT_EQ(pacing.PollWaitNs(*video, std::nullopt), 3 * Ms) << "a replay's clock is recorded";
+}
+
 TEST_F(PassPacingTest, TheWaitEndsWhenARepeatIsDue) {
   const int64_t nowMs = pacing.NowMs();
   EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), PassPacing::LongestIdleWaitNs);
