@@ -188,7 +188,9 @@ TEST_F(SdlHostPause, ThePauseKeyHoldsTheGamesCallWhileTheClockAndTheToneRunOn) {
     EXPECT_GE(held, 550) << p.Name;
     EXPECT_LT(held, 1000) << p.Name << ": the key ended the pause";
     EXPECT_FALSE(found) << p.Name << ": the key that ended the pause is thrown away";
-    EXPECT_GE(Hundredths() - before, 55) << p.Name << ": the clock ran on";
+    // The PC's clock reads in ticks of 5.49 hundredths, so over the 550 ms held at least the
+    // reading has moved on by ten ticks: 54 or 55 hundredths, as the tick falls.
+    EXPECT_GE(Hundredths() - before, 54) << p.Name << ": the clock ran on";
     EXPECT_EQ(GameRunsFor(800), std::vector<uint8_t>{'y'}) << p.Name;
     later_.join();
     EXPECT_EQ(titleWhilePaused_.rfind("DUVO - Pause (eine Taste: weiter) - ", 0), 0u)
