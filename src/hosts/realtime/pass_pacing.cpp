@@ -24,7 +24,7 @@ int64_t PassPacing::PollWaitNs(const VideoState& video, std::optional<int64_t> r
   polledSpeakerChanges_ = speakerChanges_;
   // The game's state moves on only with the keys and the clock: a pass that changed nothing will
   // change nothing before the clock's next step, and any event ends the wait at once.
-  if (quiet && clockStepNs) return FirstDueNs(video, repeatDueMs, clockStepNs, LongestQuietWaitNs);
+  if (quiet && clockStepNs) return FirstDueNs(video, repeatDueMs, clockStepNs);
   if (!lastEmptyPollNs_ || now - *lastEmptyPollNs_ >= PassPaceNs) return 0;
   // A loop that only waits for a key on a still screen may sleep longer: any event ends the wait
   // at once, so keys are not delayed.
@@ -53,11 +53,11 @@ void PassPacing::KeyRead() {
 }
 
 int64_t PassPacing::IdleWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs) const {
-  return FirstDueNs(video, repeatDueMs, std::nullopt, LongestIdleWaitNs);
+  return FirstDueNs(video, repeatDueMs, std::nullopt);
 }
 
 int64_t PassPacing::FirstDueNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
-                               std::optional<int64_t> clockStepNs, int64_t longestNs) const {
+                               std::optional<int64_t> clockStepNs) const {
   const int64_t nowNs = clock_.NowNs();
   const int64_t nowMs = (nowNs - originNs_) / NsPerMs;
   // From a time in milliseconds of the host's clock.
@@ -73,7 +73,7 @@ int64_t PassPacing::FirstDueNs(const VideoState& video, std::optional<int64_t> r
   std::optional<int64_t> frame;
   if (FrameDue(video)) frame = lastPresentNs_ + frameIntervalNs_ - nowNs;
   // Whatever was due is done by now; a floor keeps a wait that came out short from spinning.
-  return WaitUntilFirstDue({clockStepNs, repeat, blink, frame}, longestNs, ShortestWaitNs);
+  return WaitUntilFirstDue({clockStepNs, repeat, blink, frame}, LongestWaitNs, ShortestWaitNs);
 }
 
 bool PassPacing::PumpDue() {

@@ -23,8 +23,10 @@ class PassPacing {
   static constexpr int64_t IdlePollWaitNs = 10 * NsPerMs;
   // Clock reads in a row without a key poll: beyond this the program is busy waiting on the clock.
   static constexpr int BusyClockReads = 50;
-  // The longest wait for a key when nothing else is due; any event ends it at once.
-  static constexpr int64_t LongestIdleWaitNs = 50 * NsPerMs;
+  // The longest wait for a key when nothing else is due; any event ends it at once. A screen that
+  // waits for a key wakes ten times a second at most, and a message in the title goes at most this
+  // late.
+  static constexpr int64_t LongestWaitNs = 100 * NsPerMs;
   // The desktop's events are fetched at most this often; the game polls far more often than that.
   static constexpr int64_t PumpIntervalNs = 2 * NsPerMs;
   // A wait that came out shorter than this is made this long, so that it does not spin.
@@ -36,9 +38,6 @@ class PassPacing {
   // Milliseconds since the host started, the time of the typematic and the blink.
   int64_t NowMs() const;
   void SetFrameIntervalNs(int64_t ns) { frameIntervalNs_ = ns; }
-
-  // A pass that changed nothing waits at most this long; the clock's next step comes sooner.
-  static constexpr int64_t LongestQuietWaitNs = 100 * NsPerMs;
 
   // A poll for a key begins: how long to wait for events before looking, 0 for not at all.
   // repeatDueMs is when the next typematic repeat is due, if one is. clockStepNs is how long until
@@ -73,7 +72,7 @@ class PassPacing {
  private:
   // The first of what is due: a repeat, a blink phase, a deferred frame, the clock's next step.
   int64_t FirstDueNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
-                     std::optional<int64_t> clockStepNs, int64_t longestNs) const;
+                     std::optional<int64_t> clockStepNs) const;
   // Since the last poll nothing a player could tell changed, and that poll found no key.
   bool QuietPass(const VideoState& video) const;
 

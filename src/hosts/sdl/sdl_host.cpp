@@ -182,7 +182,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
       const std::optional<int64_t> wait = replayPace_.NsUntil(runMs, clock_.NowNs());
       if (wait && *wait <= 0) return;
       const int64_t ns =
-          std::min(wait.value_or(PassPacing::LongestIdleWaitNs), PassPacing::LongestIdleWaitNs);
+          std::min(wait.value_or(PassPacing::LongestWaitNs), PassPacing::LongestWaitNs);
       if (started_) {
         WaitForEvents(ns);
         Service();
@@ -253,10 +253,13 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
   }
 
   // A busy wait on the clock: let a millisecond pass and keep the window alive meanwhile.
+  // The program waits on the clock alone: its reading cannot change before the clock's next step,
+  // so the window sleeps until then, or until something else is due or an event comes.
   void IdleAMoment() {
     if (started_) {
       Service();
-      WaitForEvents(NsPerMs);
+      WaitForEvents(std::min(localClock_.NsUntilNextStep(!settings_.FineClock),
+                             pacing_.IdleWaitNs(Video, NextRepeatMs())));
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -115,7 +115,7 @@ TEST_F(PassPacingTest, WithoutTheClocksStepAQuietLoopKeepsItsPace) {
 
 TEST_F(PassPacingTest, TheWaitEndsWhenARepeatIsDue) {
   const int64_t nowMs = pacing.NowMs();
-  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), PassPacing::LongestIdleWaitNs);
+  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), PassPacing::LongestWaitNs);
   EXPECT_EQ(pacing.IdleWaitNs(*video, nowMs + 7), 7 * Ms);
   // A repeat overdue is delivered at once; the floor keeps the wait from spinning.
   EXPECT_EQ(pacing.IdleWaitNs(*video, nowMs - 3), PassPacing::ShortestWaitNs);
@@ -130,7 +130,7 @@ TEST_F(PassPacingTest, TheWaitEndsWhenTheTextBlinks) {
   ASSERT_TRUE(pacing.PresentNow(*video, timeMs));
   EXPECT_EQ(timeMs, 100u);
   // The phase changes every 16 frames of 70 Hz: the first time after 228.57 ms, then 457.14.
-  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 50 * Ms);
+  EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), PassPacing::LongestWaitNs);
   clock.Ns += 100 * Ms;
   EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), 29 * Ms);
 }
