@@ -11,54 +11,79 @@ namespace {
 
 constexpr int LowestDropRow = 18;
 
-bool Filled(int player, int column, int row) {
-  return Field(player).Cell(column, row) != 0;
+bool Filled(const Playfield& field, int column, int row) {
+  return field.Cell(column, row) != 0;
 }
 
 }  // namespace
 
-void MoveLeft(int player) {
-  PlayerState& p = Player(player);
+bool CanMoveLeft(const Playfield& field, const FallingPiece& piece) {
   for (int j = 0; j < PieceBoxSize; ++j) {
-    const int left = LeftOf(p.Piece, p.Rotation, j);
-    if (left != -1 && Filled(player, p.Column + left - 1, p.Row + j)) return;
+    const int left = LeftOf(piece.Piece, piece.Rotation, j);
+    if (left != -1 && Filled(field, piece.Column + left - 1, piece.Row + j)) return false;
   }
-  --p.Column;
+  return true;
 }
 
-void MoveRight(int player) {
-  PlayerState& p = Player(player);
+bool CanMoveRight(const Playfield& field, const FallingPiece& piece) {
   for (int j = 0; j < PieceBoxSize; ++j) {
-    const int right = RightOf(p.Piece, p.Rotation, j);
-    if (right != -1 && Filled(player, p.Column + right, p.Row + j)) return;
+    const int right = RightOf(piece.Piece, piece.Rotation, j);
+    if (right != -1 && Filled(field, piece.Column + right, piece.Row + j)) return false;
   }
-  ++p.Column;
+  return true;
 }
 
-void Rotate(int player) {
-  PlayerState& p = Player(player);
-  const int turned = (p.Rotation + 1) % PieceRotations;
+bool CanRotate(const Playfield& field, const FallingPiece& piece) {
+  const int turned = (piece.Rotation + 1) % PieceRotations;
   for (int j = 0; j < PieceBoxSize; ++j)
     for (int i = 0; i < PieceBoxSize; ++i)
-      if (PieceCell(p.Piece, turned, j, i) == 1 && Filled(player, p.Column + i, p.Row + j)) return;
-  p.Rotation = static_cast<int16_t>(turned);
+      if (PieceCell(piece.Piece, turned, j, i) == 1 &&
+          Filled(field, piece.Column + i, piece.Row + j))
+        return false;
+  return true;
 }
 
-bool PieceRests(int player, int row) {
-  const PlayerState& p = Player(player);
+bool PieceRestsAt(const Playfield& field, const FallingPiece& piece, int row) {
   for (int i = 0; i < PieceBoxSize; ++i) {
-    const int bottom = BottomOf(p.Piece, p.Rotation, i);
-    if (bottom != -1 && Filled(player, p.Column + i, row + bottom)) return true;
+    const int bottom = BottomOf(piece.Piece, piece.Rotation, i);
+    if (bottom != -1 && Filled(field, piece.Column + i, row + bottom)) return true;
   }
   return false;
 }
 
+int DropRow(const Playfield& field, const FallingPiece& piece) {
+  int row = piece.Row;
+  // Every piece rests on the floor by row 18, so the bound never decides.
+  while (!PieceRestsAt(field, piece, row) && row < LowestDropRow) ++row;
+  return row;
+}
+
+FallingPiece FallingPieceOf(int player) {
+  const PlayerState& p = Player(player);
+  return {p.Piece, p.Rotation, p.Column, p.Row};
+}
+
+void MoveLeft(int player) {
+  if (CanMoveLeft(Field(player), FallingPieceOf(player))) --Player(player).Column;
+}
+
+void MoveRight(int player) {
+  if (CanMoveRight(Field(player), FallingPieceOf(player))) ++Player(player).Column;
+}
+
+void Rotate(int player) {
+  PlayerState& p = Player(player);
+  if (CanRotate(Field(player), FallingPieceOf(player)))
+    p.Rotation = static_cast<int16_t>((p.Rotation + 1) % PieceRotations);
+}
+
+bool PieceRests(int player, int row) {
+  return PieceRestsAt(Field(player), FallingPieceOf(player), row);
+}
+
 void Drop(int player) {
   PlayerState& p = Player(player);
-  int row = p.Row;
-  // Every piece rests on the floor by row 18, so the bound never decides.
-  while (!PieceRests(player, row) && row < LowestDropRow) ++row;
-  p.Row = static_cast<int16_t>(row);
+  p.Row = static_cast<int16_t>(DropRow(Field(player), FallingPieceOf(player)));
   p.Dropped = true;
 }
 

@@ -52,6 +52,8 @@ std::vector<Room> MakeRooms() {
       hostRoom("hosts/sdl/"),
       hostRoom("hosts/web/"),
       hostRoom("hosts/headless/"),
+      // The computer player reads the rules' records and moves by their rules.
+      {"computer/", {"pc/", "game/", "computer/"}, true},
   };
   for (const std::string& folder : GameFolders) rooms.push_back({folder, GameMayInclude(), true});
   return rooms;
