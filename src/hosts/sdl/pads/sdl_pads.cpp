@@ -18,8 +18,15 @@ namespace {
 // SDL finds pads that came or went when it is asked to look; a pad's own input wakes the host at
 // once, so this is only the pace of plugging in.
 constexpr int64_t LookForPadsMs = 100;
-// A pad whose device cannot be waited on is looked at this often, as SDL itself would.
-constexpr int64_t LookAtBlindPadsMs = 2;
+// A pad whose device cannot be waited on (SDL's virtual pads, pads read through libusb, any pad
+// where there are no device files) is looked at this often while it is played, as SDL itself
+// would, so that a quick run of presses comes through as quickly as from a pad that wakes us.
+constexpr int64_t LookAtPlayedBlindPadsMs = 2;
+// While nobody touches it, every 8 ms: a press comes no later than a 125 Hz USB pad reports it
+// anyway, for a quarter of the wake-ups.
+constexpr int64_t LookAtQuietBlindPadsMs = 8;
+// A player whose pad has been still for this long is no longer in a run of presses.
+constexpr int64_t QuietAfterMs = 1000;
 constexpr int64_t NsPerMs = 1000000;
 
 struct ButtonControl {
@@ -113,9 +120,11 @@ void SdlPads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      playedMs_ = nowMs;
       Button(event.cbutton, nowMs, keys);
       break;
     case SDL_CONTROLLERAXISMOTION:
+      playedMs_ = nowMs;
       Stick(event.caxis, nowMs, keys);
       break;
     default:
@@ -128,11 +137,34 @@ void SdlPads::Service(int64_t nowMs, PcKeyboard& keys) {
   if (!running_) return;
   if (nowMs >= nextLookMs_) {
     SDL_GameControllerUpdate();
-    const bool blind =
-        std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.WakeFd < 0; });
-    nextLookMs_ = nowMs + (blind ? LookAtBlindPadsMs : LookForPadsMs);
+    nextLookMs_ = nowMs + LookEveryMs(nowMs);
   }
   for (Pad& pad : pads_) pad.Input.Repeat(nowMs, keys);
+  Watch(nowMs);
+}
+
+int64_t SdlPads::LookEveryMs(int64_t nowMs) const {
+  const bool blind =
+      std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.WakeFd < 0; });
+  if (!blind) return LookForPadsMs;
+  // A held direction's release must be seen before its next repeat is pressed.
+  const bool played = nowMs - playedMs_ < QuietAfterMs || NextRepeatMs().has_value();
+  return played ? LookAtPlayedBlindPadsMs : LookAtQuietBlindPadsMs;
+}
+
+void SdlPads::Watch(int64_t nowMs) {
+  const int64_t every = LookEveryMs(nowMs);
+  if (every == watchedEveryMs_) return;
+  watchedEveryMs_ = every;
+  std::vector<int> fds;
+  for (const Pad& pad : pads_)
+    if (pad.WakeFd >= 0) fds.push_back(pad.WakeFd);
+  // A blind pad speaks only when looked at, so no wait may outlast the next look.
+  window_.WatchDevices(std::move(fds), every == LookForPadsMs
+                                           ? std::nullopt
+                                           : std::optional<int64_t>(every * NsPerMs));
+  // A look sooner than the old pace had it, so that a quickening takes hold at once.
+  nextLookMs_ = std::min(nextLookMs_, nowMs + every);
 }
 
 std::optional<int64_t> SdlPads::NextRepeatMs() const {
@@ -240,13 +272,9 @@ void SdlPads::Changed(int64_t nowMs) {
   window_.ShowTitleMessage(PadPlacesText(players, spares), PadTitleMs);
   window_.ShowPadKeysInTitle(!pads_.empty());
 
-  std::vector<int> fds;
-  bool blind = false;
-  for (const Pad& pad : pads_) {
-    if (pad.WakeFd >= 0) fds.push_back(pad.WakeFd);
-    blind = blind || pad.WakeFd < 0;
-  }
-  window_.WatchDevices(std::move(fds),
-                       blind ? std::optional<int64_t>(LookAtBlindPadsMs * NsPerMs) : std::nullopt);
+  // A pad just plugged in or given a place is about to be played.
+  playedMs_ = nowMs;
   nextLookMs_ = nowMs;
+  watchedEveryMs_ = 0;  // the pads watched are others
+  Watch(nowMs);
 }

@@ -59,6 +59,10 @@ class SdlPads {
   const Pad* Find(SDL_JoystickID instance) const;
   // The places changed: the title shows them, and the waits watch the pads there are.
   void Changed(int64_t nowMs);
+  // How often SDL must look for the pads' news: often for a blind pad being played.
+  int64_t LookEveryMs(int64_t nowMs) const;
+  // The waits watch the pads' devices and last no longer than the next look.
+  void Watch(int64_t nowMs);
 
   SdlWindow& window_;
   bool started_ = false;
@@ -67,4 +71,7 @@ class SdlPads {
   PadPlaces places_;
   PadTargets targets_;
   int64_t nextLookMs_ = 0;
+  // The last time a control of any pad moved, or a pad came.
+  int64_t playedMs_ = 0;
+  int64_t watchedEveryMs_ = 0;  // the pace the waits were last given; 0 before any
 };
