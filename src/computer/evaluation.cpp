@@ -23,12 +23,15 @@ Rows RowsOf(const Playfield& field) {
   return rows;
 }
 
+// A well cell is open to the top and has filled cells (or walls) on both sides; a covered one is
+// a hole, counted as such.
 int CountWells(const Rows& rows) {
   std::array<int, PlayColumns + 2> depth{};
+  uint32_t cover = 0;  // walled bits of the columns with a filled cell above
   int wells = 0;
   for (int r = 0; r < PlayRows; ++r) {
     const uint32_t w = Walled(rows[r]);
-    const uint32_t well = ~w & (w << 1) & (w >> 1) & (static_cast<uint32_t>(FullRow) << 1);
+    const uint32_t well = ~w & (w << 1) & (w >> 1) & ~cover & (static_cast<uint32_t>(FullRow) << 1);
     for (int c = 1; c <= PlayColumns; ++c) {
       if ((well >> c) & 1u) {
         wells += ++depth[c];
@@ -36,6 +39,7 @@ int CountWells(const Rows& rows) {
         depth[c] = 0;
       }
     }
+    cover |= static_cast<uint32_t>(rows[r]) << 1;
   }
   return wells;
 }

@@ -18,7 +18,7 @@ struct Features {
   int RowTransitions = 0;     // filled/empty changes along each row, walls counting as filled
   int ColumnTransitions = 0;  // the same down each column, the floor filled, above the top empty
   int Holes = 0;              // empty cells with a filled one somewhere above them
-  int CumulativeWells = 0;    // each well of depth d counts 1 + 2 + .. + d
+  int CumulativeWells = 0;    // each open well of depth d counts 1 + 2 + .. + d
 };
 
 struct Weights {

@@ -61,7 +61,8 @@ std::optional<Move> Mind::Next(const SeenPlayer& seen) {
 }
 
 // A new piece comes in at the top: another kind, a row above the last one seen, or anywhere
-// else than where the dropped one lay.
+// else than where Drop put the last one (the caller asks again only once the game has taken the
+// key, so the dropped piece is seen where it rests).
 bool Mind::IsNewPiece(const SeenPlayer& seen) const {
   if (!last_) return true;
   const FallingPiece& now = seen.Piece;
@@ -94,7 +95,10 @@ std::optional<Move> Mind::Steer(const SeenPlayer& seen) {
     Decide(seen);
     move = FirstMoveTowards(seen.Stack, seen.Piece, target_);
   }
-  if (move == Move::Drop) dropped_ = seen.Piece;
+  if (move == Move::Drop) {
+    dropped_ = seen.Piece;
+    dropped_->Row = DropRow(seen.Stack, seen.Piece);
+  }
   return move;
 }
 

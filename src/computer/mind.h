@@ -42,7 +42,7 @@ class Mind {
   Judgement judgement_;
   uint32_t state_;
   std::optional<FallingPiece> last_;     // the falling piece as last seen
-  std::optional<FallingPiece> dropped_;  // where it was when Drop was pressed for it
+  std::optional<FallingPiece> dropped_;  // where Drop puts the piece it was pressed for
   Target target_{};
   bool planned_ = false;         // a target is chosen for the falling piece
   bool asked_preview_ = false;   // each switch is asked for at most once a piece, so that a
