@@ -11,9 +11,12 @@ constexpr double Hopeless = -1e9;
 // The best the next piece can do on the field the first one leaves: its own evaluation, which
 // holds the features of the final field, to which the first piece's own features are added.
 double BestFollowUp(const Playfield& after, int nextKind) {
+  const StackRows rows = RowsOf(after);
   double best = -std::numeric_limits<double>::infinity();
-  for (const Placement& p : ReachablePlacements(after, SpawnedPiece(nextKind)))
-    best = std::max(best, Score(Evaluate(after, p.Landed)));
+  for (const Placement& p : ReachablePlacements(after, SpawnedPiece(nextKind))) {
+    StackRows scratch = rows;
+    best = std::max(best, Score(Evaluate(scratch, p.Landed)));
+  }
   return best;
 }
 

@@ -7,44 +7,35 @@
 
 namespace {
 
-// One bit a column, bit 0 for column 1; row 0 at the top.
-using Rows = std::array<uint16_t, PlayRows>;
 constexpr uint16_t FullRow = (1u << PlayColumns) - 1;
 // A row between its walls: bit k for column k, the walls in bits 0 and 11.
 constexpr uint32_t Walled(uint16_t row) {
   return (static_cast<uint32_t>(row) << 1) | 1u | (1u << (PlayColumns + 1));
 }
 
-Rows RowsOf(const Playfield& field) {
-  Rows rows{};
-  for (int c = 1; c <= PlayColumns; ++c)
-    for (int r = 0; r < PlayRows; ++r)
-      if (field.Cell(c, r) != 0) rows[r] |= static_cast<uint16_t>(1u << (c - 1));
-  return rows;
-}
-
 // A well cell is open to the top and has filled cells (or walls) on both sides; a covered one is
-// a hole, counted as such.
-int CountWells(const Rows& rows) {
+// a hole, counted as such. Only the well cells are visited: a column's depth counts on while the
+// cell above was one too.
+int CountWells(const StackRows& rows) {
   std::array<int, PlayColumns + 2> depth{};
   uint32_t cover = 0;  // walled bits of the columns with a filled cell above
+  uint32_t above = 0;  // the well cells of the row above
   int wells = 0;
   for (int r = 0; r < PlayRows; ++r) {
     const uint32_t w = Walled(rows[r]);
     const uint32_t well = ~w & (w << 1) & (w >> 1) & ~cover & (static_cast<uint32_t>(FullRow) << 1);
-    for (int c = 1; c <= PlayColumns; ++c) {
-      if ((well >> c) & 1u) {
-        wells += ++depth[c];
-      } else {
-        depth[c] = 0;
-      }
+    for (uint32_t left = well; left != 0; left &= left - 1) {
+      const int c = std::countr_zero(left);
+      depth[c] = ((above >> c) & 1u) != 0 ? depth[c] + 1 : 1;
+      wells += depth[c];
     }
+    above = well;
     cover |= static_cast<uint32_t>(rows[r]) << 1;
   }
   return wells;
 }
 
-void CountStack(const Rows& rows, Features& f) {
+void CountStack(const StackRows& rows, Features& f) {
   uint16_t above = 0;  // the row above row 0 is empty
   uint16_t cover = 0;  // columns with a filled cell somewhere above
   for (int r = 0; r < PlayRows; ++r) {
@@ -60,7 +51,7 @@ void CountStack(const Rows& rows, Features& f) {
 }
 
 // Full rows go, the rows above come down and empty rows come in at the top. Returns how many.
-int RemoveFullRows(Rows& rows, const std::array<int, PlayRows>& pieceCells, int& erodedCells) {
+int RemoveFullRows(StackRows& rows, const std::array<int, PlayRows>& pieceCells, int& erodedCells) {
   int write = PlayRows - 1;
   int removed = 0;
   for (int r = PlayRows - 1; r >= 0; --r) {
@@ -75,7 +66,7 @@ int RemoveFullRows(Rows& rows, const std::array<int, PlayRows>& pieceCells, int&
   return removed;
 }
 
-void Store(const Rows& rows, const Playfield& field, Playfield& after) {
+void Store(const StackRows& rows, const Playfield& field, Playfield& after) {
   after = field;
   for (int c = 1; c <= PlayColumns; ++c)
     for (int r = 0; r < PlayRows; ++r)
@@ -84,8 +75,22 @@ void Store(const Rows& rows, const Playfield& field, Playfield& after) {
 
 }  // namespace
 
+StackRows RowsOf(const Playfield& field) {
+  StackRows rows{};
+  for (int c = 1; c <= PlayColumns; ++c)
+    for (int r = 0; r < PlayRows; ++r)
+      if (field.Cell(c, r) != 0) rows[r] |= static_cast<uint16_t>(1u << (c - 1));
+  return rows;
+}
+
 Features Evaluate(const Playfield& field, const FallingPiece& landed, Playfield* after) {
-  Rows rows = RowsOf(field);
+  StackRows rows = RowsOf(field);
+  const Features f = Evaluate(rows, landed);
+  if (after != nullptr) Store(rows, field, *after);
+  return f;
+}
+
+Features Evaluate(StackRows& rows, const FallingPiece& landed) {
   std::array<int, PlayRows> pieceCells{};
   int top = PlayRows;
   int bottom = -1;
@@ -106,7 +111,6 @@ Features Evaluate(const Playfield& field, const FallingPiece& landed, Playfield*
   const int removed = RemoveFullRows(rows, pieceCells, eroded);
   f.ErodedPieceCells = removed * eroded;
   CountStack(rows, f);
-  if (after != nullptr) Store(rows, field, *after);
   return f;
 }
 

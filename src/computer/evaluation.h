@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "game/moves.h"
 #include "game/players.h"
@@ -11,6 +12,10 @@
 // The playing area the features look at: columns 1 to 10, rows 0 to 19 (the floor is row 20).
 inline constexpr int PlayColumns = 10;
 inline constexpr int PlayRows = 20;
+
+// The playing area as one bit a column (bit 0 for column 1) for each row, row 0 at the top.
+using StackRows = std::array<uint16_t, PlayRows>;
+StackRows RowsOf(const Playfield& field);
 
 struct Features {
   double LandingHeight = 0;   // rows above the floor of the piece's middle, where it landed
@@ -35,6 +40,8 @@ inline constexpr Weights DellacherieWeights{-1, 1, -1, -1, -4, -1};
 // Puts the landed piece into a copy of the field, removes the full rows and counts the features.
 // The field left behind is stored in after when asked for.
 Features Evaluate(const Playfield& field, const FallingPiece& landed, Playfield* after = nullptr);
+// The same on the rows, which are left as the placement leaves them.
+Features Evaluate(StackRows& rows, const FallingPiece& landed);
 double Score(const Features& features, const Weights& weights = DellacherieWeights);
 
 // The features of the field alone, as after a placement that landed nowhere.

@@ -207,4 +207,33 @@ TEST_F(Gravity, ANewPieceThatRestsAtOnceIsPlacedAtOnceUntilTheGameEnds) {
   EXPECT_EQ(Player(1).Score, 30);         // three pieces, each placed at once
 }
 
+// The tests of a move are the same rules on any playfield, not only on the player's.
+TEST_F(Moves, TheMoveTestsLookAtTheFieldTheyAreGivenAndChangeNothing) {
+  Playfield other = Field(1);
+  const FallingPiece piece{T, 0, 4, 5};  // blocks (4..6, 6) and the stem (5, 7)
+  SetPiece(1, Bar, 1, 0, 0);
+  const PlayerState before = Player(1);
+  EXPECT_TRUE(CanMoveLeft(other, piece));
+  EXPECT_TRUE(CanMoveRight(other, piece));
+  EXPECT_TRUE(CanRotate(other, piece));
+  EXPECT_EQ(DropRow(other, piece), 17);  // the stem on the floor
+  other.Cell(3, 6) = 1;
+  other.Cell(7, 6) = 1;
+  other.Cell(5, 5) = 1;  // where the turned T's upper block goes
+  other.Cell(5, 12) = 1;
+  EXPECT_FALSE(CanMoveLeft(other, piece));
+  EXPECT_FALSE(CanMoveRight(other, piece));
+  EXPECT_FALSE(CanRotate(other, piece));
+  EXPECT_EQ(DropRow(other, piece), 9);  // the stem in row 11
+  EXPECT_TRUE(PieceRestsAt(other, piece, 9));
+  EXPECT_FALSE(PieceRestsAt(other, piece, 8));
+  // The player's own field and piece are left as they were.
+  EXPECT_EQ(Field(1).Cell(3, 6), 0);
+  EXPECT_EQ(Player(1).Column, before.Column);
+  EXPECT_EQ(Player(1).Rotation, before.Rotation);
+  const FallingPiece own = FallingPieceOf(1);
+  EXPECT_EQ(own.Piece, Bar);
+  EXPECT_EQ(own.Rotation, 1);
+}
+
 }  // namespace
