@@ -11,9 +11,10 @@ std::optional<PcKey> BindingStroke(const KeyCode& binding) {
   return std::nullopt;
 }
 
-void SetPadContext(PadContext context) {
+void SetPadContext(PadContext context, int nameOf) {
   PadTargets targets;
   targets.Context = context;
+  targets.NameOf = nameOf;
   for (int player = 1; player <= PlayerCount; ++player)
     for (int slot = 0; slot < SlotsPerPlayer; ++slot)
       targets.Players[static_cast<size_t>(player - 1)][static_cast<size_t>(slot)] = BindingStroke(

@@ -8,7 +8,8 @@
 #include "game/key_code.h"
 #include "pc/keyboard/pad_targets.h"
 
-void SetPadContext(PadContext context);
+// nameOf: in the context Name, the player whose name is typed.
+void SetPadContext(PadContext context, int nameOf = 0);
 
 // The stroke a binding stands for: its one character, or 0 and the scan code; none for anything
 // else (no key can be bound so, but a binding is only a string).

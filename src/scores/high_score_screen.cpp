@@ -74,7 +74,9 @@ void TakeName(int player, int p, int t) {
   SetColours(Black, LightGrey);
   ConsoleGoTo(InputBarColumn, t);
   ConsoleWrite(Repeat(' ', InputBarWidth));
+  SetPadContext(PadContext::Name, player);
   EditLine(NameColumn, t, entry.Name, NameCapacity + 1, NameCapacity);
+  SetPadContext(PadContext::None);
   SetColours(LightGrey, Black);
   HideCursor();
   NoteNewHighScore(result.Score, entry);
@@ -111,7 +113,7 @@ void ScrollView(int first) {
 }  // namespace
 
 void RunHighScoreScreen(int player) {
-  // A name is typed, and a report on the file waits for a key: at the keyboard.
+  // A report on the file waits for a key, and a name is typed (its own context): at the keyboard.
   SetPadContext(PadContext::None);
   HideCursor();
   SetColours(LightGrey, Black);

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "computer/computer_players.h"
 #include "hosts/common/data_directory.h"
 #include "hosts/common/program_options.h"
 #include "hosts/common/settings.h"
@@ -63,6 +66,20 @@ bool AnsweredProgramOption(const std::vector<std::string>& arguments) {
   return true;
 }
 
+// DUVO_COMPUTER: the computer at its players' keys. It sits below the recorder, so that a recording
+// holds its keys like anyone's; a replay has them already and plays without it.
+std::unique_ptr<Host> WithComputer(std::unique_ptr<Host> host, const Settings& settings,
+                                   const std::optional<uint32_t>& seed) {
+  const ComputerSide side = settings.Computer;
+  if (side == ComputerSide::Nobody) return host;
+  const Seats seats = {
+      side == ComputerSide::Player1 || side == ComputerSide::Both ? settings.Strength : 0,
+      side == ComputerSide::Player2 || side == ComputerSide::Both ? settings.Strength : 0};
+  // A seeded run is the same match every time; otherwise it plays differently each time too.
+  return std::make_unique<ComputerPlayers>(std::move(host), seats,
+                                           seed ? *seed : std::random_device{}());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +90,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "duvo: %s\n", read.Error.c_str());
     return ExitCode(ExitStatus::BadInput);
   }
-  const Settings& settings = read.Values;
+  Settings settings = read.Values;
+  // A replay's keys are in its recording: nobody plays it, and the window's title says so.
+  if (!settings.ReplayFile.empty()) settings.Computer = ComputerSide::Nobody;
   if (settings.UserDataDir && !EnterDataDirectory()) return ExitCode(ExitStatus::BadInput);
   if (!OutputIsNew(settings.RecordFile, "the recording ") ||
       (settings.Host == HostKind::Headless && !OutputIsNew(settings.WavFile, "")))
@@ -88,6 +107,7 @@ int main(int argc, char** argv) {
   } else {
     host = MakeSdlHost(settings);
   }
+  if (host) host = WithComputer(std::move(host), settings, start.Seed);
   if (host)
     host = RecordOrReplay(std::move(host), settings,
                           settings.Host == HostKind::Headless ? "headless" : "sdl", start, error);

@@ -133,6 +133,7 @@ std::map<std::string, std::string> DesktopKeys() {
   std::istringstream lines(Slurp(DesktopEntry));
   std::map<std::string, std::string> keys;
   for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("[Desktop Action ")) break;  // the actions' groups come after it
     const size_t equals = line.find('=');
     if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
   }

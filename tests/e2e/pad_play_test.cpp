@@ -374,7 +374,7 @@ void AWholeGameAtTwoPads(DrivenHost& host) {
       },
       30000);
   auto askedForName = [&host] {
-    return Video.Mode == TextMode && host.Pads.Context == PadContext::None &&
+    return Video.Mode == TextMode && host.Pads.Context == PadContext::Name &&
            Video.CursorStart < CursorHiddenStart;
   };
   s.Until(

@@ -192,7 +192,7 @@ TEST_F(HighScoreScreen, PadsRestForTheNameAndGoOnFromTheTable) {
   Host().Pads.Context = PadContext::Game;
   Host().TypeLater("Anna\r\r");
   RunHighScoreScreen(1);
-  std::vector<PadContext> expected(5, PadContext::None);
+  std::vector<PadContext> expected(5, PadContext::Name);
   expected.push_back(PadContext::Prompt);
   EXPECT_EQ(Host().ReadContexts, expected);
 }

@@ -13,6 +13,8 @@
 // The machine the game runs on (DUVO_BACKEND).
 enum class HostKind { Sdl, Headless };
 enum class RenderPath { Auto, Software, Accelerated };
+// Whom the computer plays (DUVO_COMPUTER): nobody, player 1, player 2, or both (a match to watch).
+enum class ComputerSide { Nobody, Player1, Player2, Both };
 
 struct Settings {
   HostKind Host = HostKind::Sdl;
@@ -29,6 +31,8 @@ struct Settings {
   RenderPath Render = RenderPath::Auto;
   // DUVO_FOCUS_PAUSE: the window (the page) pauses the game while the player is away from it.
   bool FocusPause = true;
+  ComputerSide Computer = ComputerSide::Nobody;
+  int Strength = 3;  // DUVO_STRENGTH: how well the computer plays, 1 to 5
   // DUVO_DIR=xdg: the files in the user's data directory instead of the current one.
   bool UserDataDir = false;
   std::string Script;  // headless: the input script

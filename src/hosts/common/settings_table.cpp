@@ -1,6 +1,7 @@
 #include "hosts/common/settings_table.h"
 
-// The words of a Choice come in the order of the field's enumerators (or false before true).
+// The words of a Choice come in the order of the field's enumerators (or false before true;
+// DUVO_COMPUTER's after Nobody, which no word gives).
 constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
     {.Name = "DUVO_BACKEND",
      .Kind = SettingKind::Choice,
@@ -78,6 +79,25 @@ constexpr std::array<SettingRow, SettingCount> SettingsTable = {{
                 "(in the browser: while the page is hidden), until the next key once it is back; "
                 "0: it plays on",
      .store = [](Settings& s, const SettingValue& v) { s.FocusPause = v.Number == 1; }},
+    {.Name = "DUVO_COMPUTER",
+     .Kind = SettingKind::Choice,
+     .Words = {{{"1", "player 1"}, {"2", "player 2"}, {"both", "both players"}}},
+     .DefaultProse = "none",
+     .Meaning = "the computer plays player 1, player 2 or `both` (a match to watch: it starts the "
+                "game and ends the program after it too), through that player's keys; ignored in "
+                "a replay, whose recording holds its keys",
+     // A lasting file would make every start a match against the computer, with no word to undo it.
+     .EnvironmentOnly = true,
+     .store = [](Settings& s,
+                 const SettingValue& v) { s.Computer = static_cast<ComputerSide>(v.Number + 1); }},
+    {.Name = "DUVO_STRENGTH",
+     .Kind = SettingKind::Number,
+     .Low = 1,
+     .High = 5,
+     .DefaultValue = "3",
+     .Meaning = "how well the computer plays: 1 a beginner's pace and judgement, 5 near the "
+                "game's top speed",
+     .store = [](Settings& s, const SettingValue& v) { s.Strength = static_cast<int>(v.Number); }},
     {.Name = "DUVO_DIR",
      .Kind = SettingKind::Choice,
      .Words = {{{"cwd", "the current directory"}, {"xdg", "the user's data directory"}}},

@@ -41,7 +41,9 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
         pacing_(clock_),
         window_(*this),
         speaker_(settings.Volume),
-        replayPace_(clock_.NowNs()) {}
+        replayPace_(clock_.NowNs()) {
+    window_.SetTitlePlayers(ComputerPlayersText(settings.Computer, settings.Strength));
+  }
 
   ~SdlHost() override { Shutdown(); }
 

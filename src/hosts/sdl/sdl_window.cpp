@@ -80,6 +80,12 @@ void SdlWindow::ResetTextures() {
   pumpOwed_ = true;
 }
 
+void SdlWindow::SetTitlePlayers(std::string players) {
+  title_.SetPlayers(std::move(players));
+  // A window not yet open takes the whole title as it opens.
+  if (display_.Window() != nullptr) RefreshTitle();
+}
+
 void SdlWindow::SetTitleStatus(std::string status) {
   title_.SetStatus(std::move(status));
   RefreshTitle();

@@ -43,7 +43,9 @@ class SdlWindow {
   // descriptor to wait on and must be looked at now and then.
   void WatchDevices(std::vector<int> fds, std::optional<int64_t> longestWaitNs);
 
-  // The title's lasting status (empty for none), and a message that stands in it for a while.
+  // Who plays (empty for two people), the title's lasting status (empty for none), and a message
+  // that stands in it for a while.
+  void SetTitlePlayers(std::string players);
   void SetTitleStatus(std::string status);
   void ShowTitleMessage(std::string message, int64_t forMs = TitleMessageMs);
   // A line already written to standard error, in the title for a while; one that comes before

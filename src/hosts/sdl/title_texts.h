@@ -1,9 +1,13 @@
-// Every text of the window's title, in the game's German, in one table: the name, the window's
-// own keys, the pads' buttons, the messages of a screenshot and of the volume keys, and the
-// replay's status. ASCII only: the program keeps the C locale, under which SDL's X11 window takes
-// no other title (the desktop keeps showing the old one, and the window's plain name turns into
-// mojibake), so no dash and no umlaut.
+// Every text of the window's title, in the game's German, in one table: the name, who the computer
+// plays, the window's own keys, the pads' buttons, the messages of a screenshot and of the volume
+// keys, and the replay's status. ASCII only: the program keeps the C locale, under which SDL's X11
+// window takes no other title (the desktop keeps showing the old one, and the window's plain name
+// turns into mojibake), so no dash and no umlaut.
 #pragma once
+
+#include <string>
+
+#include "hosts/common/settings.h"
 
 inline constexpr const char* WindowName = "DUVO";
 inline constexpr const char* TitleSeparator = " - ";
@@ -28,3 +32,7 @@ inline constexpr const char* ReplayPausedKeys = "(Leertaste: weiter, +/-: Tempo,
 
 // While the keyboard holds the game (the Pause key, or the window left): what ends it.
 inline constexpr const char* PauseShown = "Pause (eine Taste: weiter)";
+
+// Who the computer plays, after the name for the whole run: "Spieler 2: Computer, Staerke 3", or
+// "Spieler 1 und 2: ..." for a match to watch; empty when two people play.
+std::string ComputerPlayersText(ComputerSide side, int strength);

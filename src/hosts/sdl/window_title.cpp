@@ -39,6 +39,7 @@ void WindowTitle::ShowBossScreen(bool shown, int64_t nowMs) {
 std::string WindowTitle::Text(int64_t nowMs) const {
   if (bossScreen_) return BossScreenTitle;
   std::string text = WindowName;
+  if (!players_.empty()) text += TitleSeparator + players_;
   if (!status_.empty()) text += TitleSeparator + status_;
   const bool noticeShown = !notice_.empty() && nowMs < noticeEndMs_;
   const bool messageShown = !noticeShown && !message_.empty() && nowMs < messageEndMs_;

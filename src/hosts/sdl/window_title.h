@@ -16,6 +16,8 @@ inline constexpr int64_t TitleNoticeMs = 5000;
 
 class WindowTitle {
  public:
+  // Who plays, for the whole run (ComputerPlayersText); empty for two people.
+  void SetPlayers(std::string players) { players_ = std::move(players); }
   // status: empty for none.
   void SetStatus(std::string status) { status_ = std::move(status); }
   // Whether the pads' buttons follow the window's keys.
@@ -31,13 +33,15 @@ class WindowTitle {
   // a key of the moment.
   void ShowBossScreen(bool shown, int64_t nowMs);
 
-  // "DUVO - status - notice" while a notice lasts, "DUVO - status - message" while the message
-  // lasts, "DUVO - status - keys" after it (and the pads' buttons after the keys while a pad is
-  // there); without a status its part is left out. Whatever a part holds, the text is ASCII.
-  // While the boss screen is shown, only the editor's title, nothing of the game's.
+  // "DUVO - players - status - notice" while a notice lasts, "DUVO - players - status - message"
+  // while the message lasts, "DUVO - players - status - keys" after it (and the pads' buttons
+  // after the keys while a pad is there); without players or a status its part is left out.
+  // Whatever a part holds, the text is ASCII. While the boss screen is shown, only the editor's
+  // title, nothing of the game's.
   std::string Text(int64_t nowMs) const;
 
  private:
+  std::string players_;
   std::string status_;
   bool padKeys_ = false;
   std::string message_;

@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContextCase{
             "PromptStartIsEnter", PadContext::Prompt, {{PadControl::Start, Char('\r')}}, false},
         ContextCase{"NoneGivesNothing", PadContext::None, {}, false},
+        ContextCase{"NameGivesNothing", PadContext::Name, {}, false},
         // Start and Back give nothing in a game: together they are the boss key.
         ContextCase{"GameGivesTheSlotsAndBackWithStartIsBothShifts", PadContext::Game, {}, true}),
     CaseName<ContextCase>);
