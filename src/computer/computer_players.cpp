@@ -45,7 +45,7 @@ PlayerSlot SlotOf(Move move) {
 }  // namespace
 
 ComputerPlayers::ComputerPlayers(std::unique_ptr<Host> inner, const Seats& seats, uint32_t seed)
-    : inner_(std::move(inner)) {
+    : PassingHost(std::move(inner)) {
   for (int player = 1; player <= PlayerCount; ++player) {
     Seat& seat = seats_[static_cast<size_t>(player - 1)];
     seat.Level = seats[static_cast<size_t>(player - 1)];
@@ -68,7 +68,7 @@ bool ComputerPlayers::KeyWaiting() {
     Act();
     if (!own_.empty()) return true;
   }
-  return inner_->KeyWaiting();
+  return Inner().KeyWaiting();
 }
 
 // A read that waits: where it will press a key itself (its name, a screen of a match to watch), it
@@ -77,8 +77,8 @@ bool ComputerPlayers::KeyWaiting() {
 uint8_t ComputerPlayers::ReadKey() {
   if (!innerMidStroke_) {
     Act();
-    while (own_.empty() && WillPress() && !inner_->KeyWaiting()) {
-      Observe(inner_->GetTimeOfDay());
+    while (own_.empty() && WillPress() && !Inner().KeyWaiting()) {
+      Observe(Inner().GetTimeOfDay());
       Act();
     }
     if (!own_.empty()) {
@@ -87,13 +87,13 @@ uint8_t ComputerPlayers::ReadKey() {
       return key;
     }
   }
-  const uint8_t key = inner_->ReadKey();
+  const uint8_t key = Inner().ReadKey();
   innerMidStroke_ = !innerMidStroke_ && key == ExtendedKey;
   return key;
 }
 
 TimeOfDay ComputerPlayers::GetTimeOfDay() {
-  const TimeOfDay time = inner_->GetTimeOfDay();
+  const TimeOfDay time = Inner().GetTimeOfDay();
   Observe(time);
   return time;
 }
@@ -122,7 +122,7 @@ void ComputerPlayers::SetPadTargets(const PadTargets& targets) {
     nextTypeMs_ = nowMs_ + TypingStartMs;
   }
   if (targets.Context == PadContext::Game) matchPlayed_ = true;
-  inner_->SetPadTargets(targets);
+  Inner().SetPadTargets(targets);
   if (gameOver && onGameOver_) onGameOver_();
 }
 

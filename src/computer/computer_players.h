@@ -18,11 +18,12 @@
 #include "computer/strengths.h"
 #include "pc/host.h"
 #include "pc/keyboard/pad_targets.h"
+#include "pc/passing_host.h"
 
 // Each player's strength, 0 for a person at the keyboard.
 using Seats = std::array<int, PlayerCount>;
 
-class ComputerPlayers : public Host {
+class ComputerPlayers : public PassingHost {
  public:
   // seed: the minds' generators come from it, so that a seeded match goes the same every time.
   ComputerPlayers(std::unique_ptr<Host> inner, const Seats& seats, uint32_t seed);
@@ -38,31 +39,6 @@ class ComputerPlayers : public Host {
   uint8_t ReadKey() override;
   TimeOfDay GetTimeOfDay() override;
   void SetPadTargets(const PadTargets& targets) override;
-
-  bool BothShiftsHeld() override { return inner_->BothShiftsHeld(); }
-  bool InsertToggle() override { return inner_->InsertToggle(); }
-  Date GetDate() override { return inner_->GetDate(); }
-  void ToneOn(int hz) override { inner_->ToneOn(hz); }
-  void ToneOff() override { inner_->ToneOff(); }
-  void Bell() override { inner_->Bell(); }
-  int64_t FreeMemory() override { return inner_->FreeMemory(); }
-  void Shutdown() override { inner_->Shutdown(); }
-  std::string ResolveHighScoreFile(const std::string& name) override {
-    return inner_->ResolveHighScoreFile(name);
-  }
-  HighScoreFileRead ReadHighScoreFile(const std::string& path) override {
-    return inner_->ReadHighScoreFile(path);
-  }
-  std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
-    return inner_->LockHighScoreFile(path);
-  }
-  std::optional<SaveFailure> ReplaceHighScoreFile(const Replacement& replacement) override {
-    return inner_->ReplaceHighScoreFile(replacement);
-  }
-  ReplayStage* Stage() override { return inner_->Stage(); }
-  void FilesChanged() override { inner_->FilesChanged(); }
-  void Notice(const std::string& text) override { inner_->Notice(text); }
-  void BossScreenShown(bool shown) override { inner_->BossScreenShown(shown); }
 
  private:
   // One computer player: its strength, its mind and where its pace stands.
@@ -87,7 +63,6 @@ class ComputerPlayers : public Host {
   void Push(const PcKey& stroke);
   void Observe(const TimeOfDay& time);
 
-  std::unique_ptr<Host> inner_;
   std::array<Seat, PlayerCount> seats_;
   PadTargets targets_;
   std::deque<uint8_t> own_;      // the bytes of its strokes not yet read

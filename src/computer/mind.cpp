@@ -23,36 +23,36 @@ Mind::Mind(const Judgement& judgement, uint32_t seed)
     : judgement_(judgement), state_(seed != 0 ? seed : 0x9E3779B9u) {}
 
 bool Mind::SawNewPiece() const {
-  return saw_new_piece_;
+  return sawNewPiece_;
 }
 int64_t Mind::LastDecisionNs() const {
-  return last_decision_ns_;
+  return lastDecisionNs_;
 }
 int Mind::YinYangsAsked() const {
-  return yin_yangs_asked_;
+  return yinYangsAsked_;
 }
 
 std::optional<Move> Mind::Next(const SeenPlayer& seen) {
-  saw_new_piece_ = false;
+  sawNewPiece_ = false;
   if (!seen.InPlay) {
     last_.reset();
     return std::nullopt;
   }
   if (IsNewPiece(seen)) {
-    saw_new_piece_ = true;
+    sawNewPiece_ = true;
     dropped_.reset();
     planned_ = false;
-    asked_preview_ = false;
-    asked_yin_yang_ = false;
+    askedPreview_ = false;
+    askedYinYang_ = false;
   }
   last_ = seen.Piece;
-  if (judgement_.UsesPreview && !seen.PreviewOn && !asked_preview_) {
-    asked_preview_ = true;
+  if (judgement_.UsesPreview && !seen.PreviewOn && !askedPreview_) {
+    askedPreview_ = true;
     return Move::Preview;
   }
   if (WantsYinYang(seen)) {
-    asked_yin_yang_ = true;
-    ++yin_yangs_asked_;
+    askedYinYang_ = true;
+    ++yinYangsAsked_;
     return Move::YinYang;
   }
   if (dropped_) return std::nullopt;
@@ -72,7 +72,7 @@ bool Mind::IsNewPiece(const SeenPlayer& seen) const {
 }
 
 bool Mind::WantsYinYang(const SeenPlayer& seen) const {
-  return judgement_.YinYangStackHeight > 0 && !asked_yin_yang_ && !seen.YinYangRunning &&
+  return judgement_.YinYangStackHeight > 0 && !askedYinYang_ && !seen.YinYangRunning &&
          seen.Nastarovjes >= YinYangPrice &&
          StackHeight(seen.Stack) >= judgement_.YinYangStackHeight;
 }
@@ -82,7 +82,7 @@ void Mind::Decide(const SeenPlayer& seen) {
   const std::vector<Choice> ranking = RankPlacements(seen.Stack, seen.Piece, seen.NextKind);
   if (!ranking.empty()) target_ = ranking[Pick(static_cast<int>(ranking.size()))].Spot;
   planned_ = true;
-  last_decision_ns_ =
+  lastDecisionNs_ =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
           .count();
 }

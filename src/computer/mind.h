@@ -44,10 +44,10 @@ class Mind {
   std::optional<FallingPiece> last_;     // the falling piece as last seen
   std::optional<FallingPiece> dropped_;  // where Drop puts the piece it was pressed for
   Target target_{};
-  bool planned_ = false;         // a target is chosen for the falling piece
-  bool asked_preview_ = false;   // each switch is asked for at most once a piece, so that a
-  bool asked_yin_yang_ = false;  // key the game has not taken yet is not pressed twice
-  bool saw_new_piece_ = false;
-  int64_t last_decision_ns_ = 0;
-  int yin_yangs_asked_ = 0;
+  bool planned_ = false;       // a target is chosen for the falling piece
+  bool askedPreview_ = false;  // each switch is asked for at most once a piece, so that a
+  bool askedYinYang_ = false;  // key the game has not taken yet is not pressed twice
+  bool sawNewPiece_ = false;
+  int64_t lastDecisionNs_ = 0;
+  int yinYangsAsked_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "pc/clock/clock.h"
 #include "pc/dos/program.h"
 #include "pc/host.h"
+#include "pc/passing_host.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ using WallClock = std::chrono::steady_clock;
 // flushed at every call, which would cost the compression and the disk.
 constexpr std::chrono::seconds FlushEvery{2};
 
-class Recorder : public Host {
+class Recorder : public PassingHost {
  public:
   Recorder(std::unique_ptr<Host> inner, ReplayStage& stage, std::unique_ptr<RecordingWriter> file,
            std::string path)
-      : inner_(std::move(inner)),
+      : PassingHost(std::move(inner)),
         stage_(stage),
         file_(std::move(file)),
         path_(std::move(path)),
@@ -30,7 +31,7 @@ class Recorder : public Host {
 
   bool KeyWaiting() override {
     Begin(Call::KeyPoll);
-    const bool found = inner_->KeyWaiting();
+    const bool found = Inner().KeyWaiting();
     if (found) {
       Answer(RecordedEntry{Kind::KeyFound});
     } else {
@@ -41,28 +42,28 @@ class Recorder : public Host {
 
   uint8_t ReadKey() override {
     Begin(Call::KeyRead);
-    const uint8_t key = inner_->ReadKey();
+    const uint8_t key = Inner().ReadKey();
     Answer(RecordedEntry{Kind::Key, key});
     return key;
   }
 
   bool BothShiftsHeld() override {
     Begin(Call::Shifts);
-    const bool held = inner_->BothShiftsHeld();
+    const bool held = Inner().BothShiftsHeld();
     Flag(Kind::Shifts, held, last_.Shifts);
     return held;
   }
 
   bool InsertToggle() override {
     Begin(Call::Insert);
-    const bool on = inner_->InsertToggle();
+    const bool on = Inner().InsertToggle();
     Flag(Kind::Insert, on, last_.Insert);
     return on;
   }
 
   TimeOfDay GetTimeOfDay() override {
     Begin(Call::Clock);
-    const TimeOfDay t = inner_->GetTimeOfDay();
+    const TimeOfDay t = Inner().GetTimeOfDay();
     const int64_t hundredths =
         ((int64_t{t.Hour} * 60 + t.Minute) * 60 + t.Second) * 100 + t.Hundredths;
     Value(Kind::Clock, hundredths, last_.Clock, true);
@@ -71,14 +72,14 @@ class Recorder : public Host {
 
   Date GetDate() override {
     Begin(Call::Date);
-    const Date d = inner_->GetDate();
+    const Date d = Inner().GetDate();
     Value(Kind::Date, DaysFromCivil(d.Year, d.Month, d.Day), last_.Date, false);
     return d;
   }
 
   int64_t FreeMemory() override {
     Begin(Call::Memory);
-    const int64_t bytes = inner_->FreeMemory();
+    const int64_t bytes = Inner().FreeMemory();
     Value(Kind::Memory, bytes, last_.Memory, false);
     return bytes;
   }
@@ -86,7 +87,7 @@ class Recorder : public Host {
   std::string ResolveHighScoreFile(const std::string& name) override {
     Begin(Call::Resolve);
     RecordedEntry e{Kind::Resolve};
-    e.Text = inner_->ResolveHighScoreFile(name);
+    e.Text = Inner().ResolveHighScoreFile(name);
     Answer(e);
     return e.Text;
   }
@@ -95,14 +96,14 @@ class Recorder : public Host {
     Begin(Call::Read);
     RecordedEntry e{Kind::Read};
     e.Text = path;
-    e.Read = inner_->ReadHighScoreFile(path);
+    e.Read = Inner().ReadHighScoreFile(path);
     Answer(e);
     return e.Read;
   }
 
   std::unique_ptr<HighScoreFileLock> LockHighScoreFile(const std::string& path) override {
     Begin(Call::Lock);
-    std::unique_ptr<HighScoreFileLock> lock = inner_->LockHighScoreFile(path);
+    std::unique_ptr<HighScoreFileLock> lock = Inner().LockHighScoreFile(path);
     RecordedEntry e{Kind::Lock, lock->Error()};
     e.Text = path;
     Answer(e);
@@ -113,19 +114,12 @@ class Recorder : public Host {
     Begin(Call::Replace);
     RecordedEntry e{Kind::Replace};
     e.Save = {r.Path, r.Bytes.size(), SavedBytesHash(r.Bytes), r.Mode, r.KeepOld, std::nullopt};
-    e.Save.Failure = inner_->ReplaceHighScoreFile(r);
+    e.Save.Failure = Inner().ReplaceHighScoreFile(r);
     Answer(e);
     return e.Save.Failure;
   }
-
-  void ToneOn(int hz) override { inner_->ToneOn(hz); }
-  void ToneOff() override { inner_->ToneOff(); }
-  void Bell() override { inner_->Bell(); }
-  void FilesChanged() override { inner_->FilesChanged(); }
-  void Notice(const std::string& text) override { inner_->Notice(text); }
-  void BossScreenShown(bool shown) override { inner_->BossScreenShown(shown); }
-  // What the pads deliver: keys, which are recorded as they are read.
-  void SetPadTargets(const PadTargets& targets) override { inner_->SetPadTargets(targets); }
+  // The speaker, the notices and the pads' targets give the game no answer: they are passed on
+  // unrecorded (the pads' keys are recorded as they are read).
 
   // The run ends here, in the middle of a call when the host ended it (the script was used up,
   // the window was closed): a replay ends at the same call.
@@ -143,7 +137,7 @@ class Recorder : public Host {
       }
       file_.reset();
     }
-    inner_->Shutdown();
+    Inner().Shutdown();
   }
 
  private:
@@ -209,7 +203,6 @@ class Recorder : public Host {
     if (e.Type == Kind::Clock) clockWritten_ = e.Value;
   }
 
-  std::unique_ptr<Host> inner_;
   ReplayStage& stage_;
   std::unique_ptr<RecordingWriter> file_;
   std::string path_;
