@@ -59,10 +59,11 @@ async function serve() {
 }
 
 // Before the page's own scripts: count the oscillators started and the frequencies asked for,
-// note which keys the page kept from the browser, and when the first frame with something on it
-// reached the canvas.
+// note which keys the page kept from the browser, when the first frame with something on it
+// reached the canvas, and when key presses came and the program gave the page a new frame.
 function pageHooks() {
-  window.duvoSeen = { oscillatorsStarted: 0, frequencies: [], keys: [], firstPictureMs: null };
+  window.duvoSeen = { oscillatorsStarted: 0, frequencies: [], keys: [], firstPictureMs: null,
+                      keyDownMs: [], framedMs: [] };
   const seen = window.duvoSeen;
   const start = OscillatorNode.prototype.start;
   OscillatorNode.prototype.start = function(...args) {
@@ -85,7 +86,14 @@ function pageHooks() {
     }
     return putImageData.call(this, image, ...rest);
   };
+  // The program asks for an animation frame as soon as it has drawn something new.
+  const requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function(callback) {
+    seen.framedMs.push(performance.now());
+    return requestFrame.call(window, callback);
+  };
   window.addEventListener('keydown', (e) => {
+    seen.keyDownMs.push(e.timeStamp);
     setTimeout(() => seen.keys.push({ code: e.code, prevented: e.defaultPrevented }), 0);
   });
 }
@@ -175,6 +183,40 @@ async function busyShare(cdp, page, ms) {
   return ((after - before) / ((Date.now() - t0) / 1000)) * 100;
 }
 
+// Waits until the canvas has not changed for a second (at most ms): the title's animation is over.
+async function waitForStill(page, ms) {
+  const end = Date.now() + ms;
+  let last = JSON.stringify((await canvasPixels(page)).data);
+  let stillSince = Date.now();
+  while (Date.now() < end) {
+    await pause(page, 250);
+    const now = JSON.stringify((await canvasPixels(page)).data);
+    if (now !== last) stillSince = Date.now();
+    last = now;
+    if (Date.now() - stillSince >= 1000) return true;
+  }
+  return false;
+}
+
+// Types text a key at a time, a while apart, and gives for each key the milliseconds from its
+// press to the program's next frame: the one that shows the character.
+async function typeTimed(page, text) {
+  const latencies = [];
+  for (const character of text) {
+    const from = await page.evaluate(() => window.duvoSeen.keyDownMs.length);
+    await page.keyboard.press(character);
+    await pause(page, 170);
+    latencies.push(await page.evaluate((from) => {
+      const pressed = window.duvoSeen.keyDownMs[from];
+      const framed = window.duvoSeen.framedMs.find((ms) => ms >= pressed);
+      return framed === undefined ? Infinity : framed - pressed;
+    }, from));
+  }
+  return latencies;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
 async function playAGame(page, cdp, url) {
   // The title animation: pieces pile up from below over time.
   await waitForGraphics(page);
@@ -182,6 +224,9 @@ async function playAGame(page, cdp, url) {
   await pause(page, 1500);
   const later = litPixels(await canvasPixels(page));
   check(later > early + 2000, `the title animation draws pieces over time (${early} -> ${later} lit pixels)`);
+  // The finished title: a still picture while the program polls for a key.
+  check(await waitForStill(page, 20000), 'the title animation comes to an end');
+  figures.busyTitlePercent = await busyShare(cdp, page, 3000);
 
   await page.click('#go');
   check(await page.locator('#start').isHidden(), 'the click to start leaves the screen free');
@@ -267,6 +312,8 @@ async function playAGame(page, cdp, url) {
   const bossTitle = await page.title();
   await page.keyboard.up('ShiftRight');
   await page.keyboard.up('ShiftLeft');
+  // The boss screen waits for its key.
+  figures.busyBossPercent = await busyShare(cdp, page, 3000);
   check(editorShown && bossTitle === 'A:NONAME.PAS - Edit' && !/duvo/i.test(bossTitle),
         `the boss screen's tab names the editor's file, not the game (${bossTitle})`);
   await page.keyboard.press('Escape');
@@ -351,13 +398,20 @@ async function playAGame(page, cdp, url) {
   await pressUmlaut(cdp, 'ü', 'BracketLeft');
   await page.keyboard.type('rgen');
   check(await waitForText(page, 'Jürgen'), 'a name typed with an umlaut is shown: Jürgen');
+  // The table waits for the rest of the name.
+  figures.busyTablePercent = await busyShare(cdp, page, 3000);
   await page.keyboard.press('Enter');
   // A key goes on to the second player's place; the table is read again for it, and keys typed
   // before that are dropped.
   await pause(page, 500);
   await page.keyboard.press('Enter');
   await pause(page, 1000);
-  await page.keyboard.type('Zweite');
+  // The name entry sleeps long between its looks at the keyboard (until the clock's next step); a
+  // key ends that sleep at once and is drawn then, not at the end of the sleep.
+  const latencies = await typeTimed(page, 'Zweite');
+  figures.keyToFrameMs = median(latencies);
+  check(figures.keyToFrameMs < 10,
+        `a key typed on the table is drawn at once (${latencies.map((ms) => ms.toFixed(0))} ms)`);
   const second = await waitForText(page, 'Zweite');
   if (!second && process.env.DUVO_TEST_VERBOSE) console.log(await screenText(page));
   check(second, 'the second player types a name too');
@@ -445,8 +499,12 @@ async function main() {
   figures.totalBytes = bytes[0] + bytes[1];
   console.log('\nFigures (measured, not asserted):');
   console.log(`  first frame with the title:      ${figures.firstFrameMs.toFixed(0)} ms after navigation start`);
+  console.log(`  main thread, still title:        ${figures.busyTitlePercent.toFixed(2)} % busy`);
   console.log(`  main thread, game, idle players: ${figures.busyRunningPercent.toFixed(2)} % busy`);
+  console.log(`  main thread, boss screen:        ${figures.busyBossPercent.toFixed(2)} % busy`);
+  console.log(`  main thread, high-score table:   ${figures.busyTablePercent.toFixed(2)} % busy`);
   console.log(`  main thread, tab hidden:         ${figures.busyHiddenPercent.toFixed(2)} % busy`);
+  console.log(`  key on the table to its frame:   ${figures.keyToFrameMs.toFixed(1)} ms (median)`);
   console.log(`  duvo.js + duvo.wasm:             ${figures.jsBytes} + ${figures.wasmBytes} = ${figures.totalBytes} bytes`);
   if (failures.length) {
     console.log(`\n${failures.length} check(s) failed`);

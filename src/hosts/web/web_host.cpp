@@ -43,7 +43,8 @@ class WebHost : public Host, private PauseHost {
   }
 
   bool KeyWaiting() override {
-    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs());
+    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs(),
+                                            localClock_.NsUntilNextStep(!settings_.FineClock));
     if (wait > 0) {
       WaitForEvents(wait);
     } else if (clock_.NowNs() - lastTurnNs_ >= LongestRunNs) {
@@ -75,26 +76,33 @@ class WebHost : public Host, private PauseHost {
 
   TimeOfDay GetTimeOfDay() override {
     if (pacing_.BusyClockRead()) {
-      // A busy wait on the clock: let a millisecond pass and give the page its turn meanwhile.
+      // A busy wait on the clock reads the same until its next step: the page has its turn until
+      // then, or until a frame or a repeat is due.
       Service();
-      WaitForEvents(NsPerMs);
+      WaitForEvents(std::min(localClock_.NsUntilNextStep(!settings_.FineClock),
+                             pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs())));
     }
     return localClock_.TimeOfDayNow(!settings_.FineClock);
   }
 
   Date GetDate() override { return localClock_.Today(); }
 
+  // A new request of the speaker is a change of the pass, as a change of the screen is: while the
+  // game plays a chirp its loop keeps its pace.
   void ToneOn(int hz) override {
     speaker_.Change(hz);
+    if (hz != toneHz_) pacing_.SpeakerChanged();
     toneHz_ = hz;
   }
   void ToneOff() override {
     speaker_.Change(0);
+    if (toneHz_ != 0) pacing_.SpeakerChanged();
     toneHz_ = 0;
   }
 
   void Bell() override {
     speaker_.Change(BellHz);
+    pacing_.SpeakerChanged();
     const int64_t end = clock_.NowNs() + BellMs * NsPerMs;
     for (int64_t now = clock_.NowNs(); now < end; now = clock_.NowNs()) {
       Service();
