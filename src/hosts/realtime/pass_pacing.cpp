@@ -40,6 +40,7 @@ bool PassPacing::QuietPass(const VideoState& video) const {
 
 void PassPacing::PollFound(bool key) {
   if (key) {
+    keySincePresent_ = true;
     lastEmptyPollNs_.reset();
     idleSinceNs_ = clock_.NowNs();
   } else {
@@ -49,6 +50,8 @@ void PassPacing::PollFound(bool key) {
 
 void PassPacing::KeyRead() {
   clockReads_ = 0;
+  // The program is back for its next key: what it drew since the last one answers that.
+  keySincePresent_ = true;
   lastEmptyPollNs_.reset();
 }
 
@@ -71,7 +74,7 @@ int64_t PassPacing::FirstDueNs(const VideoState& video, std::optional<int64_t> r
     blink = until((int64_t{phase + 1} * 16 * 1000 + 69) / 70);
   }
   std::optional<int64_t> frame;
-  if (FrameDue(video)) frame = lastPresentNs_ + frameIntervalNs_ - nowNs;
+  if (FrameDue(video)) frame = keySincePresent_ ? 0 : lastPresentNs_ + frameIntervalNs_ - nowNs;
   // Whatever was due is done by now; a floor keeps a wait that came out short from spinning.
   return WaitUntilFirstDue({clockStepNs, repeat, blink, frame}, LongestWaitNs, ShortestWaitNs);
 }
@@ -92,11 +95,16 @@ bool PassPacing::FrameDue(const VideoState& video) const {
 bool PassPacing::PresentNow(const VideoState& video, uint32_t& timeMs) {
   if (!FrameDue(video)) return false;
   const int64_t now = clock_.NowNs();
-  if (lastPresentNs_ != 0 && now - lastPresentNs_ < frameIntervalNs_) return false;
+  // The display's refresh holds back a frame that only the clock brought on; one that answers a
+  // key goes at once, or the key would show up to a refresh late. The keys come far less often.
+  if (!keySincePresent_ && lastPresentNs_ != 0 && now - lastPresentNs_ < frameIntervalNs_) {
+    return false;
+  }
   timeMs = static_cast<uint32_t>((now - originNs_) / NsPerMs);
   presentedChanges_ = video.Changes;
   presentedPhase_ = BlinkPhase(timeMs);
   presentNeeded_ = false;
+  keySincePresent_ = false;
   lastPresentNs_ = now;
   return true;
 }

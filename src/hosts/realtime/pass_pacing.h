@@ -65,8 +65,9 @@ class PassPacing {
   // The window needs drawing whole whatever the screen does (it was exposed, resized, reset).
   void RedrawNeeded() { presentNeeded_ = true; }
   bool FrameDue(const VideoState& video) const;
-  // A frame that is due and whose display refresh has come: true, with the time it shows at in
-  // timeMs, and it counts as drawn. A frame that must wait is drawn by a later call.
+  // A frame that is due and whose display refresh has come, or that may show the answer to a key:
+  // true, with the time it shows at in timeMs, and it counts as drawn. A frame that must wait is
+  // drawn by a later call.
   bool PresentNow(const VideoState& video, uint32_t& timeMs);
 
  private:
@@ -92,4 +93,6 @@ class PassPacing {
   uint32_t presentedChanges_ = 0;
   uint32_t presentedPhase_ = 0;
   int64_t lastPresentNs_ = 0;
+  // A key was taken since the last frame: the next frame may be its answer.
+  bool keySincePresent_ = false;
 };

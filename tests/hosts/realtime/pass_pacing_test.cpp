@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -152,6 +154,32 @@ TEST_F(PassPacingTest, AFrameAtMostOncePerRefreshAndOnlyWhenSomethingChanged) {
   clock.Ns += 100 * Ms;
   pacing.RedrawNeeded();
   EXPECT_TRUE(pacing.PresentNow(*video, timeMs)) << "a window to draw again";
+}
+
+// A key found by a poll or read by a wait for one: the frame that shows its answer is not held
+// back for the display's refresh, and the frame after it is again.
+TEST_F(PassPacingTest, AFrameThatAnswersAKeyIsDrawnAtOnce) {
+  const std::function<void(PassPacing&)> keyTaken[] = {
+      [](PassPacing& p) { p.PollFound(true); },
+      [](PassPacing& p) { p.KeyRead(); },
+  };
+  for (size_t way = 0; way < std::size(keyTaken); ++way) {
+    uint32_t timeMs = 0;
+    clock.Ns += 100 * Ms;
+    ++video->Changes;
+    ASSERT_TRUE(pacing.PresentNow(*video, timeMs)) << way;
+    clock.Ns += 3 * Ms;
+    pacing.PollFound(false);
+    keyTaken[way](pacing);
+    ++video->Changes;
+    EXPECT_EQ(pacing.IdleWaitNs(*video, std::nullopt), PassPacing::ShortestWaitNs) << way;
+    EXPECT_TRUE(pacing.PresentNow(*video, timeMs)) << way << ": 3 ms after the last frame";
+    clock.Ns += 3 * Ms;
+    ++video->Changes;
+    EXPECT_FALSE(pacing.PresentNow(*video, timeMs)) << way << ": no key since the last frame";
+    clock.Ns += 13 * Ms;
+    EXPECT_TRUE(pacing.PresentNow(*video, timeMs)) << way;
+  }
 }
 
 TEST_F(PassPacingTest, ClockReadsInARowAreABusyWait) {
