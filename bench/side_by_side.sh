@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # DUVO side by side with LTris and with a bare SDL2 loop, all under one Xvfb display with SDL's
 # dummy audio, one program at a time:
-#   - CPU share (utime + stime from /proc/PID/stat) and largest resident memory (VmRSS) during a
-#     running game with idle players: DUVO after Enter and one key for the greeting, LTris in a
-#     classic game started through its menu, the bare loop presenting every frame at 60 Hz;
+#   - CPU share (utime + stime from /proc/PID/stat), wake-ups per second (the main thread's
+#     voluntary context switches from /proc/PID/status: each is a sleep it woke from) and largest
+#     resident memory (VmRSS) during a running game with idle players: DUVO after Enter and one
+#     key for the greeting, LTris in a classic game started through its menu, the bare loop
+#     presenting every frame at 60 Hz; and DUVO's still screens, the title once its animation is
+#     over and the high-score table waiting for a key after the game;
 #   - the time from the start of each program until its window is mapped (median of a few starts);
 #   - the headless host's speed on a whole scripted game (bench/game_speed.sh);
 #   - the Google benchmarks of presentation and of the game's own work.
@@ -81,6 +84,7 @@ map_ms() {
 
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+wakes() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/status"; }
 
 # launch DIR COMMAND...: starts the program in DIR (its HOME too) and waits for its window; sets
 # pid and win.
@@ -104,18 +108,20 @@ shot() {  # name
   fi
 }
 
-# measure NAME: samples the running program for the given seconds; sets cpu (% of one core) and
-# rss (MiB).
+# measure NAME: samples the running program for the given seconds; sets cpu (% of one core),
+# woke (wake-ups per second) and rss (MiB).
 measure() {
-  local start end most=0 r
+  local start end most=0 r start_wakes
   shot "$1-start"
   start=$(cpu_ticks "$pid")
+  start_wakes=$(wakes "$pid")
   for _ in $(seq "$seconds"); do
     sleep 1
     r=$(rss_kb "$pid")
     [ "$r" -gt "$most" ] && most=$r
   done
   end=$(cpu_ticks "$pid")
+  woke=$(awk -v w=$(($(wakes "$pid") - start_wakes)) -v s="$seconds" 'BEGIN { printf "%.1f", w / s }')
   shot "$1-end"
   cpu=$(awk -v t=$((end - start)) -v hz="$tick" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
   rss=$(awk -v r="$most" 'BEGIN { printf "%.1f", r / 1024 }')
@@ -160,10 +166,33 @@ if ! duvo_in_game; then
   exit 1
 fi
 cpu_duvo=$cpu
+woke_duvo=$woke
 rss_duvo=$rss
+
+echo "DUVO's high-score table waiting for a key ..."
+xdotool key F10
+sleep 1
+xdotool key space  # the report on the high-score file not there yet
+sleep 1
+# Player 1's place (the pieces dropped earn a few points): a name, then the table waits for Enter.
+xdotool type a
+xdotool key Return
+sleep 2
+measure duvo-table
+cpu_table=$cpu
+woke_table=$woke
+finish
+
+echo "DUVO's title once its animation is over ..."
+launch "$(fresh)" "$duvo"
+sleep 14
+measure duvo-title
+cpu_title=$cpu
+woke_title=$woke
 finish
 
 cpu_ltris=""
+woke_ltris=""
 rss_ltris=""
 if [ -n "$ltris" ]; then
   echo "LTris in a running classic game with an idle player ..."
@@ -176,6 +205,7 @@ if [ -n "$ltris" ]; then
   sleep 1.5
   measure ltris
   cpu_ltris=$cpu
+  woke_ltris=$woke
   rss_ltris=$rss
   finish
 fi
@@ -185,6 +215,7 @@ launch "$(fresh)" "$work/minimal_present"
 sleep 1
 measure minimal
 cpu_minimal=$cpu
+woke_minimal=$woke
 rss_minimal=$rss
 finish
 
@@ -217,14 +248,19 @@ target() {
 ratio() { [ -n "$2" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }' || echo "-"; }
 
 echo
-printf '%-34s %12s %12s %12s\n' "" "CPU % core" "RSS MiB" "mapped ms"
-printf '%-34s %12s %12s %12s\n' "DUVO, running game, idle players" "$cpu_duvo" "$rss_duvo" "$map_duvo"
-[ -n "$ltris" ] && printf '%-34s %12s %12s %12s\n' "LTris, running game" "$cpu_ltris" "$rss_ltris" "$map_ltris"
-printf '%-34s %12s %12s %12s\n' "bare SDL2 loop, every frame" "$cpu_minimal" "$rss_minimal" "$map_minimal"
-[ -n "$ltris" ] && printf '%-34s %12s %12s %12s\n' "ratio DUVO / LTris" \
-  "$(ratio "$cpu_duvo" "$cpu_ltris")" "$(ratio "$rss_duvo" "$rss_ltris")" "$(ratio "$map_duvo" "$map_ltris")"
-printf '%-34s %12s %12s %12s\n' "ratio DUVO / bare loop" \
-  "$(ratio "$cpu_duvo" "$cpu_minimal")" "$(ratio "$rss_duvo" "$rss_minimal")" "$(ratio "$map_duvo" "$map_minimal")"
+row() { printf '%-34s %12s %12s %12s %12s\n' "$@"; }
+row "" "CPU % core" "wake-ups /s" "RSS MiB" "mapped ms"
+row "DUVO, running game, idle players" "$cpu_duvo" "$woke_duvo" "$rss_duvo" "$map_duvo"
+row "DUVO, title after its animation" "$cpu_title" "$woke_title"
+row "DUVO, high-score table" "$cpu_table" "$woke_table"
+[ -n "$ltris" ] && row "LTris, running game" "$cpu_ltris" "$woke_ltris" "$rss_ltris" "$map_ltris"
+row "bare SDL2 loop, every frame" "$cpu_minimal" "$woke_minimal" "$rss_minimal" "$map_minimal"
+[ -n "$ltris" ] && row "ratio DUVO / LTris" "$(ratio "$cpu_duvo" "$cpu_ltris")" \
+  "$(ratio "$woke_duvo" "$woke_ltris")" "$(ratio "$rss_duvo" "$rss_ltris")" \
+  "$(ratio "$map_duvo" "$map_ltris")"
+row "ratio DUVO / bare loop" "$(ratio "$cpu_duvo" "$cpu_minimal")" \
+  "$(ratio "$woke_duvo" "$woke_minimal")" "$(ratio "$rss_duvo" "$rss_minimal")" \
+  "$(ratio "$map_duvo" "$map_minimal")"
 echo
 echo "$headless_line"
 if [ -n "$bench_csv" ]; then
