@@ -13,6 +13,7 @@ int64_t PassPacing::NowMs() const {
 
 int64_t PassPacing::PollWaitNs(const VideoState& video, std::optional<int64_t> repeatDueMs,
                                std::optional<int64_t> clockStepNs) {
+  const bool clockRead = clockReads_ > 0;
   clockReads_ = 0;
   const int64_t now = clock_.NowNs();
   if (video.Changes != idleChanges_) {
@@ -23,8 +24,10 @@ int64_t PassPacing::PollWaitNs(const VideoState& video, std::optional<int64_t> r
   polledChanges_ = video.Changes;
   polledSpeakerChanges_ = speakerChanges_;
   // The game's state moves on only with the keys and the clock: a pass that changed nothing will
-  // change nothing before the clock's next step, and any event ends the wait at once.
-  if (quiet && clockStepNs) return FirstDueNs(video, repeatDueMs, clockStepNs);
+  // change nothing before the clock's next step, and any event ends the wait at once. A loop that
+  // did not even read the clock (a still title waiting for its key) waits for an event alone.
+  if (quiet && clockStepNs)
+    return FirstDueNs(video, repeatDueMs, clockRead ? clockStepNs : std::nullopt);
   if (!lastEmptyPollNs_ || now - *lastEmptyPollNs_ >= PassPaceNs) return 0;
   // A loop that only waits for a key on a still screen may sleep longer: any event ends the wait
   // at once, so keys are not delayed.

@@ -78,6 +78,7 @@ struct PassCase {
   bool speakerChanged;
   std::optional<int64_t> repeatInMs;
   int64_t expectedNs;
+  bool clockRead = true;  // the pass read the time of day
 };
 
 const PassCase PassCases[] = {
@@ -87,6 +88,9 @@ const PassCase PassCases[] = {
     {"the screen changed: today's pace (the frame is due)", false, true, false, std::nullopt,
      PassPacing::ShortestWaitNs},
     {"the speaker changed: today's pace", false, false, true, std::nullopt, 3 * Ms},
+    {"nothing changed and the clock was not read: a key alone can change it", false, false, false,
+     std::nullopt, PassPacing::LongestWaitNs, false},
+    {"the same, a repeat due first", false, false, false, 12, 12 * Ms, false},
 };
 
 TEST_F(PassPacingTest, APassThatChangedNothingSleepsUntilTheClocksNextStep) {
@@ -100,6 +104,7 @@ TEST_F(PassPacingTest, APassThatChangedNothingSleepsUntilTheClocksNextStep) {
     pacing.PollFound(c.keyFound);
     if (c.screenChanged) ++video->Changes;
     if (c.speakerChanged) pacing.SpeakerChanged();
+    if (c.clockRead) pacing.BusyClockRead();
     clock.Ns += 2 * Ms;
     std::optional<int64_t> repeatDueMs;
     if (c.repeatInMs) repeatDueMs = pacing.NowMs() + *c.repeatInMs;
