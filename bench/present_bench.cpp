@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pc/video/present.h"
+#include "pc/video/present_changes.h"
 #include "pc/video/video.h"
 
 namespace {
@@ -48,5 +49,31 @@ void PresentTextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(PresentTextFrame)->Unit(benchmark::kMicrosecond);
+
+// One piece moved: a block of 16 x 16 pixels leaves its place for the one a row of blocks lower,
+// the frame kept and only the scanlines written drawn again.
+void PresentGraphicsPieceMove(benchmark::State& state) {
+  FillGraphics();
+  ChangedRowsPresenter presenter;
+  presenter.Present(Video, PixelLayout{}, 0);
+  int top = 0;
+  int64_t rows = 0;
+  for (auto _ : state) {
+    const int next = (top + 16) % (GraphicsHeight - 16);
+    for (int line = 0; line < 16; ++line)
+      for (auto& plane : Video.Planes) {
+        plane[static_cast<size_t>((top + line) * BytesPerScanline + 30)] ^= 0xFF;
+        plane[static_cast<size_t>((next + line) * BytesPerScanline + 30)] ^= 0xFF;
+      }
+    top = next;
+    presenter.Present(Video, PixelLayout{}, 0);
+    for (const RowSpan& span : presenter.Spans()) rows += span.Count;
+    benchmark::DoNotOptimize(presenter.Frame());
+    benchmark::ClobberMemory();
+  }
+  state.counters["frame_rows"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PresentGraphicsPieceMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

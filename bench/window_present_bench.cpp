@@ -12,9 +12,9 @@
 #include "game/players.h"
 #include "game/sequence.h"
 #include "hosts/sdl/sharp_scaler.h"
-#include "hosts/sdl/shown_page.h"
 #include "pc/dos/random.h"
 #include "pc/video/present.h"
+#include "pc/video/present_changes.h"
 #include "pc/video/video.h"
 
 namespace {
@@ -34,19 +34,24 @@ struct Window {
   int Height;
   std::vector<uint32_t> Pixels;
   SharpScaler Scaler;
-  ShownPage Shown;
-  std::vector<uint8_t> Changed;
+  ChangedRowsPresenter Presenter;
   std::vector<RowBand> Bands;
   std::vector<uint32_t> Frame = std::vector<uint32_t>(MaxFrameWidth * MaxFrameHeight);
 
   Window(int w, int h) : Width(w), Height(h), Pixels(static_cast<size_t>(w) * h) {}
 
-  // What the host does for one frame; returns how many window rows were redone.
+  // What the host does for one frame (or, not onlyChanged, what it did before it kept the frame:
+  // all of it turned into pixels and scaled); returns how many window rows were redone.
   int Present(bool onlyChanged) {
-    const bool some = Shown.ChangedScanlines(Video, Changed);
-    const FrameSize size = PresentScreen(Video, Frame.data(), PixelLayout{}, 0);
-    Scaler.ScaleChanged(Frame.data(), size.Width, size.Height, Pixels.data(), Width, Width, Height,
-                        onlyChanged && some ? Changed.data() : nullptr, Bands);
+    if (!onlyChanged) {
+      const FrameSize size = PresentScreen(Video, Frame.data(), PixelLayout{}, 0);
+      Scaler.ScaleChanged(Frame.data(), size.Width, size.Height, Pixels.data(), Width, Width,
+                          Height, nullptr, Bands);
+    } else {
+      const FrameSize size = Presenter.Present(Video, PixelLayout{}, 0);
+      Scaler.ScaleChanged(Presenter.Frame(), size.Width, size.Height, Pixels.data(), Width, Width,
+                          Height, Presenter.Whole() ? nullptr : Presenter.Changed().data(), Bands);
+    }
     int rows = 0;
     for (const RowBand& band : Bands) rows += band.Count;
     return rows;

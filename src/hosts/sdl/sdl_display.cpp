@@ -53,7 +53,7 @@ bool SdlDisplay::Open(const Settings& settings, const WindowSize& size, bool acc
 
   // Without a renderer (chosen, or none to be had) the window's framebuffer is drawn on the CPU.
   if (!accelerated || !OpenRenderer()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  frame_.assign(static_cast<size_t>(MaxFrameWidth) * MaxFrameHeight, 0);
+  presenter_.Forget();
   cleared_ = false;
   return true;
 }
@@ -84,6 +84,7 @@ void SdlDisplay::ResetTextures() {
   scaledTexture_ = nullptr;
   scaledWidth_ = scaledHeight_ = 0;
   cleared_ = false;
+  presenter_.Forget();  // the frame's texture may have gone too
 }
 
 void SdlDisplay::Close() {
@@ -143,19 +144,17 @@ void SdlDisplay::Present(const VideoState& video, uint32_t timeMs) {
     if (surface == nullptr) return;
     PixelLayout layout;
     if (!LayoutOf(surface->format, layout)) layout = {16, 8, 0, 24};  // through the staging surface
-    const bool some = shown_.ChangedScanlines(video, changedRows_);
+    const FrameSize size = presenter_.Present(video, layout, timeMs);
     // A screen written again as it was (the game redraws marks that stay the same) costs nothing.
     const bool sameSurface = surface == lastSurface_ && surface->w == lastSurfaceWidth_ &&
                              surface->h == lastSurfaceHeight_;
-    if (some && cleared_ && sameSurface &&
-        std::find(changedRows_.begin(), changedRows_.end(), 1) == changedRows_.end())
-      return;
-    const FrameSize size = PresentScreen(video, frame_.data(), layout, timeMs);
+    if (cleared_ && sameSurface && presenter_.Spans().empty()) return;
     shownTimeMs_ = timeMs;
-    PresentToFramebuffer(size.Width, size.Height, some ? changedRows_.data() : nullptr);
+    PresentToFramebuffer(size.Width, size.Height,
+                         presenter_.Whole() ? nullptr : presenter_.Changed().data());
     return;
   }
-  const FrameSize size = PresentScreen(video, frame_.data(), layout_, timeMs);
+  const FrameSize size = presenter_.Present(video, layout_, timeMs);
   shownTimeMs_ = timeMs;
   PresentWithRenderer(size.Width, size.Height);
 }
@@ -178,7 +177,7 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uin
       staging_ =
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (staging_ == nullptr) {
-        shown_.Forget();
+        presenter_.Forget();
         return;
       }
     }
@@ -197,14 +196,15 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uin
     cleared_ = true;
   }
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
-    shown_.Forget();
+    presenter_.Forget();
     return;
   }
   const size_t pitch = static_cast<size_t>(target->pitch) / 4;
   uint32_t* pixels = static_cast<uint32_t*>(target->pixels) + static_cast<size_t>(area.Y) * pitch +
                      static_cast<size_t>(area.X);
-  scaler_->ScaleChanged(frame_.data(), frameWidth, frameHeight, pixels, static_cast<int>(pitch),
-                        area.W, area.H, whole ? nullptr : changedRows, bands_);
+  scaler_->ScaleChanged(presenter_.Frame(), frameWidth, frameHeight, pixels,
+                        static_cast<int>(pitch), area.W, area.H, whole ? nullptr : changedRows,
+                        bands_);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
   if (whole || changedRows == nullptr) {
@@ -221,7 +221,13 @@ void SdlDisplay::PresentToFramebuffer(int frameWidth, int frameHeight, const uin
 
 void SdlDisplay::PresentWithRenderer(int frameWidth, int frameHeight) {
   const SDL_Rect frameRect{0, 0, frameWidth, frameHeight};
-  SDL_UpdateTexture(frameTexture_, &frameRect, frame_.data(), frameWidth * 4);
+  // Only the rows drawn again go up to the texture; the rest of it holds the frame before.
+  const uint32_t* frame = presenter_.Frame();
+  for (const RowSpan& span : presenter_.Spans()) {
+    const SDL_Rect rows{0, span.First, frameWidth, span.Count};
+    SDL_UpdateTexture(frameTexture_, &rows, frame + static_cast<size_t>(span.First) * frameWidth,
+                      frameWidth * 4);
+  }
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);

@@ -10,10 +10,10 @@
 
 #include "hosts/common/settings.h"
 #include "hosts/sdl/sharp_scaler.h"
-#include "hosts/sdl/shown_page.h"
 #include "hosts/sdl/window_area.h"
 #include "hosts/sdl/window_size.h"
 #include "pc/video/present.h"
+#include "pc/video/present_changes.h"
 #include "pc/video/screen_picture.h"
 #include "pc/video/video.h"
 
@@ -79,11 +79,9 @@ class SdlDisplay {
   bool wholeRowsFullscreen_ = false;
   AreaRect lastArea_;  // where the framebuffer's frame went last
   std::unique_ptr<SharpScaler> scaler_;
-  ShownPage shown_;
-  std::vector<uint8_t> changedRows_;
+  ChangedRowsPresenter presenter_;
   std::vector<RowBand> bands_;
   std::vector<SDL_Rect> rects_;
-  std::vector<uint32_t> frame_;
   PixelLayout layout_;
   int64_t frameIntervalNs_ = 1000000000 / 60;
   uint32_t shownTimeMs_ = 0;

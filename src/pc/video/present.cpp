@@ -67,28 +67,19 @@ uint32_t IndexColour(const VideoState& video, int index, const PixelLayout& layo
   return Pack(level(2, 5), level(1, 4), level(0, 3), layout);
 }
 
-struct Phases {
-  bool CursorOn;
-  bool CharactersShown;
-};
-
 // The CRT controller counts frames of a 70 Hz display: the cursor toggles every 16, blinking
 // characters every 32.
 uint64_t FrameCount(uint32_t timeMs) {
   return static_cast<uint64_t>(timeMs) * 70 / 1000;
 }
 
-Phases PhasesAt(uint32_t timeMs) {
-  const uint64_t frame = FrameCount(timeMs);
-  return {((frame / 16) & 1) == 0, ((frame / 32) & 1) == 0};
+// Every row when rows is nullptr, else the flagged ones.
+bool Wanted(const uint8_t* rows, int row) {
+  return rows == nullptr || rows[row] != 0;
 }
 
-bool CursorShown(const VideoState& video) {
-  return video.CursorStart < CursorHiddenStart && video.CursorStart <= video.CursorEnd &&
-         video.CursorStart < TextCellHeight;
-}
-
-void PresentGraphics(const VideoState& video, uint32_t* out, const PixelLayout& layout) {
+void PresentGraphics(const VideoState& video, uint32_t* out, const PixelLayout& layout,
+                     const uint8_t* rows) {
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = IndexColour(video, i, layout);
   PixelPair pairs[256];
@@ -98,11 +89,16 @@ void PresentGraphics(const VideoState& video, uint32_t* out, const PixelLayout& 
   const uint8_t* p1 = video.Planes[1].data() + start;
   const uint8_t* p2 = video.Planes[2].data() + start;
   const uint8_t* p3 = video.Planes[3].data() + start;
-  for (int o = 0; o < ShownBytesPerPlane; ++o) {
-    const uint32_t indices =
-        Spread[p0[o]] | Spread[p1[o]] << 1 | Spread[p2[o]] << 2 | Spread[p3[o]] << 3;
-    for (int m = 0; m < 4; ++m) std::memcpy(out + 2 * m, &pairs[(indices >> (8 * m)) & 255], 8);
-    out += 8;
+  for (int line = 0; line < GraphicsHeight; ++line) {
+    if (!Wanted(rows, line)) continue;
+    uint32_t* pixel = out + line * GraphicsWidth;
+    const int end = (line + 1) * BytesPerScanline;
+    for (int o = line * BytesPerScanline; o < end; ++o) {
+      const uint32_t indices =
+          Spread[p0[o]] | Spread[p1[o]] << 1 | Spread[p2[o]] << 2 | Spread[p3[o]] << 3;
+      for (int m = 0; m < 4; ++m) std::memcpy(pixel + 2 * m, &pairs[(indices >> (8 * m)) & 255], 8);
+      pixel += 8;
+    }
   }
 }
 
@@ -114,11 +110,19 @@ bool RepeatsEighthColumn(uint8_t character) {
   return character >= 0xC0 && character <= 0xDF;
 }
 
-void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layout,
-                 uint32_t timeMs) {
+// Any of a cell row's scanlines wanted.
+bool CellRowWanted(const uint8_t* rows, int row) {
+  if (rows == nullptr) return true;
+  for (int line = 0; line < TextCellHeight; ++line)
+    if (rows[row * TextCellHeight + line] != 0) return true;
+  return false;
+}
+
+void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layout, uint32_t timeMs,
+                 const uint8_t* rows) {
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = IndexColour(video, i, layout);
-  const Phases phases = PhasesAt(timeMs);
+  const TextPhases phases = TextPhasesAt(timeMs);
   const bool cursor = CursorShown(video) && phases.CursorOn;
   const int cursorFirst = video.CursorStart;
   const int cursorLast = video.CursorEnd < TextCellHeight ? video.CursorEnd : TextCellHeight - 1;
@@ -132,6 +136,7 @@ void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layo
   Cell cells[TextColumns];
 
   for (int row = 0; row < TextRows; ++row) {
+    if (!CellRowWanted(rows, row)) continue;
     for (int column = 0; column < TextColumns; ++column) {
       const int at = (row * TextColumns + column) * 2;
       const uint8_t character = video.Text[at];
@@ -144,6 +149,7 @@ void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layo
       cell.Ninth = RepeatsEighthColumn(character);
     }
     for (int line = 0; line < TextCellHeight; ++line) {
+      if (!Wanted(rows, row * TextCellHeight + line)) continue;
       uint32_t* pixel = out + (row * TextCellHeight + line) * TextWidth;
       for (int column = 0; column < TextColumns; ++column, pixel += 9) {
         const Cell& cell = cells[column];
@@ -161,6 +167,7 @@ void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layo
         video.Text[(video.CursorRow * TextColumns + video.CursorColumn) * 2 + 1];
     const uint32_t fg = colours[attribute & 15];
     for (int line = cursorFirst; line <= cursorLast; ++line) {
+      if (!Wanted(rows, video.CursorRow * TextCellHeight + line)) continue;
       uint32_t* pixel =
           out + (video.CursorRow * TextCellHeight + line) * TextWidth + video.CursorColumn * 9;
       for (int j = 0; j < 9; ++j) pixel[j] = fg;
@@ -172,12 +179,32 @@ void PresentText(const VideoState& video, uint32_t* out, const PixelLayout& layo
 
 FrameSize PresentScreen(const VideoState& video, uint32_t* out, const PixelLayout& layout,
                         uint32_t timeMs) {
+  return PresentScreenRows(video, out, layout, timeMs, nullptr);
+}
+
+FrameSize PresentScreenRows(const VideoState& video, uint32_t* out, const PixelLayout& layout,
+                            uint32_t timeMs, const uint8_t* rows) {
   if (video.Mode == GraphicsMode) {
-    PresentGraphics(video, out, layout);
+    PresentGraphics(video, out, layout, rows);
     return {GraphicsWidth, GraphicsHeight};
   }
-  PresentText(video, out, layout, timeMs);
+  PresentText(video, out, layout, timeMs, rows);
   return {TextWidth, TextHeight};
+}
+
+FrameSize FrameSizeOf(const VideoState& video) {
+  if (video.Mode == GraphicsMode) return {GraphicsWidth, GraphicsHeight};
+  return {TextWidth, TextHeight};
+}
+
+TextPhases TextPhasesAt(uint32_t timeMs) {
+  const uint64_t frame = FrameCount(timeMs);
+  return {((frame / 16) & 1) == 0, ((frame / 32) & 1) == 0};
+}
+
+bool CursorShown(const VideoState& video) {
+  return video.CursorStart < CursorHiddenStart && video.CursorStart <= video.CursorEnd &&
+         video.CursorStart < TextCellHeight;
 }
 
 bool ScreenBlinks(const VideoState& video) {

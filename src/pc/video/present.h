@@ -28,6 +28,24 @@ struct FrameSize {
 FrameSize PresentScreen(const VideoState& video, uint32_t* out, const PixelLayout& layout,
                         uint32_t timeMs);
 
+// As PresentScreen, but only the frame rows flagged in rows (one flag per row of the frame, nullptr
+// for all) are drawn; the others keep what out held.
+FrameSize PresentScreenRows(const VideoState& video, uint32_t* out, const PixelLayout& layout,
+                            uint32_t timeMs, const uint8_t* rows);
+
+// The size of the frame that PresentScreen gives for the screen's mode.
+FrameSize FrameSizeOf(const VideoState& video);
+
+// Where the text screen's cursor and blinking characters are in their cycles at timeMs.
+struct TextPhases {
+  bool CursorOn;
+  bool CharactersShown;
+};
+TextPhases TextPhasesAt(uint32_t timeMs);
+
+// The cursor's shape leaves it visible in its on phase.
+bool CursorShown(const VideoState& video);
+
 // The picture changes with time alone (a visible cursor or blinking characters).
 bool ScreenBlinks(const VideoState& video);
 // The blink phase that PresentScreen would use; a host presents again when it changes.

@@ -5,66 +5,11 @@
 #include <vector>
 
 #include "hosts/sdl/sharp_scaler.h"
-#include "hosts/sdl/shown_page.h"
+#include "pc/video/present.h"
+#include "pc/video/present_changes.h"
 #include "pc/video/video.h"
 
 namespace {
-
-std::vector<int> Marked(const std::vector<uint8_t>& changed) {
-  std::vector<int> lines;
-  for (size_t i = 0; i < changed.size(); ++i)
-    if (changed[i] != 0) lines.push_back(static_cast<int>(i));
-  return lines;
-}
-
-class ShownPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetVideoMode(GraphicsMode);
-    ASSERT_FALSE(page.ChangedScanlines(Video, changed));  // nothing remembered yet
-  }
-  ShownPage page;
-  std::vector<uint8_t> changed;
-};
-
-TEST_F(ShownPageTest, MarksTheScanlinesWrittenInAnyPlane) {
-  ASSERT_TRUE(page.ChangedScanlines(Video, changed));
-  EXPECT_TRUE(Marked(changed).empty());
-  Video.Planes[0][5 * BytesPerScanline + 3] ^= 1;
-  Video.Planes[3][349 * BytesPerScanline + 79] ^= 0x80;  // last byte of the last scanline
-  ASSERT_TRUE(page.ChangedScanlines(Video, changed));
-  EXPECT_EQ(Marked(changed), (std::vector<int>{5, 349}));
-  ASSERT_TRUE(page.ChangedScanlines(Video, changed));
-  EXPECT_TRUE(Marked(changed).empty());
-}
-
-TEST_F(ShownPageTest, IgnoresMemoryOutsideTheDisplayedPage) {
-  Video.Planes[1][PageOffset + 10] ^= 0xFF;                    // page 1, not shown
-  Video.Planes[2][BytesPerScanline * GraphicsHeight] ^= 0xFF;  // past the shown lines
-  ASSERT_TRUE(page.ChangedScanlines(Video, changed));
-  EXPECT_TRUE(Marked(changed).empty());
-}
-
-TEST_F(ShownPageTest, AnotherPageModeOrColoursRedrawsEverything) {
-  struct Case {
-    const char* What;
-    void (*change)();
-  };
-  const Case cases[] = {
-      {"page", [] { Video.DisplayedPage = 1; }},
-      {"palette register", [] { Video.PaletteRegisters[3] ^= 1; }},
-      {"colour register", [] { Video.ColourRegisters[7][0] ^= 1; }},
-      {"adapter", [] { Video.VgaPresent = !Video.VgaPresent; }},
-      {"text mode", [] { SetVideoMode(TextMode); }},
-  };
-  for (const Case& c : cases) {
-    SetVideoMode(GraphicsMode);
-    page.Forget();
-    page.ChangedScanlines(Video, changed);
-    c.change();
-    EXPECT_FALSE(page.ChangedScanlines(Video, changed)) << c.What;
-  }
-}
 
 TEST(MixRows, GivesWhatMixPixelsGivesForEveryPixel) {
   std::mt19937 random(7);
@@ -125,6 +70,52 @@ TEST(SharpScaler, RedoingTheChangedRowsGivesTheWholeScaling) {
           ASSERT_EQ(partial[at], before[at]) << "row " << y << " outside the bands changed";
         }
       }
+    }
+  }
+}
+
+// What the window does on the CPU: the kept frame, drawn again where the screen changed, scaled
+// only in the rows that take from those; after every step the window is what scaling the whole
+// present gives.
+TEST(SharpScaler, ScalingTheChangedRowsOfTheKeptFrameGivesTheWholeWindow) {
+  const int sizes[][2] = {{640, 480}, {1280, 960}, {933, 700}, {640, 350}};
+  std::mt19937 random(5);
+  auto below = [&random](uint32_t n) { return static_cast<int>(random() % n); };
+  for (const auto& size : sizes) {
+    const int tw = size[0], th = size[1];
+    SetVideoMode(GraphicsMode);
+    ChangedRowsPresenter presenter;
+    SharpScaler partialScaler, wholeScaler;
+    std::vector<RowBand> bands;
+    std::vector<uint32_t> frame(MaxFrameWidth * MaxFrameHeight);
+    std::vector<uint32_t> partial(static_cast<size_t>(tw) * th), whole(partial.size());
+    for (int step = 0; step < 120; ++step) {
+      const int kind = below(20);
+      if (kind == 0) {
+        Video.PaletteRegisters[static_cast<size_t>(below(16))] = static_cast<uint8_t>(below(64));
+      } else if (kind == 1) {
+        Video.DisplayedPage = static_cast<uint8_t>(1 - Video.DisplayedPage);
+      } else if (kind == 2) {
+        SetVideoMode(static_cast<uint8_t>((Video.Mode == GraphicsMode ? TextMode : GraphicsMode) |
+                                          KeepMemoryBit));
+      } else if (Video.Mode == GraphicsMode) {  // a block of a piece, a few scanlines high
+        const int top = below(GraphicsHeight - 16);
+        for (int line = top; line < top + 1 + below(16); ++line)
+          Video.Planes[static_cast<size_t>(below(PlaneCount))]
+                      [static_cast<size_t>(Video.DisplayedPage * PageOffset +
+                                           line * BytesPerScanline + below(BytesPerScanline))] ^=
+              0xFF;
+      } else {
+        WriteTextCell(below(TextColumns), below(TextRows), static_cast<uint8_t>(below(256)),
+                      static_cast<uint8_t>(below(128)));
+      }
+      const FrameSize shown = presenter.Present(Video, PixelLayout{}, 0);
+      partialScaler.ScaleChanged(presenter.Frame(), shown.Width, shown.Height, partial.data(), tw,
+                                 tw, th, presenter.Whole() ? nullptr : presenter.Changed().data(),
+                                 bands);
+      const FrameSize all = PresentScreen(Video, frame.data(), PixelLayout{}, 0);
+      wholeScaler.Scale(frame.data(), all.Width, all.Height, whole.data(), tw, tw, th);
+      ASSERT_EQ(partial, whole) << tw << "x" << th << " step " << step;
     }
   }
 }
