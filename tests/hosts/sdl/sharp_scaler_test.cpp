@@ -29,6 +29,46 @@ TEST(MixRows, GivesWhatMixPixelsGivesForEveryPixel) {
   }
 }
 
+// Every target pixel is its column's tap mixed within each of two source rows, then those mixed by
+// its row's tap, pixel by pixel through MixPixels, for widths that leave pixels over after the
+// scaler's groups of four and for weights of 0 at a row's last pixel.
+TEST(SharpScaler, MixesEachPixelByTheTapsOfBothAxes) {
+  const int sizes[][4] = {{640, 350, 960, 720},
+                          {720, 400, 933, 701},
+                          {640, 350, 1919, 1439},
+                          {5, 3, 7, 5},
+                          {640, 350, 641, 351}};
+  std::mt19937 random(3);
+  for (const auto& size : sizes) {
+    const int sw = size[0], sh = size[1], tw = size[2], th = size[3];
+    std::vector<uint32_t> source(static_cast<size_t>(sw) * sh);
+    for (uint32_t& p : source) p = static_cast<uint32_t>(random());
+    std::vector<uint32_t> target(static_cast<size_t>(tw) * th);
+    SharpScaler scaler;
+    scaler.Scale(source.data(), sw, sh, target.data(), tw, tw, th);
+    const std::vector<ScaleTap> columns = AreaScaleTaps(sw, tw);
+    const std::vector<ScaleTap> rows = AreaScaleTaps(sh, th);
+    auto across = [&](int row, int x) {
+      const ScaleTap& c = columns[static_cast<size_t>(x)];
+      const uint32_t* in = source.data() + static_cast<size_t>(row) * sw;
+      return c.Weight == 0
+                 ? in[c.First]
+                 : MixPixels(in[c.First], in[c.First + 1], static_cast<uint32_t>(c.Weight));
+    };
+    for (int y = 0; y < th; ++y) {
+      const ScaleTap& r = rows[static_cast<size_t>(y)];
+      for (int x = 0; x < tw; ++x) {
+        const uint32_t upper = across(r.First, x);
+        const uint32_t expected = r.Weight == 0 ? upper
+                                                : MixPixels(upper, across(r.First + 1, x),
+                                                            static_cast<uint32_t>(r.Weight));
+        ASSERT_EQ(target[static_cast<size_t>(y) * tw + x], expected)
+            << sw << "x" << sh << " to " << tw << "x" << th << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SharpScaler, RedoingTheChangedRowsGivesTheWholeScaling) {
   const int sizes[][4] = {
       {640, 350, 640, 480}, {640, 350, 1280, 960}, {720, 400, 933, 700}, {640, 350, 640, 350}};
