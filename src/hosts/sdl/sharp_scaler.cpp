@@ -94,7 +94,6 @@ void SharpScaler::ScaleChanged(const uint32_t* source, int sourceWidth, int sour
 void SharpScaler::FitTaps(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
   if (sourceWidth != sourceWidth_ || targetWidth != targetWidth_) {
     columns_ = AreaScaleTaps(sourceWidth, targetWidth);
-    SpreadColumns();
     sourceWidth_ = sourceWidth;
     targetWidth_ = targetWidth;
   }
@@ -116,56 +115,11 @@ const uint32_t* SharpScaler::ScaledRow(const uint32_t* source, int sourceWidth, 
   const int slot = rowOf_[0] < rowOf_[1] ? 0 : 1;
   rowOf_[slot] = r;
   uint32_t* out = rowsScaled_[slot].data();
-  const size_t width = columns_.size();
-  size_t x = 0;
-#if defined(__GNUC__)
-  // Four target pixels at a time, their two source pixels fetched one by one and mixed in 16-bit
-  // lanes, each with its own weight: a changed scanline reaches two or three window rows, and
-  // the pixel by pixel mixing was most of what a moved piece cost.
-  using Lanes = uint16_t __attribute__((vector_size(32)));
-  using Channels = uint8_t __attribute__((vector_size(16)));
-  for (; x + 4 <= width; x += 4) {
-    uint32_t a[4];
-    uint32_t b[4];
-    for (size_t i = 0; i < 4; ++i) {
-      a[i] = in[firstOf_[x + i]];
-      b[i] = in[secondOf_[x + i]];
-    }
-    Channels ca;
-    Channels cb;
-    Lanes take;
-    std::memcpy(&ca, a, sizeof ca);
-    std::memcpy(&cb, b, sizeof cb);
-    std::memcpy(&take, takes_.data() + 4 * x, sizeof take);
-    const Lanes keep = 256 - take;
-    const Lanes mixed =
-        (__builtin_convertvector(ca, Lanes) * keep + __builtin_convertvector(cb, Lanes) * take) >>
-        8;
-    const Channels result = __builtin_convertvector(mixed, Channels);
-    std::memcpy(out + x, &result, sizeof result);
-  }
-#endif
-  for (; x < width; ++x) {
+  for (size_t x = 0; x < columns_.size(); ++x) {
     const ScaleTap& tap = columns_[x];
     const uint32_t a = in[tap.First];
     out[x] =
         tap.Weight == 0 ? a : MixPixels(a, in[tap.First + 1], static_cast<uint32_t>(tap.Weight));
   }
   return out;
-}
-
-// Each column's two source pixels (the second the first again where it takes nothing from it, so
-// that no fetch goes past the row) and its weight in all four channels' lanes.
-void SharpScaler::SpreadColumns() {
-  const size_t width = columns_.size();
-  firstOf_.resize(width);
-  secondOf_.resize(width);
-  takes_.resize(4 * width);
-  for (size_t x = 0; x < width; ++x) {
-    const ScaleTap& tap = columns_[x];
-    firstOf_[x] = static_cast<uint32_t>(tap.First);
-    secondOf_[x] = static_cast<uint32_t>(tap.Weight == 0 ? tap.First : tap.First + 1);
-    std::fill_n(takes_.begin() + static_cast<std::ptrdiff_t>(4 * x), 4,
-                static_cast<uint16_t>(tap.Weight));
-  }
 }

@@ -45,13 +45,9 @@ class SharpScaler {
  private:
   void FitTaps(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
   const uint32_t* ScaledRow(const uint32_t* source, int sourceWidth, int r);
-  void SpreadColumns();
 
   std::vector<ScaleTap> columns_;
   std::vector<ScaleTap> rows_;
-  std::vector<uint32_t> firstOf_;
-  std::vector<uint32_t> secondOf_;
-  std::vector<uint16_t> takes_;  // each column's weight four times, one for each channel
   int sourceWidth_ = -1;
   int sourceHeight_ = -1;
   int targetWidth_ = -1;
