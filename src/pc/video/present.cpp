@@ -12,7 +12,6 @@ namespace {
 
 constexpr int TextWidth = TextColumns * 9;
 constexpr int TextHeight = TextRows * TextCellHeight;
-constexpr int ShownBytesPerPlane = BytesPerScanline * GraphicsHeight;
 
 // Nibble j of entry v is bit (7 - j) of v: the pixels of a plane byte from left to right. The
 // four planes' entries, shifted by their plane number and OR-ed, give eight colour indices of
