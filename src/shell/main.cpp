@@ -7,12 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "computer/computer_players.h"
+#include "computer/at_the_keyboard.h"
 #include "hosts/common/data_directory.h"
 #include "hosts/common/program_options.h"
 #include "hosts/common/settings.h"
@@ -68,16 +67,10 @@ bool AnsweredProgramOption(const std::vector<std::string>& arguments) {
 
 // DUVO_COMPUTER: the computer at its players' keys. It sits below the recorder, so that a recording
 // holds its keys like anyone's; a replay has them already and plays without it.
-std::unique_ptr<Host> WithComputer(std::unique_ptr<Host> host, const Settings& settings,
-                                   const std::optional<uint32_t>& seed) {
+ComputerChoice ComputerOf(const Settings& settings) {
   const ComputerSide side = settings.Computer;
-  if (side == ComputerSide::Nobody) return host;
-  const Seats seats = {
-      side == ComputerSide::Player1 || side == ComputerSide::Both ? settings.Strength : 0,
-      side == ComputerSide::Player2 || side == ComputerSide::Both ? settings.Strength : 0};
-  // A seeded run is the same match every time; otherwise it plays differently each time too.
-  return std::make_unique<ComputerPlayers>(std::move(host), seats,
-                                           seed ? *seed : std::random_device{}());
+  return {side == ComputerSide::Player1 || side == ComputerSide::Both,
+          side == ComputerSide::Player2 || side == ComputerSide::Both, settings.Strength};
 }
 
 }  // namespace
@@ -107,7 +100,7 @@ int main(int argc, char** argv) {
   } else {
     host = MakeSdlHost(settings);
   }
-  if (host) host = WithComputer(std::move(host), settings, start.Seed);
+  if (host) host = WithComputer(std::move(host), ComputerOf(settings), start.Seed);
   if (host)
     host = RecordOrReplay(std::move(host), settings,
                           settings.Host == HostKind::Headless ? "headless" : "sdl", start, error);
