@@ -1,7 +1,7 @@
 // The page around the program: starts it (again), unlocks the sound with the first click, shows
-// the farewell when the program has ended (or that it crashed), the status line below the screen,
-// and the full screen. "?h" in the address is the
-// page's "/h": the help pages before the first title screen.
+// the farewell when the program has ended (or that it crashed, or the bad setting it refused), the
+// status line below the screen, the full screen, and the choice of a computer opponent. "?h" in
+// the address is the page's "/h": the help pages before the first title screen.
 (function() {
   'use strict';
   var canvas = document.getElementById('screen');
@@ -106,8 +106,9 @@
   }
 
   // The settings of the desktop's environment variables, from the address:
-  // ?seed=7&clock=fine&vga=0&focus_pause=0.
-  var AddressSettings = ['seed', 'clock', 'vga', 'focus_pause'];
+  // ?seed=7&clock=fine&vga=0&focus_pause=0&computer=2&strength=3. The program checks them as it
+  // checks the desktop's and refuses a bad one with the same words.
+  var AddressSettings = ['seed', 'clock', 'vga', 'focus_pause', 'computer', 'strength'];
   function settingsFromAddress() {
     var settings = {};
     new URLSearchParams(location.search).forEach(function(value, name) {
@@ -116,10 +117,57 @@
     return settings;
   }
 
+  // The computer opponent on the start cover: the choice is the address's, and a new one goes into
+  // the address and starts the page again with it, so that a reload keeps it.
+  var computerChoice = document.getElementById('computer');
+  var strengthChoice = document.getElementById('strength');
+  var DefaultStrength = '3';
+  var ComputerPlays = {'1': '1', '2': '2', 'both': '1 und 2'};
+
+  function showComputerChoice() {
+    var query = new URLSearchParams(location.search);
+    var computer = query.get('computer');
+    var strength = query.get('strength');
+    computerChoice.value = ComputerPlays.hasOwnProperty(computer) ? computer : '';
+    strengthChoice.value = /^[1-5]$/.test(strength) ? strength : DefaultStrength;
+    strengthChoice.disabled = !computerChoice.value;
+  }
+
+  function chooseComputer() {
+    var query = new URLSearchParams(location.search);
+    query.delete('computer');
+    query.delete('strength');
+    if (computerChoice.value) {
+      query.set('computer', computerChoice.value);
+      query.set('strength', strengthChoice.value);
+    }
+    location.replace('?' + query.toString());
+  }
+
+  // Who plays, as the window's title says it: "DUVO - Spieler 2: Computer, Stärke 3"; the name
+  // alone for two people. Only the settings the program took: its first frame comes after them.
+  function whoPlaysTitle() {
+    var query = new URLSearchParams(location.search);
+    var computer = query.get('computer');
+    if (!ComputerPlays.hasOwnProperty(computer)) return 'DUVO';
+    var players = ComputerPlays[computer];
+    var strength = query.has('strength') ? parseInt(query.get('strength'), 10) : DefaultStrength;
+    return 'DUVO - Spieler ' + players + ': Computer, St\u00e4rke ' + strength;
+  }
+
+  function showWhoPlays() {
+    var title = whoPlaysTitle();
+    page.whoPlays = title;
+    if (gameTitle !== null) gameTitle = title;
+    else document.title = paused ? PauseTitle + title : title;
+  }
+
   function start() {
     endCover.hidden = true;
     farewell.textContent = '';
     page.echoes = [];
+    page.errors = [];
+    var framed = false;
     page.running = true;
     page.exitCode = null;
     page.crashed = null;
@@ -135,12 +183,17 @@
       onFrame: function() {
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         page.frames++;
+        if (!framed) showWhoPlays();
+        framed = true;
       },
       onEcho: function(text) {
         page.echoes.push(text);
       },
       print: function(text) { console.log(text); },
-      printErr: function(text) { console.warn(text); },
+      printErr: function(text) {
+        page.errors.push(text);
+        console.warn(text);
+      },
       onExit: ended,
       onAbort: crashed,
     };
@@ -153,12 +206,14 @@
     });
   }
 
-  // The program has ended: its last console text (the farewell) and a way back into the game.
+  // The program has ended: its last console text (the farewell) and a way back into the game; or,
+  // when it refused to start, what it said (a bad setting in the address).
   function ended(code) {
     page.running = false;
     showPaused(false);
     page.exitCode = code;
-    farewell.textContent = page.echoes.length ? page.echoes[page.echoes.length - 1] : '';
+    if (code !== 0 && !page.echoes.length) farewell.textContent = page.errors.join('\n');
+    else farewell.textContent = page.echoes.length ? page.echoes[page.echoes.length - 1] : '';
     startCover.hidden = true;
     endCover.hidden = false;
     document.getElementById('again').focus();
@@ -186,6 +241,10 @@
     startCover.hidden = true;
     if (!audioContext || audioContext.state !== 'running') unlockAudio();
   }, true);
+
+  showComputerChoice();
+  computerChoice.addEventListener('change', chooseComputer);
+  strengthChoice.addEventListener('change', chooseComputer);
 
   document.getElementById('again').addEventListener('click', function() {
     unlockAudio();

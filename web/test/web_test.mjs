@@ -8,6 +8,7 @@ import { statSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { computerChecks } from './computer_checks.mjs';
 import { storageChecks } from './storage_checks.mjs';
 
 const buildDir = resolve(process.argv[2] || 'build-web');
@@ -488,6 +489,7 @@ async function main() {
     check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
 
     await storageChecks(browser, url, { check, pause, waitForText, waitForGraphics, screenText });
+    await computerChecks(browser, url, { check, pause, waitForText, waitForGraphics });
   } finally {
     await browser.close();
     server.kill();

@@ -1,10 +1,11 @@
 // Entry point of the browser build: the page's address gives the arguments (?h for /h), the
-// rest is as on the desktop.
+// rest is as on the desktop, the computer at the keyboard too.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "computer/at_the_keyboard.h"
 #include "hosts/common/settings.h"
 #include "hosts/web/web_host.h"
 #include "pc/dos/program.h"
@@ -12,6 +13,17 @@
 #include "pc/host.h"
 #include "pc/video/video.h"
 #include "shell/program.h"
+
+namespace {
+
+// DUVO_COMPUTER, from the page's address: the computer at its players' keys, as on the desktop.
+ComputerChoice ComputerOf(const Settings& settings) {
+  const ComputerSide side = settings.Computer;
+  return {side == ComputerSide::Player1 || side == ComputerSide::Both,
+          side == ComputerSide::Player2 || side == ComputerSide::Both, settings.Strength};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const SettingsResult read = ReadSettings([](const char* name) { return std::getenv(name); });
@@ -22,7 +34,8 @@ int main(int argc, char** argv) {
   const Settings& settings = read.Values;
   SetFixedSeed(settings.Seed);
   Video.VgaPresent = settings.Vga;
-  SetHost(MakeWebHost(settings).release());  // lives until the program ends
+  // lives until the program ends
+  SetHost(WithComputer(MakeWebHost(settings), ComputerOf(settings), settings.Seed).release());
   SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   RunProgram();
 }
