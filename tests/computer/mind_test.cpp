@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "computer/choice.h"
+#include "computer/game_keys.h"
 #include "computer/stacks.h"
 #include "game/landing.h"
 #include "game/moves.h"
@@ -18,29 +19,6 @@ constexpr Judgement Flawless{0, 1, false, 0};
 
 class Minds : public PlayTest {
  protected:
-  static void Press(Move move) {
-    PlayerState& p = Player(1);
-    switch (move) {
-      case Move::Left:
-        MoveLeft(1);
-        break;
-      case Move::Rotate:
-        Rotate(1);
-        break;
-      case Move::Right:
-        MoveRight(1);
-        break;
-      case Move::Drop:
-        Drop(1);
-        break;
-      case Move::Preview:
-        p.PreviewOn = !p.PreviewOn;
-        break;
-      case Move::YinYang:
-        RequestYinYang(1);
-        break;
-    }
-  }
   static void Start(uint32_t seed, int kind, int maxHeight = 12) {
     Field(1) = RandomStack(seed, maxHeight);
     SetPiece(1, kind, 0, 4, 1);

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "computer/game_keys.h"
 #include "computer/mind.h"
 #include "computer/stacks.h"
 #include "game/moves.h"
@@ -16,25 +17,6 @@ constexpr int Square = 1;
 
 class Placements : public PlayTest {
  protected:
-  // Carries out a key with the game's own move, as the key dispatch would.
-  static void Press(Move move) {
-    switch (move) {
-      case Move::Left:
-        MoveLeft(1);
-        break;
-      case Move::Rotate:
-        Rotate(1);
-        break;
-      case Move::Right:
-        MoveRight(1);
-        break;
-      case Move::Drop:
-        Drop(1);
-        break;
-      default:
-        break;
-    }
-  }
   static void Put(const FallingPiece& piece) {
     SetPiece(1, piece.Piece, piece.Rotation, piece.Column, piece.Row);
   }
