@@ -15,6 +15,9 @@
 #   game       a running game after Enter and one more key: pieces falling, no keys pressed
 #   table      after F10, a key for the report on the missing file and player 1's name: the
 #              high-score table waiting for Enter
+#   keys       with PLAYED=1: a game with a person's keys (H and K, 12.5 a second, as fast as
+#              the computer at strength 5), and
+#   computer   a game with the computer at player 2's keys (strength 5; not for BEFORE's build)
 # RENDER_PATHS (default "auto software accelerated") chooses the DUVO_RENDER values to measure.
 # When LTris is installed it is measured under the same display for comparison.
 set -euo pipefail
@@ -144,6 +147,43 @@ scenes() {
   rm -rf "$dir"
 }
 
+# game_with BINARY NAME SCENE [ENV...]: a running game started as in scenes, measured.
+game_with() {
+  local binary=$1 name=$2 scene=$3
+  shift 3
+  start env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$@" "$binary"
+  win=$(xdotool search --pid "$pid" --name DUVO | head -1)
+  xdotool mousemove --window "$win" 100 100
+  xdotool key Return
+  sleep 0.5
+  xdotool key space
+  sleep 1
+  if [ "$scene" = keys ]; then
+    # A person's keys at the computer's fastest pace: player 1's piece left and right, 12.5 a second.
+    # shellcheck disable=SC2046  # one word per key
+    xdotool key --delay 80 $(for _ in $(seq $((seconds * 7))); do printf 'h k '; done) &
+    keys_pid=$!
+  fi
+  window "$pid" "$seconds"
+  report "$name $scene" "$ticks" "$seconds" "$max_rss" "$woke"
+  if [ "$scene" = keys ]; then kill "$keys_pid" 2>/dev/null || true; fi
+  stop
+}
+
+# played BINARY NAME [computer]: a game that is played by a person's keys and, when asked (a build
+# that has the computer), by the computer at player 2's keys at the same pace.
+played() {
+  local dir
+  dir=$(mktemp -d)
+  cd "$dir"
+  game_with "$1" "$2 render=$path" keys
+  if [ -n "${3:-}" ]; then
+    game_with "$1" "$2 render=$path" computer DUVO_COMPUTER=2 DUVO_STRENGTH=5 DUVO_SEED=1
+  fi
+  cd - >/dev/null
+  rm -rf "$dir"
+}
+
 duvo=$(realpath "$duvo")
 before=""
 if [ -n "${BEFORE:-}" ]; then before=$(realpath "$BEFORE"); fi
@@ -151,6 +191,10 @@ echo "waiting for a key, $seconds s per scene, on $DISPLAY"
 for path in $paths; do
   if [ -n "$before" ]; then scenes "$before" "before"; fi
   scenes "$duvo" "duvo"
+  if [ -n "${PLAYED:-}" ]; then
+    if [ -n "$before" ]; then played "$before" "before"; fi
+    played "$duvo" "duvo" computer
+  fi
 done
 
 ltris_binary=$(command -v ltris || true)
