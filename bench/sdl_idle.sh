@@ -100,6 +100,18 @@ stop() {
   wait "$pid" 2>/dev/null || true
 }
 
+# into_game: from the title into a running game (Enter, then a key for the greeting). Without a
+# window manager keys go to the window under the pointer (windowfocus would make SDL drop them as
+# sent to an unfocused window).
+into_game() {
+  win=$(xdotool search --pid "$pid" --name DUVO | head -1)
+  xdotool mousemove --window "$win" 100 100
+  xdotool key Return
+  sleep 0.5
+  xdotool key space
+  sleep 1
+}
+
 # scenes BINARY NAME: every scene of one build under one way of drawing.
 scenes() {
   local run=(env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$1") name="$2 render=$path"
@@ -122,14 +134,7 @@ scenes() {
   fi
   window "$pid" "$seconds"
   report "$name title" "$ticks" "$seconds" "$max_rss" "$woke"
-  # Without a window manager keys go to the window under the pointer (windowfocus would make
-  # SDL drop them as sent to an unfocused window).
-  win=$(xdotool search --pid "$pid" --name DUVO | head -1)
-  xdotool mousemove --window "$win" 100 100
-  xdotool key Return
-  sleep 0.5
-  xdotool key space
-  sleep 1
+  into_game
   window "$pid" "$seconds"
   report "$name game" "$ticks" "$seconds" "$max_rss" "$woke"
   xdotool key F10
@@ -152,12 +157,7 @@ game_with() {
   local binary=$1 name=$2 scene=$3
   shift 3
   start env DUVO_RENDER="$path" SDL_AUDIODRIVER=dummy "$@" "$binary"
-  win=$(xdotool search --pid "$pid" --name DUVO | head -1)
-  xdotool mousemove --window "$win" 100 100
-  xdotool key Return
-  sleep 0.5
-  xdotool key space
-  sleep 1
+  into_game
   if [ "$scene" = keys ]; then
     # A person's keys at the computer's fastest pace: player 1's piece left and right, 12.5 a second.
     # shellcheck disable=SC2046  # one word per key
