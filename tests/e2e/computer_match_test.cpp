@@ -85,13 +85,7 @@ TEST(ComputerMatch, ARecordingReplaysWithoutTheComputer) {
   EXPECT_EQ(LinesOf(recorded.File("dhigh.duv"), "Computer 3").size(), 1u);
   const DuvoRun replayed =
       RunDuvo("", "", {{"DUVO_REPLAY", (recorded.Dir / "run.duvrec").string()}});
-  EXPECT_EQ(replayed.Status, 3) << replayed.Err;
-  EXPECT_EQ(replayed.Err, "");
-  EXPECT_EQ(replayed.Out, recorded.Out);
-  EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
-  EXPECT_EQ(replayed.File("dump/final.txt"), recorded.File("dump/final.txt"));
-  EXPECT_EQ(replayed.File("out.wav"), recorded.File("out.wav"));
-  EXPECT_EQ(replayed.File("dump/dhigh.duv"), recorded.File("dhigh.duv"));
+  ExpectReplayedAsRecorded(replayed, recorded);
 }
 
 // Player 2's keys remapped on the title to letters: the computer plays with those, so it clears

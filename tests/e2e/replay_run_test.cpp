@@ -60,14 +60,7 @@ TEST(ReplayRun, GivesTheSameScreensSoundAndTable) {
   ASSERT_EQ(recorded.Status, 3) << recorded.Err;
   ASSERT_TRUE(recorded.Has("dhigh.duv"));
   const DuvoRun replayed = Replay(recorded.Dir / "run.duvrec");
-  EXPECT_EQ(replayed.Status, 3) << replayed.Err;
-  EXPECT_EQ(replayed.Err, "");
-  EXPECT_EQ(replayed.Out, recorded.Out);
-  EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
-  EXPECT_EQ(replayed.File("dump/final.txt"), recorded.File("dump/final.txt"));
-  EXPECT_EQ(replayed.File("out.wav"), recorded.File("out.wav"));
-  EXPECT_EQ(replayed.File("dump/dhigh.duv"), recorded.File("dhigh.duv"))
-      << "the table the replay saved is kept beside the dumps";
+  ExpectReplayedAsRecorded(replayed, recorded);
   EXPECT_FALSE(replayed.Has("dhigh.duv")) << "a replay never writes the real table";
 }
 

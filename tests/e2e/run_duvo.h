@@ -88,3 +88,16 @@ inline DuvoRun RunDuvoIn(const FolderRun& r) {
   run.Err = Slurp(out + ".2");
   return run;
 }
+
+// A replay of a recorded headless run gives what the run gave: its status, its output, its last
+// screen, its sound and the table it saved (a replay keeps that beside its dumps).
+inline void ExpectReplayedAsRecorded(const DuvoRun& replayed, const DuvoRun& recorded) {
+  EXPECT_EQ(replayed.Status, 3) << replayed.Err;
+  EXPECT_EQ(replayed.Err, "");
+  EXPECT_EQ(replayed.Out, recorded.Out);
+  EXPECT_EQ(replayed.File("dump/final.png"), recorded.File("dump/final.png"));
+  EXPECT_EQ(replayed.File("dump/final.txt"), recorded.File("dump/final.txt"));
+  EXPECT_EQ(replayed.File("out.wav"), recorded.File("out.wav"));
+  EXPECT_EQ(replayed.File("dump/dhigh.duv"), recorded.File("dhigh.duv"))
+      << "the table the replay saved is kept beside the dumps";
+}
