@@ -58,6 +58,13 @@ class Host {
   // What the pads deliver from now on (pc/keyboard/pad_targets.h); a host without pads has nothing
   // to do.
   virtual void SetPadTargets(const PadTargets& targets) { (void)targets; }
+
+  // Network play. A host whose waits sleep (on a window's events) ends them as well when fd is
+  // readable, so that a message from the network is answered at once; -1 takes it back.
+  virtual void AlsoWakeOn(int fd) { (void)fd; }
+  // The state of a network match for the player (the room, the round trip, a lost connection),
+  // shown beside the game where the host can (the window's title); empty when there is none.
+  virtual void ShowMatchStatus(const std::string& status) { (void)status; }
 };
 
 void SetHost(Host* host);

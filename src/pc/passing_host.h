@@ -42,6 +42,8 @@ class PassingHost : public Host {
   void Notice(const std::string& text) override { inner_->Notice(text); }
   void BossScreenShown(bool shown) override { inner_->BossScreenShown(shown); }
   void SetPadTargets(const PadTargets& targets) override { inner_->SetPadTargets(targets); }
+  void AlsoWakeOn(int fd) override { inner_->AlsoWakeOn(fd); }
+  void ShowMatchStatus(const std::string& status) override { inner_->ShowMatchStatus(status); }
 
  protected:
   Host& Inner() { return *inner_; }

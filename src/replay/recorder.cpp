@@ -7,20 +7,16 @@
 #include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/passing_host.h"
+#include "replay/recording_sink.h"
 
 namespace {
 
 using Kind = RecordedEntry::Kind;
 using WallClock = std::chrono::steady_clock;
 
-// How often what was recorded is flushed to the file: a run that is killed (the window's process,
-// a machine that stops) keeps all but the last few seconds of its recording, and the file is not
-// flushed at every call, which would cost the compression and the disk.
-constexpr std::chrono::seconds FlushEvery{2};
-
 class Recorder : public PassingHost {
  public:
-  Recorder(std::unique_ptr<Host> inner, ReplayStage& stage, std::unique_ptr<RecordingWriter> file,
+  Recorder(std::unique_ptr<Host> inner, ReplayStage& stage, std::unique_ptr<RecordingSink> file,
            std::string path)
       : PassingHost(std::move(inner)),
         stage_(stage),
@@ -44,6 +40,7 @@ class Recorder : public PassingHost {
     Begin(Call::KeyRead);
     const uint8_t key = Inner().ReadKey();
     Answer(RecordedEntry{Kind::Key, key});
+    keyUnflushed_ = file_ && file_->FlushAfterKey();
     return key;
   }
 
@@ -146,10 +143,11 @@ class Recorder : public PassingHost {
     inCall_ = call;
     if (!unflushed_ || !file_) return;
     const WallClock::time_point now = WallClock::now();
-    if (now - flushedAt_ < FlushEvery) return;
+    if (!keyUnflushed_ && now - flushedAt_ < file_->FlushEvery()) return;
     file_->Flush();
     flushedAt_ = now;
     unflushed_ = false;
+    keyUnflushed_ = false;
   }
 
   void Quiet(bool ticks) {
@@ -204,11 +202,12 @@ class Recorder : public PassingHost {
   }
 
   ReplayStage& stage_;
-  std::unique_ptr<RecordingWriter> file_;
+  std::unique_ptr<RecordingSink> file_;
   std::string path_;
   int64_t lastMs_;
   WallClock::time_point flushedAt_;
   bool unflushed_ = false;
+  bool keyUnflushed_ = false;  // a key was read since the last flush, for a sink that hurries it
   int64_t quiet_ = 0;
   int64_t clockWritten_ = 0;
   LastAnswers last_;
@@ -218,13 +217,8 @@ class Recorder : public PassingHost {
 }  // namespace
 
 std::unique_ptr<Host> MakeRecorder(std::unique_ptr<Host> inner, ReplayStage& stage,
-                                   const RecordingHeader& header, const std::string& path,
-                                   std::string& error) {
-  auto file = std::make_unique<RecordingWriter>();
-  if (!file->Open(path, error)) {
-    error = "duvo: cannot write the recording " + path + ": " + error;
-    return nullptr;
-  }
-  file->Write(HeaderText(header));
-  return std::make_unique<Recorder>(std::move(inner), stage, std::move(file), path);
+                                   const RecordingHeader& header,
+                                   std::unique_ptr<RecordingSink> sink, const std::string& path) {
+  sink->Write(HeaderText(header));
+  return std::make_unique<Recorder>(std::move(inner), stage, std::move(sink), path);
 }

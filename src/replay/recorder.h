@@ -6,11 +6,11 @@
 
 #include "pc/host.h"
 #include "replay/recording.h"
-#include "replay/recording_file.h"
+#include "replay/recording_sink.h"
 #include "replay/replay_stage.h"
 
-// inner also serves as the stage; it lives as long as the recorder. nullptr with error set when the
-// file cannot be created.
+// inner also serves as the stage; it lives as long as the recorder. The header goes into sink
+// first; path names the recording in the messages (a file's, or the match's room).
 std::unique_ptr<Host> MakeRecorder(std::unique_ptr<Host> inner, ReplayStage& stage,
-                                   const RecordingHeader& header, const std::string& path,
-                                   std::string& error);
+                                   const RecordingHeader& header,
+                                   std::unique_ptr<RecordingSink> sink, const std::string& path);

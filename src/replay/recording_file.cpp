@@ -183,3 +183,10 @@ bool RecordingWriter::Close(std::string& error) {
   if (failed_) error = errno_ != 0 ? std::strerror(errno_) : "write failed";
   return !failed_;
 }
+
+std::unique_ptr<RecordingSink> NewRecordingFile(const std::string& path, std::string& error) {
+  auto file = std::make_unique<RecordingWriter>();
+  if (file->Open(path, error)) return file;
+  error = "duvo: cannot write the recording " + path + ": " + error;
+  return nullptr;
+}

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "replay/entry_source.h"
 #include "replay/recording.h"
 #include "replay/recording_parser.h"
+#include "replay/recording_sink.h"
 
 // Larger than any recording of a day's play: a file that unpacks to more is not a recording.
 inline constexpr size_t MaxRecordingBytes = size_t{512} << 20;
@@ -51,23 +53,31 @@ class RecordingFileReader : public EntrySource {
 
 // A recording created as a new file (never over an existing one), readable by its owner alone: it
 // holds the bytes of the high-score table the run read.
-class RecordingWriter {
+class RecordingWriter : public RecordingSink {
  public:
   RecordingWriter() = default;
-  ~RecordingWriter();
+  ~RecordingWriter() override;
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
 
   bool Open(const std::string& path, std::string& error);
-  void Write(const std::string& text);
+  void Write(const std::string& text) override;
   // What was written so far reaches the file and unpacks from it, so that a run that is killed
   // keeps its recording up to here.
-  void Flush();
+  void Flush() override;
   // Everything written reaches the file; false with error set when some of it did not.
-  bool Close(std::string& error);
+  bool Close(std::string& error) override;
+  // A run that is killed (the window's process, a machine that stops) keeps all but the last few
+  // seconds of its recording, and the file is not flushed at every call, which would cost the
+  // compression and the disk.
+  std::chrono::milliseconds FlushEvery() const override { return std::chrono::seconds(2); }
 
  private:
   void* file_ = nullptr;  // zlib's gzFile
   bool failed_ = false;
   int errno_ = 0;
 };
+
+// A new recording file at path, its sink; nullptr with error (one line, naming it) when it cannot
+// be created.
+std::unique_ptr<RecordingSink> NewRecordingFile(const std::string& path, std::string& error);

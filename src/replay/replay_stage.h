@@ -7,6 +7,15 @@
 
 #include "replay/recording.h"
 
+// Where a follower's own input goes while a live replay answers the game: to the match's owner.
+class FollowerInput {
+ public:
+  virtual ~FollowerInput() = default;
+  // One byte as the PC keyboard's buffer holds it: a character, or 0 and then the scan code.
+  virtual void Key(uint8_t byte) = 0;
+  virtual void Shifts(bool bothHeld) = 0;
+};
+
 class ReplayStage {
  public:
   virtual ~ReplayStage() = default;
@@ -22,6 +31,17 @@ class ReplayStage {
 
   // A replay begins: the keyboard no longer reaches the game.
   virtual void BeginReplay() {}
+  // A replay begins that follows a network match live: its entries come as the match goes, so the
+  // host keeps no pace of its own and its keys control no replay; what the player types goes to
+  // input instead (nullptr for a watcher, whose keys go nowhere).
+  virtual void BeginFollowing(FollowerInput* input) {
+    (void)input;
+    BeginReplay();
+  }
+  // A live replay waits for the match's next entries: the host draws, fetches its events (the
+  // follower's keys among them) and sleeps at most ns, less when an event or the network's wake
+  // (Host::AlsoWakeOn) comes.
+  virtual void WaitForMore(int64_t ns) { (void)ns; }
   // A replay answered the game's call; the recorded run had then reached runMs. The host keeps to
   // that time, as it would for such a call of its own (it waits, or moves its clock on), draws and
   // fetches its events. keyFound tells what a poll found.

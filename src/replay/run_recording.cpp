@@ -18,7 +18,9 @@ std::unique_ptr<Host> Record(std::unique_ptr<Host> host, ReplayStage& stage,
   header.Vga = start.Vga;
   header.Seed = start.Seed;
   header.Arguments = start.Arguments;
-  return MakeRecorder(std::move(host), stage, header, settings.RecordFile, error);
+  std::unique_ptr<RecordingSink> file = NewRecordingFile(settings.RecordFile, error);
+  if (!file) return nullptr;
+  return MakeRecorder(std::move(host), stage, header, std::move(file), settings.RecordFile);
 }
 
 // The file is read twice: once whole before the replay starts, so that a damaged recording is

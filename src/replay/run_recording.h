@@ -9,13 +9,7 @@
 
 #include "hosts/common/settings.h"
 #include "pc/host.h"
-
-// What the game starts from besides the host's answers: a replay starts from the recorded one.
-struct RunStart {
-  std::optional<uint32_t> Seed;
-  bool Vga = true;
-  std::vector<std::string> Arguments;
-};
+#include "replay/run_start.h"
 
 // host unchanged without either setting. nullptr with error (one line) when the recording cannot
 // be created, or cannot be read or was made by another version.

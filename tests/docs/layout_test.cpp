@@ -49,8 +49,17 @@ std::vector<Room> MakeRooms() {
       {"hosts/common/", {"pc/", "hosts/common/"}, false},
       {"hosts/realtime/", {"pc/", "hosts/realtime/"}, false},
       {"replay/", {"pc/", "hosts/common/", "replay/"}, false},
+      // Network play builds on the replays, and merges a guest's table by the table's own rules.
+      {"net/", {"pc/", "hosts/common/", "replay/", "scores/", "net/"}, false},
+      // The C client reaches the server for a match natively.
+      {"hosts/nats/", {"pc/", "net/", "hosts/nats/"}, false},
       hostRoom("hosts/sdl/"),
-      hostRoom("hosts/web/"),
+      // The page's client for a match is the browser's own.
+      [&hostRoom] {
+        Room web = hostRoom("hosts/web/");
+        web.MayInclude.push_back("net/");
+        return web;
+      }(),
       hostRoom("hosts/headless/"),
       // The computer player reads the rules' records and moves by their rules.
       {"computer/", {"pc/", "game/", "computer/"}, true},

@@ -128,8 +128,10 @@ Recorded RecordAPlay(const std::function<void(StagedHost&)>& setUp, decltype(&Pl
   const std::string file = (NewScratchDir("recording") / "run.duvrec").string();
   std::string error;
   RecordingHeader header{"duvo test", "abc", "fake", staged.GivenTickMs, true, 5, {"/h"}};
-  std::unique_ptr<Host> recorder = MakeRecorder(std::move(inner), staged, header, file, error);
-  EXPECT_TRUE(recorder) << error;
+  std::unique_ptr<RecordingSink> sink = NewRecordingFile(file, error);
+  EXPECT_TRUE(sink) << error;
+  std::unique_ptr<Host> recorder =
+      MakeRecorder(std::move(inner), staged, header, std::move(sink), file);
   Recorded out;
   out.Answers = play(*recorder, &out.Times, &staged);
   out.BossScreens = staged.BossScreens;

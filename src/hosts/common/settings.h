@@ -41,6 +41,14 @@ struct Settings {
   std::string RecordFile;  // record the run into this file
   std::string ReplayFile;  // answer the game from this recording
   std::string ConfigFile;  // DUVO_CONFIG: the settings file named for this run
+  // Network play: the server, and the match opened (DUVO_HOST_MATCH, its code DUVO_ROOM if
+  // chosen), joined or watched.
+  std::string NetAddress = "nats://127.0.0.1:4222";
+  bool HostMatch = false;
+  std::string Room;
+  std::string JoinRoom;
+  std::string WatchRoom;
+  bool FairKeys = true;  // DUVO_NET_FAIR: the owner's keys wait half the round trip
   // Headless: where the virtual clock starts (DUVO_TIME), in the PC clock's own terms.
   Date StartDate;
   TimeOfDay StartTime{12, 0, 0, 0};

@@ -47,7 +47,7 @@ struct SettingRow {
   void (*store)(Settings&, const SettingValue&) = nullptr;
 };
 
-constexpr std::size_t SettingCount = 21;
+constexpr std::size_t SettingCount = 27;
 // In the order the reader takes them (the first bad one is the one reported) and the documents
 // list them.
 extern const std::array<SettingRow, SettingCount> SettingsTable;

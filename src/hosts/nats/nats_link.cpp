@@ -1,0 +1,1 @@
+#include "hosts/nats/nats_link.h"

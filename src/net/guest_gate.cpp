@@ -1,0 +1,1 @@
+#include "net/guest_gate.h"

@@ -1,0 +1,1 @@
+#include "net/room_code.h"

@@ -1,0 +1,1 @@
+#include "net/round_trip.h"

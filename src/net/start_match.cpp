@@ -1,0 +1,1 @@
+#include "net/start_match.h"
