@@ -133,12 +133,15 @@ check-generated: deps
 	PYTHON=$(PYTHON) SETTINGS_DOC=$(BUILD)/settings_doc DUVO=$(BUILD)/duvo tools/check-generated
 
 # The browser build with Debian's emscripten, offline: build-web/ holds the page, duvo.js and
-# duvo.wasm. Debian ships emscripten's system libraries prebuilt (a frozen cache): nothing is fetched.
+# duvo.wasm. Debian ships emscripten's system libraries prebuilt (a frozen cache): nothing is fetched
+# at play time; npm brings the page's one dependency (web/package.json) when it is missing.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@tools/install-deps emscripten
+	@command -v npm >/dev/null || tools/install-deps npm
+	@test -f web/node_modules/nats.ws/esm/nats.js || (cd web && npm ci --no-audit --no-fund)
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDUVO_WERROR=ON >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
 
@@ -147,11 +150,12 @@ web-serve: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
 
 # The page in headless Chromium through Playwright (web/test, after npm ci there): the game's
-# checks, then the figures (first frame, main-thread load, size).
-web-test: web
-	@tools/install-deps chromium nodejs
+# checks, then the figures (first frame, main-thread load, size). Its match against the desktop
+# program wants that program and nats-server too.
+web-test: web build
+	@tools/install-deps chromium nodejs nats-server
 	@test -d web/test/node_modules || (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
-	node web/test/web_test.mjs $(WEB_BUILD)
+	DUVO_NATIVE=$(BUILD)/duvo node web/test/web_test.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD) $(PACKAGE_BUILD)

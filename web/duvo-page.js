@@ -1,7 +1,8 @@
 // The page around the program: starts it (again), unlocks the sound with the first click, shows
 // the farewell when the program has ended (or that it crashed, or the bad setting it refused), the
-// status line below the screen, the full screen, and the choice of a computer opponent. "?h" in
-// the address is the page's "/h": the help pages before the first title screen.
+// status line below the screen, the full screen, the choice of a computer opponent and a network
+// match (opened, joined or watched). "?h" in the address is the page's "/h": the help pages
+// before the first title screen.
 (function() {
   'use strict';
   var canvas = document.getElementById('screen');
@@ -108,11 +109,17 @@
   // The settings of the desktop's environment variables, from the address:
   // ?seed=7&clock=fine&vga=0&focus_pause=0&computer=2&strength=3. The program checks them as it
   // checks the desktop's and refuses a bad one with the same words.
-  var AddressSettings = ['seed', 'clock', 'vga', 'focus_pause', 'computer', 'strength'];
+  // A match's: ?net=ws://HOST:4223&host=1 (room=CODE for a chosen one), join=CODE, watch=CODE,
+  // fair=0. The password is never in the address: it comes from the cover's field.
+  var AddressSettings = {seed: 'SEED', clock: 'CLOCK', vga: 'VGA', focus_pause: 'FOCUS_PAUSE',
+                         computer: 'COMPUTER', strength: 'STRENGTH', net: 'NET',
+                         host: 'HOST_MATCH', room: 'ROOM', join: 'JOIN', watch: 'WATCH',
+                         fair: 'NET_FAIR'};
+  var DefaultServer = 'ws://127.0.0.1:4223';
   function settingsFromAddress() {
-    var settings = {};
+    var settings = {DUVO_NET: DefaultServer};
     new URLSearchParams(location.search).forEach(function(value, name) {
-      if (AddressSettings.indexOf(name) >= 0) settings['DUVO_' + name.toUpperCase()] = value;
+      if (AddressSettings.hasOwnProperty(name)) settings['DUVO_' + AddressSettings[name]] = value;
     });
     return settings;
   }
@@ -144,9 +151,61 @@
     location.replace('?' + query.toString());
   }
 
+  // A network match on the start cover: opening, joining and watching go into the address as the
+  // computer's choice does; the password (for the owner and the guest) stays in the tab's
+  // sessionStorage, never in the address.
+  var passwordField = document.getElementById('password');
+  var roomField = document.getElementById('room');
+  var PasswordKey = 'duvo match password';
+  var MatchWords = ['host', 'room', 'join', 'watch'];
+
+  function showMatchChoice() {
+    var query = new URLSearchParams(location.search);
+    roomField.value = query.get('join') || query.get('watch') || '';
+    try {
+      passwordField.value = sessionStorage.getItem(PasswordKey) || '';
+    } catch (e) {
+      // no storage for this tab: the field starts empty
+    }
+  }
+
+  function keepPassword() {
+    try {
+      sessionStorage.setItem(PasswordKey, passwordField.value);
+    } catch (e) {
+      // kept in the field alone
+    }
+  }
+
+  function chooseMatch(word) {
+    keepPassword();
+    var query = new URLSearchParams(location.search);
+    MatchWords.forEach(function(name) { query.delete(name); });
+    if (word === 'host') query.set('host', '1');
+    else query.set(word, roomField.value.trim());
+    location.replace('?' + query.toString());
+  }
+
+  // The program's link reaches the server through the page's client, loaded only now.
+  function openMatchLink(address, role, room, events) {
+    return import('./duvo-net.js').then(function(net) {
+      return net.openMatchLink(address, role, room, passwordField.value, events);
+    });
+  }
+
+  // The match's state ("Raum 7K2QX-M9P3T · Gast 23 ms") stays in the status line and the title.
+  var matchStatus = '';
+  function showMatchStatus(text) {
+    matchStatus = page.matchStatus = text;
+    statusOrHeld(text, true);
+    showWhoPlays();
+  }
+
   // Who plays, as the window's title says it: "DUVO - Spieler 2: Computer, Stärke 3"; the name
-  // alone for two people. Only the settings the program took: its first frame comes after them.
+  // alone for two people; a match's state in a match. Only the settings the program took: its
+  // first frame comes after them.
   function whoPlaysTitle() {
+    if (matchStatus) return 'DUVO - ' + matchStatus;
     var query = new URLSearchParams(location.search);
     var computer = query.get('computer');
     if (!ComputerPlays.hasOwnProperty(computer)) return 'DUVO';
@@ -180,6 +239,8 @@
       onStatus: statusOrHeld,
       onPause: showPaused,
       onBossScreen: showBossScreen,
+      onMatchStatus: showMatchStatus,
+      openMatchLink: openMatchLink,
       onFrame: function() {
         if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
         page.frames++;
@@ -236,13 +297,18 @@
     unlockAudio();
     startCover.hidden = true;
   });
-  window.addEventListener('keydown', function() {
-    if (!page.running) return;
+  window.addEventListener('keydown', function(e) {
+    if (!page.running || (e.target && e.target.tagName === 'INPUT')) return;
     startCover.hidden = true;
     if (!audioContext || audioContext.state !== 'running') unlockAudio();
   }, true);
 
   showComputerChoice();
+  showMatchChoice();
+  document.getElementById('own').addEventListener('click', function() { chooseMatch('host'); });
+  document.getElementById('join').addEventListener('click', function() { chooseMatch('join'); });
+  document.getElementById('watch').addEventListener('click', function() { chooseMatch('watch'); });
+  passwordField.addEventListener('change', keepPassword);
   computerChoice.addEventListener('change', chooseComputer);
   strengthChoice.addEventListener('change', chooseComputer);
 

@@ -499,6 +499,7 @@ async function main() {
   figures.jsBytes = bytes[0];
   figures.wasmBytes = bytes[1];
   figures.totalBytes = bytes[0] + bytes[1];
+  figures.matchBytes = ['duvo-net.js', 'nats.js'].map((f) => statSync(join(buildDir, f)).size);
   console.log('\nFigures (measured, not asserted):');
   console.log(`  first frame with the title:      ${figures.firstFrameMs.toFixed(0)} ms after navigation start`);
   console.log(`  main thread, still title:        ${figures.busyTitlePercent.toFixed(2)} % busy`);
@@ -508,6 +509,7 @@ async function main() {
   console.log(`  main thread, tab hidden:         ${figures.busyHiddenPercent.toFixed(2)} % busy`);
   console.log(`  key on the table to its frame:   ${figures.keyToFrameMs.toFixed(1)} ms (median)`);
   console.log(`  duvo.js + duvo.wasm:             ${figures.jsBytes} + ${figures.wasmBytes} = ${figures.totalBytes} bytes`);
+  console.log(`  a match's duvo-net.js + nats.js: ${figures.matchBytes.join(' + ')} bytes (loaded for a match only)`);
   if (failures.length) {
     console.log(`\n${failures.length} check(s) failed`);
     process.exit(1);

@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
   $Duvo__deps: ['$callUserCallback'],
   $Duvo: {
     events: [],    // key events the game has not taken yet
+    arrived: false,  // a match's message came while the program was not waiting
     wake: null,    // ends the current wait at once
     frame: null,   // the latest frame: {pixels, width, height}
     drawPending: false,
@@ -53,10 +54,13 @@ mergeInto(LibraryManager.library, {
       if (Module['onStatus']) Module['onStatus'](text, lasting);
     },
 
-    wakeUp: function() {
+    // arrived: a match's message came; when the program is not waiting now, its next wait
+    // ends at once, so that a message that came meanwhile is taken without delay.
+    wakeUp: function(arrived) {
       var wake = Duvo.wake;
       Duvo.wake = null;
       if (wake) wake();
+      else if (arrived) Duvo.arrived = true;
     },
 
     // Whether the browser keeps the key press for itself: reload, full screen, its developer
@@ -115,13 +119,15 @@ mergeInto(LibraryManager.library, {
   duvo_web_start: function() {
     var target = Module['keyTarget'] || window;
     // After the program has ended its keys are the page's again (the button to start anew).
+    // What is typed into the page's own fields (the start cover's room and password) is theirs.
+    var typedInField = function(e) { return e.target && e.target.tagName === 'INPUT'; };
     target.addEventListener('keydown', function(e) {
-      if (ABORT) return;
+      if (ABORT || typedInField(e)) return;
       if (!Duvo.leftToBrowser(e)) e.preventDefault();
       Duvo.push(1, e);
     });
     target.addEventListener('keyup', function(e) {
-      if (ABORT) return;
+      if (ABORT || typedInField(e)) return;
       if (!Duvo.leftToBrowser(e)) e.preventDefault();
       Duvo.push(2, e);
     });
@@ -141,8 +147,11 @@ mergeInto(LibraryManager.library, {
     // A hidden page has nobody playing at it: it looks at the keys and the clock less often.
     if (document.hidden) ms = Math.max(ms, 100);
     Asyncify.handleSleep(function(wakeUp) {
-      // A key that came meanwhile is taken at once, without a turn of the browser.
-      if (Duvo.events.length > 0) {
+      // A key or a match's message that came meanwhile is taken at once, without a turn of the
+      // browser.
+      var arrived = Duvo.arrived;
+      Duvo.arrived = false;
+      if (Duvo.events.length > 0 || arrived) {
         wakeUp();
         return;
       }

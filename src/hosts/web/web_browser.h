@@ -42,6 +42,8 @@ void duvo_web_boss_screen(int shown);
 void duvo_web_notice(const char* text, int length);
 // Console text for the page (the start banner, the farewell).
 void duvo_web_echo(const char* text, int length);
+// A network match's state for the page's status line and its title (duvo_link.js).
+void duvo_web_match_status(const char* text, int length);
 }
 
 enum WebStoredFile : int {

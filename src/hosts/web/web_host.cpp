@@ -24,6 +24,7 @@
 #include "pc/video/cp437.h"
 #include "pc/video/present.h"
 #include "pc/video/video.h"
+#include "replay/replay_stage.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 constexpr int64_t LongestRunNs = 16 * NsPerMs;
 constexpr int64_t MaxFreeMemory = 2147483647;
 
-class WebHost : public Host, private PauseHost {
+class WebHost : public Host, private PauseHost, private ReplayStage {
  public:
   explicit WebHost(const Settings& settings) : settings_(settings), pacing_(clock_) {
     pacing_.SetFrameIntervalNs(1000000000 / 60);
@@ -134,6 +135,12 @@ class WebHost : public Host, private PauseHost {
     duvo_web_notice(text.data(), static_cast<int>(text.size()));
   }
   void BossScreenShown(bool shown) override { duvo_web_boss_screen(shown ? 1 : 0); }
+  void ShowMatchStatus(const std::string& status) override {
+    duvo_web_match_status(status.data(), static_cast<int>(status.size()));
+  }
+
+  // A match's recorder notes the page's times; a match followed is replayed here.
+  ReplayStage* Stage() override { return this; }
 
   // The page keeps showing the last screen (the farewell) after the program has ended.
   void Shutdown() override {
@@ -152,11 +159,55 @@ class WebHost : public Host, private PauseHost {
   void ShowPaused(bool paused) override { duvo_web_paused(paused ? 1 : 0); }
   void SilenceSpeaker(bool silent) override { speaker_.Change(silent ? 0 : toneHz_); }
 
+  int64_t RunMs() override { return pacing_.NowMs(); }
+  int TickMs() const override { return 0; }
+  // About two clock ticks of the PC, as in the window.
+  int64_t QuietDriftMs() const override { return 100; }
+
+  // The page replays only a match that it follows: its entries come as the owner's game goes.
+  void BeginReplay() override { following_ = true; }
+  void BeginFollowing(FollowerInput* input) override {
+    following_ = true;
+    input_ = input;
+  }
+
+  // The owner's game keeps the pace: a call is shown as it comes, and the page has its turn at
+  // least every LongestRunNs while entries come faster (a watcher who came late catches up).
+  void Reached(Call call, bool keyFound, int64_t runMs) override {
+    (void)runMs;
+    if (call == Call::KeyPoll) pacing_.PollFound(keyFound);
+    if (call == Call::KeyRead) pacing_.KeyRead();
+    if (clock_.NowNs() - lastTurnNs_ >= LongestRunNs) WaitForEvents(0);
+    Service();
+  }
+
+  void WaitForMore(int64_t ns) override {
+    Service();
+    WaitForEvents(std::min(ns, pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs())));
+    Service();
+  }
+
+  // What the follower typed goes to the owner, key by key as the PC's buffer holds them; a
+  // watcher's keys go nowhere.
+  void PassOnFollowerKeys() {
+    PcKeyboard& keys = keyboard_.Keys();
+    // The follower's Pause would hold only its own page: the owner's game goes on.
+    if (keys.Paused()) keys.EndPause();
+    while (keys.Waiting()) {
+      const uint8_t byte = keys.Read();
+      if (input_ != nullptr) input_->Key(byte);
+    }
+    const bool both = leftShift_ && rightShift_;
+    if (input_ != nullptr && both != shiftsPassed_) input_->Shifts(both);
+    shiftsPassed_ = both;
+  }
+
   // Key events, typematic repeats and a frame if one is due. A hidden page draws nothing: its
   // frame is drawn when it is shown again.
   void Service() {
     TakeEvents();
     keyboard_.Repeat(pacing_.NowMs());
+    if (following_) PassOnFollowerKeys();
     if (duvo_web_hidden() != 0) return;
     uint32_t timeMs = 0;
     if (pacing_.PresentNow(Video, timeMs)) Present(timeMs, false);
@@ -187,7 +238,8 @@ class WebHost : public Host, private PauseHost {
         leftShift_ = rightShift_ = false;
         keyboard_.FocusLost();
         // Nobody plays at a hidden page: the game waits for them.
-        if (type == 4 && settings_.FocusPause) keyboard_.PauseWhileAway();
+        // A match goes on without the follower: the owner's game is not held.
+        if (type == 4 && settings_.FocusPause && !following_) keyboard_.PauseWhileAway();
         continue;
       }
       WebKeyEvent event;
@@ -231,6 +283,9 @@ class WebHost : public Host, private PauseHost {
   bool leftShift_ = false;
   bool rightShift_ = false;
   bool shutDown_ = false;
+  bool following_ = false;  // a match's live replay answers the game
+  FollowerInput* input_ = nullptr;
+  bool shiftsPassed_ = false;
   int toneHz_ = 0;  // what the game last set the speaker to, 0 for silence
 };
 

@@ -1,13 +1,16 @@
 // Entry point of the browser build: the page's address gives the arguments (?h for /h), the
-// rest is as on the desktop, the computer at the keyboard too.
+// rest is as on the desktop, the computer at the keyboard and network matches too.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "computer/at_the_keyboard.h"
 #include "hosts/common/settings.h"
 #include "hosts/web/web_host.h"
+#include "hosts/web/web_link.h"
+#include "net/start_match.h"
 #include "pc/dos/program.h"
 #include "pc/dos/random.h"
 #include "pc/host.h"
@@ -31,11 +34,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "duvo: %s\n", read.Error.c_str());
     return ExitCode(ExitStatus::BadInput);
   }
-  const Settings& settings = read.Values;
-  SetFixedSeed(settings.Seed);
-  Video.VgaPresent = settings.Vga;
-  // lives until the program ends
-  SetHost(WithComputer(MakeWebHost(settings), ComputerOf(settings), settings.Seed).release());
-  SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  Settings settings = read.Values;
+  RunStart start{settings.Seed, settings.Vga, std::vector<std::string>(argv + 1, argv + argc)};
+  // A followed match's keys are in the owner's stream: nobody plays it here.
+  if (!settings.JoinRoom.empty() || !settings.WatchRoom.empty())
+    settings.Computer = ComputerSide::Nobody;
+  std::unique_ptr<Host> host =
+      WithComputer(MakeWebHost(settings), ComputerOf(settings), settings.Seed);
+  if (WantsMatch(settings)) {
+    std::string error;
+    host = StartMatch(std::move(host), settings, "web", nullptr, start, OpenWebLink, error);
+    if (!host) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      // The page had its turn while the link was opened: a return from main would end with 0.
+      std::exit(ExitCode(ExitStatus::BadInput));
+    }
+  }
+  SetFixedSeed(start.Seed);
+  Video.VgaPresent = start.Vga;
+  SetHost(host.release());  // lives until the program ends
+  SetProgramArguments(start.Arguments);
   RunProgram();
 }
