@@ -21,7 +21,7 @@ configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUVO_WERROR=$
 # The hand-written C++ sources: the generated *_data.cpp are left as their tools write them.
 HAND_WRITTEN = $(shell git ls-files '*.cpp' '*.h' ':!:*_data.cpp')
 
-.PHONY: web web-serve web-test all deps build run test test-sanitize bench bench-side bench-replay fuzz \
+.PHONY: web web-serve web-test net-serve all deps build run test test-sanitize bench bench-side bench-replay fuzz \
 	soak format format-check check-generated install package package-check clean
 
 all: build
@@ -88,6 +88,12 @@ soak: deps
 	@$(call configure,$(TEST_BUILD),ON,ON,OFF)
 	@cmake --build $(TEST_BUILD) -j $(JOBS) --target duvo_soak -- --no-print-directory
 	$(TEST_BUILD)/duvo_soak --hours $(SOAK_HOURS)
+
+# The server of network matches in the foreground: nats-server from net/duvo-nats.conf, its
+# passwords made on the first start and kept in the state folder (tools/net-serve says where and
+# how to use them; NET_LISTEN, NET_PORT and NET_WS_PORT open it elsewhere).
+net-serve: deps
+	tools/net-serve
 
 # The program, desktop entry, icons, metainfo, manual page and documents under PREFIX (DESTDIR
 # before it, for a staged install).
