@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/match_wire.h"
 
@@ -27,10 +28,14 @@ class GuestGate {
   int64_t Strangers() const { return strangers_; }  // another token's while one is seated
   int64_t Stale() const { return stale_; }          // an old or repeated sequence number
   int64_t KeysOverRate() const { return overRate_; }
-  // "12 malformed, 3 from another guest, ..." for standard error; empty when nothing was dropped.
+  // "dropped from the network: 12 malformed, 3 from another guest, ..." for standard error, only
+  // the kinds that happened; empty when nothing was dropped.
   std::string DroppedText() const;
 
  private:
+  // Takes off the strokes beyond what the bucket holds at nowMs.
+  void TakeOverRate(std::vector<uint8_t>& keys, int64_t nowMs);
+
   std::string token_;
   int64_t lastSeq_ = 0;
   int64_t lastHeardMs_ = -1;

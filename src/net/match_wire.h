@@ -18,7 +18,9 @@ struct StreamMessage {
 };
 
 // A guest's input: its keys in the order typed, whether both Shift keys are held, and what it
-// echoes for the round trip. Sent when the guest types, and once a second besides.
+// echoes for the round trip. Sent when the guest types, and once a second besides, as one line
+// without its end: "duvo-keys 1 TOKEN SEQ ECHOMS HELDMS SHIFTS KEYS", SHIFTS 0 or 1, KEYS the bytes
+// in lowercase hex or "-" for none. Numbers on the wire are below 2^53, as the page holds them.
 struct GuestMessage {
   std::string Token;        // the guest's own, random for each run: the owner takes one guest
   int64_t Seq = 0;          // rises by one with each message
@@ -29,7 +31,7 @@ struct GuestMessage {
 };
 
 inline constexpr size_t MaxGuestMessageBytes = 512;
-inline constexpr size_t MaxGuestKeys = 64;
+inline constexpr size_t MaxGuestKeys = 64;  // bytes
 inline constexpr size_t GuestTokenChars = 16;
 // The stream's messages are batches of recording text; the recording's own parser bounds its
 // lines.

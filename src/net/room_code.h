@@ -20,3 +20,8 @@ std::string NewRoomCode();
 std::optional<std::string> ParseRoomCode(std::string_view typed);
 // "7K2QX-M9P3T".
 std::string ShownRoomCode(const std::string& code);
+
+// The code's alphabet serves the guest's token too: count canonical symbols from the machine's
+// random source, and whether c is one of them.
+std::string RandomCodeSymbols(int count);
+bool IsCodeSymbol(char c);

@@ -9,7 +9,7 @@
 class RoundTrip {
  public:
   // A guest echoed the stream message the owner sent at echoOwnerMs, heldMs after reading it;
-  // the owner got the echo at nowMs.
+  // the owner got the echo at nowMs. An echo of 0 (the guest has read nothing yet) is no sample.
   void Echoed(int64_t echoOwnerMs, int64_t heldMs, int64_t nowMs);
   // The round trip, the median of the last few; none before the first.
   std::optional<int64_t> Ms() const;
