@@ -12,6 +12,7 @@
 #include "hosts/realtime/local_clock.h"
 #include "hosts/realtime/pass_pacing.h"
 #include "hosts/realtime/steady_clock.h"
+#include "hosts/sdl/follower_keys.h"
 #include "hosts/sdl/mem_available.h"
 #include "hosts/sdl/pads/sdl_pads.h"
 #include "hosts/sdl/replay_status.h"
@@ -33,6 +34,10 @@ namespace {
 constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 // Eleven steps from silence to full.
 constexpr int VolumeStep = 10;
+// A follower that has gone through this much of the match's time without once waiting for its
+// stream is behind (a watcher who came late) and catches up: frames at the display's pace only,
+// no sound. Live, the owner's stream comes at least ten times a second and runs dry in between.
+constexpr int64_t CatchingUpAfterMs = 1000;
 
 class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, private PauseHost {
  public:
@@ -51,7 +56,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     Start();
     const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs(),
                                             localClock_.NsUntilNextStep(!settings_.FineClock));
-    if (wait > 0) WaitForEvents(wait);
+    if (wait > 0) WaitForEventsOrWake(wait);
     Service();
     HoldWhilePaused(keyboard_.Keys(), *this);
     const bool waiting = keyboard_.Keys().Waiting();
@@ -99,7 +104,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
   void ToneOn(int hz) override {
     StartInGraphics();
     speaker_.Open();
-    speaker_.Change(hz);
+    speaker_.Change(CatchingUp() ? 0 : hz);
     if (hz != toneHz_) pacing_.SpeakerChanged();
     toneHz_ = hz;
   }
@@ -113,6 +118,8 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
 
   void Bell() override {
     StartInGraphics();
+    // A follower catching up would lose the match's time to it.
+    if (CatchingUp()) return;
     speaker_.Open();
     speaker_.Change(BellHz);
     pacing_.SpeakerChanged();
@@ -134,6 +141,8 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
   // Started from the desktop's menu, the player sees no standard error: the title says it too.
   void Notice(const std::string& text) override { window_.ShowNotice(text); }
   void BossScreenShown(bool shown) override { window_.ShowBossScreen(shown); }
+  void AlsoWakeOn(int fd) override { window_.AlsoWakeOn(fd); }
+  void ShowMatchStatus(const std::string& status) override { window_.SetTitleMatch(status); }
 
   int64_t FreeMemory() override {
     StartInGraphics();
@@ -160,6 +169,9 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     replayPace_ = ReplayPace(clock_.NowNs());
   }
 
+  // The keyboard stays the game's own, as far as the buffer: what it would give goes to input.
+  void BeginFollowing(FollowerInput* input) override { followerKeys_.emplace(input); }
+
   // The call as the host would have made it, less the keyboard, then a wait until the recorded
   // time has come at the replay's pace.
   void Reached(Call call, bool keyFound, int64_t runMs) override {
@@ -168,6 +180,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     } else {
       StartInGraphics();
     }
+    if (followerKeys_) return ReachedFollowing(call, keyFound, runMs);
     if (call == Call::KeyPoll) {
       // Fast replays skip the pace of the polling loop; the recorded times still hold them.
       const int64_t wait = pacing_.PollWaitNs(Video, std::nullopt);
@@ -178,6 +191,29 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     if (started_) Service();
     WaitForReplayTime(runMs);
   }
+
+  // The match keeps the pace: each call is shown as it comes, a key's answer at once while the
+  // follower is up with the match.
+  void ReachedFollowing(Call call, bool keyFound, int64_t runMs) {
+    followedMs_ = runMs;
+    if (!CatchingUp()) {
+      if (call == Call::KeyPoll) pacing_.PollFound(keyFound);
+      if (call == Call::KeyRead) pacing_.KeyRead();
+    }
+    if (started_) Service();
+  }
+
+  // The stream has run dry: the follower is up with the match, and sounds what it sounds now.
+  void WaitForMore(int64_t ns) override {
+    if (CatchingUp()) speaker_.Change(toneHz_);
+    waitedAtMs_ = followedMs_;
+    if (!started_) return window_.SleepUntilWoken(ns);
+    Service();
+    WaitForEventsOrWake(std::min(ns, pacing_.IdleWaitNs(Video, NextRepeatMs())));
+    Service();
+  }
+
+  bool CatchingUp() const { return followerKeys_ && followedMs_ - waitedAtMs_ > CatchingUpAfterMs; }
 
   void WaitForReplayTime(int64_t runMs) {
     for (;;) {
@@ -260,10 +296,10 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
   void IdleAMoment() {
     if (started_) {
       Service();
-      WaitForEvents(std::min(localClock_.NsUntilNextStep(!settings_.FineClock),
-                             pacing_.IdleWaitNs(Video, NextRepeatMs())));
+      WaitForEventsOrWake(std::min(localClock_.NsUntilNextStep(!settings_.FineClock),
+                                   pacing_.IdleWaitNs(Video, NextRepeatMs())));
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      window_.SleepUntilWoken(NsPerMs);
     }
   }
 
@@ -274,6 +310,7 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     window_.TakeEvents();
     speaker_.Rest(clock_.NowNs());
     keyboard_.Repeat(pacing_.NowMs());
+    if (followerKeys_) PassOnFollowerKeys();
     uint32_t timeMs = 0;
     if (pacing_.PresentNow(Video, timeMs)) window_.Present(Video, timeMs);
   }
@@ -291,7 +328,24 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
     pacing_.Pumped();
   }
 
+  // A wait after which the host goes back to its caller, who takes what the network brought.
+  void WaitForEventsOrWake(int64_t timeoutNs) {
+    window_.WaitForEvents(timeoutNs, true);
+    pacing_.Pumped();
+  }
+
+  // After every event, so that a key the buffer holds is on its way before the next one comes.
+  void PassOnFollowerKeys() {
+    const bool both = BothShiftKeysDown(SDL_GetKeyboardState(nullptr)) || pads_.BothShiftsHeld();
+    followerKeys_->PassOn(keyboard_.Keys(), both);
+  }
+
   void Handle(const SDL_Event& event) override {
+    HandleEvent(event);
+    if (followerKeys_) PassOnFollowerKeys();
+  }
+
+  void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
         EndProgram(ExitStatus::Ok);
@@ -334,8 +388,8 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
       case SDL_WINDOWEVENT_MINIMIZED:
         keyboard_.FocusLost();
         pads_.FocusLost();
-        // A replay has its own pause, at its own keys.
-        if (settings_.FocusPause && !replaying_) keyboard_.PauseWhileAway();
+        // A replay has its own pause, at its own keys; a match goes on without the follower.
+        if (settings_.FocusPause && !replaying_ && !followerKeys_) keyboard_.PauseWhileAway();
         break;
       default:
         break;
@@ -386,6 +440,11 @@ class SdlHost : public DiskHost, private SdlEventHandler, private ReplayStage, p
   bool replaying_ = false;  // a replay answers the game; the keyboard controls the replay
   int toneHz_ = 0;          // what the game last set the speaker to, 0 for silence
   ReplayPace replayPace_;
+  // While a network match is followed: the keyboard's way to its owner.
+  std::optional<FollowerKeys> followerKeys_;
+  // The match's time that the follower has reached, and where it last had to wait for more.
+  int64_t followedMs_ = 0;
+  int64_t waitedAtMs_ = 0;
 };
 
 }  // namespace

@@ -9,12 +9,16 @@
 
 #include "hosts/common/png/pictures_folder.h"
 #include "hosts/common/png/screenshot_file.h"
+#include "hosts/realtime/steady_clock.h"
 #include "hosts/sdl/gpu_probe.h"
 #include "hosts/sdl/quiet_stderr.h"
 #include "hosts/sdl/title_texts.h"
 
 namespace {
 constexpr int64_t NsPerMs = 1000000;
+// Where SDL waits for the desktop, it looks for events every millisecond itself: the network's
+// descriptor is watched between its looks at that pace too.
+constexpr int64_t SliceNs = NsPerMs;
 }  // namespace
 
 bool SdlWindow::Open(const Settings& settings, std::string& error) {
@@ -89,6 +93,11 @@ void SdlWindow::SetTitlePlayers(std::string players) {
 void SdlWindow::SetTitleStatus(std::string status) {
   title_.SetStatus(std::move(status));
   RefreshTitle();
+}
+
+void SdlWindow::SetTitleMatch(const std::string& match) {
+  title_.SetMatch(match);
+  if (display_.Window() != nullptr) RefreshTitle();
 }
 
 void SdlWindow::ShowTitleMessage(std::string message, int64_t forMs) {
@@ -166,8 +175,9 @@ bool SdlWindow::TakeEvents() {
   return any;
 }
 
-void SdlWindow::WaitForEvents(int64_t timeoutNs) {
+void SdlWindow::WaitForEvents(int64_t timeoutNs, bool wake) {
   if (longestWaitNs_) timeoutNs = std::min(timeoutNs, *longestWaitNs_);
+  if (!x11_.CanWait() && wake && x11_.WakeFd() >= 0) return WaitInSlices(timeoutNs);
   if (!x11_.CanWait()) {
     SDL_Event event;
     const int64_t ms = std::max<int64_t>((timeoutNs + NsPerMs - 1) / NsPerMs, 1);
@@ -179,7 +189,17 @@ void SdlWindow::WaitForEvents(int64_t timeoutNs) {
     Pump();
     if (TakeEvents()) return;
   }
-  if (x11_.Wait(timeoutNs, flushOwed_)) Pump();
+  if (x11_.Wait(timeoutNs, flushOwed_, wake)) Pump();
   flushOwed_ = false;
   TakeEvents();
+}
+
+void SdlWindow::WaitInSlices(int64_t timeoutNs) {
+  const int64_t end = SteadyNowNs() + timeoutNs;
+  for (;;) {
+    Pump();
+    if (TakeEvents()) return;
+    const int64_t left = end - SteadyNowNs();
+    if (left <= 0 || x11_.SleepUntilWoken(std::min(left, SliceNs))) return;
+  }
 }

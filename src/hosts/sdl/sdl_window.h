@@ -47,6 +47,8 @@ class SdlWindow {
   // that stands in it for a while.
   void SetTitlePlayers(std::string players);
   void SetTitleStatus(std::string status);
+  // A network match's state (match_status.h), for as long as it lasts; empty for none.
+  void SetTitleMatch(const std::string& match);
   void ShowTitleMessage(std::string message, int64_t forMs = TitleMessageMs);
   // A line already written to standard error, in the title for a while; one that comes before
   // the window opens is shown from the opening on.
@@ -64,11 +66,20 @@ class SdlWindow {
   void FetchEvents();
   // Handles what SDL has fetched already; false when there was nothing.
   bool TakeEvents();
-  // Waits up to timeoutNs for an event and handles what came.
-  void WaitForEvents(int64_t timeoutNs);
+  // Waits up to timeoutNs for an event and handles what came. With wake, the wait ends as well
+  // when the network's descriptor (AlsoWakeOn) is readable: only for a wait after which the host
+  // goes back to its caller, who takes the messages. A wait that holds the game's call (for a key
+  // of its own, a pause, the bell) would only spin on a message that nobody takes meanwhile.
+  void WaitForEvents(int64_t timeoutNs, bool wake = false);
+  // The network's descriptor, -1 for none (Host::AlsoWakeOn).
+  void AlsoWakeOn(int fd) { x11_.WakeOn(fd); }
+  // Before the window opens: a sleep of up to ns that the network's descriptor ends.
+  void SleepUntilWoken(int64_t ns) { x11_.SleepUntilWoken(ns); }
 
  private:
   void Pump();
+  // SDL's own wait cannot watch another descriptor.
+  void WaitInSlices(int64_t timeoutNs);
   // The title as it reads now, if that is not what the window has.
   void RefreshTitle();
   // The first window's size, from the display's usable part and DUVO_SCALE.

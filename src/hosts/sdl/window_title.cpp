@@ -7,7 +7,39 @@
 namespace {
 // What every line of the program on standard error begins with; the title names the game already.
 constexpr std::string_view StandardErrorPrefix = "duvo: ";
+
+// The letters beyond ASCII that a match's state may hold (UTF-8), as the title writes them.
+constexpr struct {
+  std::string_view Letter;
+  std::string_view Ascii;
+} AsciiLetters[] = {
+    {"\xC2\xB7", "-"},  {"\xC3\xA4", "ae"}, {"\xC3\xB6", "oe"}, {"\xC3\xBC", "ue"},
+    {"\xC3\x84", "Ae"}, {"\xC3\x96", "Oe"}, {"\xC3\x9C", "Ue"}, {"\xC3\x9F", "ss"},
+};
+
+std::string WrittenInAscii(std::string_view text) {
+  std::string written;
+  while (!text.empty()) {
+    bool replaced = false;
+    for (const auto& letter : AsciiLetters) {
+      if (!text.starts_with(letter.Letter)) continue;
+      written += letter.Ascii;
+      text.remove_prefix(letter.Letter.size());
+      replaced = true;
+      break;
+    }
+    if (replaced) continue;
+    written += text.front();
+    text.remove_prefix(1);
+  }
+  return written;
+}
+
 }  // namespace
+
+void WindowTitle::SetMatch(const std::string& match) {
+  match_ = WrittenInAscii(match);
+}
 
 void WindowTitle::ShowMessage(std::string message, int64_t nowMs, int64_t forMs) {
   message_ = std::move(message);
@@ -40,6 +72,7 @@ std::string WindowTitle::Text(int64_t nowMs) const {
   if (bossScreen_) return BossScreenTitle;
   std::string text = WindowName;
   if (!players_.empty()) text += TitleSeparator + players_;
+  if (!match_.empty()) text += TitleSeparator + match_;
   if (!status_.empty()) text += TitleSeparator + status_;
   const bool noticeShown = !notice_.empty() && nowMs < noticeEndMs_;
   const bool messageShown = !noticeShown && !message_.empty() && nowMs < messageEndMs_;

@@ -1,8 +1,8 @@
-// The title of the game's window put together: its name, a lasting status where there is one (a
-// replay that runs), and the window's own keys, for which a short message (a screenshot taken)
-// stands in while it lasts, and before it a notice (a line of standard error that a player who
-// started the game from the desktop's menu would never see). The window takes the text as it
-// reads at the moment.
+// The title of the game's window put together: its name, a network match's state, a lasting
+// status where there is one (a replay that runs, a pause), and the window's own keys, for which a
+// short message (a screenshot taken) stands in while it lasts, and before it a notice (a line of
+// standard error that a player who started the game from the desktop's menu would never see). The
+// window takes the text as it reads at the moment.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ class WindowTitle {
   void SetPlayers(std::string players) { players_ = std::move(players); }
   // status: empty for none.
   void SetStatus(std::string status) { status_ = std::move(status); }
+  // A network match's state as match_status.h puts it, empty for none. Its few letters beyond
+  // ASCII are written out the ASCII way ("-" for the middle dot, "ae" for the umlaut).
+  void SetMatch(const std::string& match);
   // Whether the pads' buttons follow the window's keys.
   void ShowPadKeys(bool shown) { padKeys_ = shown; }
   // Shows message from nowMs on for forMs; a newer message replaces an older one.
@@ -33,15 +36,17 @@ class WindowTitle {
   // a key of the moment.
   void ShowBossScreen(bool shown, int64_t nowMs);
 
-  // "DUVO - players - status - notice" while a notice lasts, "DUVO - players - status - message"
-  // while the message lasts, "DUVO - players - status - keys" after it (and the pads' buttons
-  // after the keys while a pad is there); without players or a status its part is left out.
+  // "DUVO - players - match - status - notice" while a notice lasts, "DUVO - players - match -
+  // status - message" while the message lasts, "DUVO - players - match - status - keys" after it
+  // (and the pads' buttons after the keys while a pad is there); without players, a match or a
+  // status its part is left out.
   // Whatever a part holds, the text is ASCII. While the boss screen is shown, only the editor's
   // title, nothing of the game's.
   std::string Text(int64_t nowMs) const;
 
  private:
   std::string players_;
+  std::string match_;
   std::string status_;
   bool padKeys_ = false;
   std::string message_;

@@ -147,6 +147,7 @@ bool NamesTheGame(std::string text) {
 TEST(WindowTitle, TheBossScreenShowsOnlyTheEditorsTitle) {
   WindowTitle title;
   title.SetStatus(ReplayStatus(true, "1x"));
+  title.SetMatch("Raum 7K2QX-M9P3T \xC2\xB7 Zuschauer");
   title.ShowPadKeys(true);
   const std::string before = title.Text(0);
   title.ShowBossScreen(true, 1000);
@@ -192,6 +193,43 @@ TEST(WindowTitle, ANoticeThatHadRunOutDoesNotComeBackAfterTheBossScreen) {
   title.ShowBossScreen(true, TitleNoticeMs);
   title.ShowBossScreen(false, TitleNoticeMs + 1000);
   EXPECT_EQ(title.Text(TitleNoticeMs + 1000), Keys);
+}
+
+// A match lasts as long as the run, as who plays does; a pause or a replay comes and goes beside
+// it.
+TEST(WindowTitle, TheMatchStandsAfterWhoPlaysAndBeforeTheStatus) {
+  WindowTitle title;
+  title.SetPlayers("Spieler 2: Computer, Staerke 3");
+  title.SetMatch("Raum 7K2QX-M9P3T \xC2\xB7 Gast 23 ms");
+  title.SetStatus(PauseShown);
+  const std::string parts =
+      "DUVO - Spieler 2: Computer, Staerke 3 - Raum 7K2QX-M9P3T - Gast 23 ms - " +
+      std::string(PauseShown);
+  EXPECT_EQ(title.Text(0), parts + " - " + WindowKeysHelp);
+  title.ShowMessage("Lautstaerke 60 %", 0);
+  EXPECT_EQ(title.Text(0), parts + " - Lautstaerke 60 %");
+  title.SetStatus("");
+  title.SetPlayers("");
+  title.SetMatch("");
+  EXPECT_EQ(title.Text(TitleMessageMs), Keys);
+}
+
+// The window's title takes ASCII only: a match's state keeps its words all the same.
+TEST(WindowTitle, AMatchsLettersBeyondAsciiAreWrittenOut) {
+  const struct {
+    const char* Given;
+    const char* Shown;
+  } cases[] = {
+      {"a \xC2\xB7 b", "a - b"},
+      {"J\xC3\xB6rg, \xC3\x84rger, m\xC3\xBC\xC3\x9Fig", "Joerg, Aerger, muessig"},
+      {"\xC3\x96l \xC3\x9C \xC3\xA4", "Oel Ue ae"},
+      {"caf\xC3\xA9", "caf??"},
+  };
+  for (const auto& c : cases) {
+    WindowTitle title;
+    title.SetMatch(c.Given);
+    EXPECT_EQ(title.Text(0), std::string("DUVO - ") + c.Shown + " - " + WindowKeysHelp) << c.Shown;
+  }
 }
 
 }  // namespace
