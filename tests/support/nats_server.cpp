@@ -269,6 +269,16 @@ std::string NatsServer::Log() const {
   return ReadAll(folder_ / "server.log");
 }
 
+std::string RawTcpExchange(int port, const std::string& text, const std::string& until) {
+  const int fd = ConnectTo(port);
+  if (fd < 0) return "(no connection)";
+  WriteAll(fd, text);
+  std::string pending;
+  const std::string answer = ReadUntil(fd, until, pending);
+  close(fd);
+  return answer;
+}
+
 std::string RawNatsExchange(int port, const std::string& user, const std::string& password,
                             const std::vector<std::string>& lines) {
   const int fd = ConnectTo(port);

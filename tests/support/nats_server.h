@@ -30,6 +30,7 @@ class NatsServer {
   std::string WatcherUrl() const;  // nats://127.0.0.1:PORT: the server's user without a password
   std::string WsUrl() const;       // ws://127.0.0.1:WSPORT
   int Port() const { return port_; }
+  int WsPort() const { return wsPort_; }
   std::string OwnerPassword() const { return ownerPassword_; }
   std::string GuestPassword() const { return guestPassword_; }
 
@@ -54,5 +55,9 @@ class NatsServer {
 // lines (each without its CRLF, which is added), then PING; gives what the server answered after
 // its INFO up to the PONG, e.g. "-ERR 'Permissions Violation for Publish to ...'\r\nPONG\r\n".
 // For the checks of what each user may do, without a client library's own rules in between.
+// text sent on a new connection to port, and what comes back up to and with until (all of it when
+// the connection ends or stays silent for 5 s first).
+std::string RawTcpExchange(int port, const std::string& text, const std::string& until);
+
 std::string RawNatsExchange(int port, const std::string& user, const std::string& password,
                             const std::vector<std::string>& lines);

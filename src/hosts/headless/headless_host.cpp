@@ -14,6 +14,7 @@
 #include "hosts/common/disk_high_score_file.h"
 #include "hosts/headless/screen_dump.h"
 #include "hosts/headless/script_file.h"
+#include "hosts/headless/wall_pace.h"
 #include "hosts/headless/wav_file.h"
 #include "pc/clock/virtual_clock.h"
 #include "pc/dos/program.h"
@@ -38,7 +39,10 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
 
  public:
   HeadlessHost(const Settings& settings, std::unique_ptr<ScriptFile> script)
-      : script_(std::move(script)), dumpDir_(settings.DumpDir), wave_(SampleRate, 8000) {
+      : script_(std::move(script)),
+        paced_(settings.HostMatch || !settings.JoinRoom.empty() || !settings.WatchRoom.empty()),
+        dumpDir_(settings.DumpDir),
+        wave_(SampleRate, 8000) {
     const TimeOfDay& t = settings.StartTime;
     clock_.Start(settings.StartDate, ((t.Hour * 60 + t.Minute) * 60 + t.Second) * int64_t{1000});
     clock_.SetPcTicks(!settings.FineClock);
@@ -56,7 +60,7 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     HoldWhilePaused(keyboard_, *this);
     if (keyboard_.Waiting()) return true;
     EndIfScriptUsedUp();
-    clock_.Tick();
+    MoveClock(VirtualClock::QuantumMs, true);
     return false;
   }
 
@@ -72,7 +76,7 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   bool InsertToggle() override { return keyboard_.InsertOn(); }
 
   TimeOfDay GetTimeOfDay() override {
-    clock_.Tick();
+    MoveClock(VirtualClock::QuantumMs, true);
     RunScript(ScriptTurn::ClockRead);
     return clock_.TimeOfDayNow();
   }
@@ -84,13 +88,17 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
 
   void Bell() override {
     Speaker(BellHz);
-    clock_.Advance(BellMs);
+    MoveClock(BellMs, false);
     Speaker(0);
   }
 
   int64_t FreeMemory() override { return FixedFreeMemory; }
 
   ReplayStage* Stage() override { return this; }
+
+  void AlsoWakeOn(int fd) override { pace_.WakeOn(fd); }
+  // The match's state is for a window's title: standard error keeps to the run's own lines.
+  void ShowMatchStatus(const std::string&) override {}
 
   void Shutdown() override {
     if (!wav_.IsOpen()) return;
@@ -103,6 +111,20 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   int64_t RunMs() override { return clock_.Ms; }
   int TickMs() const override { return VirtualClock::QuantumMs; }
   void BeginReplay() override { replaying_ = true; }
+  // The script plays the follower's part: what it types goes to the match's owner, through input.
+  void BeginFollowing(FollowerInput* input) override {
+    following_ = true;
+    input_ = input;
+  }
+
+  // The follower waits for the match: its clock and its script go on with the wall clock, and it
+  // sleeps no longer than the script's wait has left, so that the script's keys go when they are
+  // due.
+  void WaitForMore(int64_t ns) override {
+    clock_.AdvanceUs(pace_.Nap(std::min(ns, ScriptHeldNs())) / 1000);
+    RunScript(ScriptTurn::KeyPoll);
+    EndIfFollowerDone();
+  }
 
   // The replay's time is the recorded one; a recording of a real clock, which notes its time
   // only now and then, moves on between by the ticks of this host's own calls.
@@ -111,6 +133,7 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     clock_.Ms = std::max(clock_.Ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
     if (call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
     if (call == Call::Clock) RunScript(ScriptTurn::ClockRead);
+    if (call == Call::KeyPoll && !keyFound) EndIfFollowerDone();
   }
 
   void ReplaySaved(const std::string& path, const std::string& bytes) override {
@@ -134,7 +157,19 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     RunScript(ScriptTurn::KeyPoll);
     if (!keyboard_.Paused()) return;
     EndIfScriptUsedUp();
-    clock_.Tick();
+    MoveClock(VirtualClock::QuantumMs, true);
+  }
+
+  // The virtual clock moves on by ms. In a match it waits for the wall clock to get there first,
+  // so that the game goes at a person's pace; when the network wakes that wait (mayWake), a
+  // quantum is not spent at all and the program hears of the message at once. A follower's clock
+  // follows the owner's recorded time instead.
+  void MoveClock(int64_t ms, bool mayWake) {
+    if (paced_ && !following_) {
+      if (!pace_.Begun()) pace_.Begin(clock_.Ms);
+      if (!pace_.ReachWall(clock_.Ms + ms, mayWake)) return;
+    }
+    clock_.Advance(ms);
   }
 
   void Speaker(int hz) {
@@ -193,16 +228,27 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
                    cmd.LineNumber);
       EndProgram(ExitStatus::BadInput);
     }
+    Carry(cmd);
+  }
+
+  // One command carried out: its keys and Shift go to the keyboard, or for a follower to the
+  // match's owner.
+  void Carry(const ScriptCommand& cmd) {
     switch (cmd.Type) {
       case ScriptCommand::Kind::Keys:
-        if (cmd.PausePress) keyboard_.Pause(PcKeyboard::PauseCause::Key);
-        for (const PcKey& key : KeyStrokesOf(cmd.Keys)) typed_.push_back({key, cmd.InsertPress});
-        FeedKeyboard();
+        if (following_) {
+          PassOnKeys(cmd);
+        } else {
+          if (cmd.PausePress) keyboard_.Pause(PcKeyboard::PauseCause::Key);
+          for (const PcKey& key : KeyStrokesOf(cmd.Keys)) typed_.push_back({key, cmd.InsertPress});
+          FeedKeyboard();
+        }
         inputPending_ = true;
         break;
       case ScriptCommand::Kind::Shift:
         leftShift_ = cmd.LeftShift;
         rightShift_ = cmd.RightShift;
+        if (following_ && input_ != nullptr) input_->Shifts(BothShiftsHeld());
         inputPending_ = true;
         break;
       case ScriptCommand::Kind::Dump:
@@ -213,6 +259,23 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
       case ScriptCommand::Kind::Wait:
         break;
     }
+  }
+
+  // A follower's keys go to the owner as the PC's buffer would hold them; a watcher's go nowhere.
+  // Its Pause would hold only its own replay, which follows the owner's game: it is dropped too.
+  void PassOnKeys(const ScriptCommand& cmd) {
+    if (input_ == nullptr) return;
+    for (const PcKey& key : KeyStrokesOf(cmd.Keys)) {
+      input_->Key(key.Character);
+      if (key.Character == ExtendedKey) input_->Key(key.Scan);
+    }
+  }
+
+  // How long the script holds still: what its wait has left, nothing when a command is ready.
+  int64_t ScriptHeldNs() {
+    const ScriptCommand* next = NextCommand();
+    if (!next || next->Type != ScriptCommand::Kind::Wait || !waiting_) return 0;
+    return std::max<int64_t>(0, waitUntilMs_ - clock_.Ms) * 1'000'000;
   }
 
   // Starts a wait that is next in the script and passes it once its time is over; false while it
@@ -269,12 +332,22 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     EndProgram(ExitStatus::ScriptEnded);
   }
 
+  // A follower whose script is used up ends as the owner's program would, but not in the turn
+  // that typed its last keys: they go to the owner after this turn.
+  void EndIfFollowerDone() {
+    if (following_ && !inputPending_) EndIfScriptUsedUp();
+  }
+
   std::unique_ptr<ScriptFile> script_;
   std::optional<ScriptCommand> next_;
   bool scriptEnded_ = false;
   bool waiting_ = false;
   bool inputPending_ = false;  // input has run that the program has not come back from
   bool replaying_ = false;
+  bool following_ = false;
+  FollowerInput* input_ = nullptr;  // where a follower's keys go; nullptr for a watcher
+  bool paced_;                      // in a match: the virtual clock keeps to the wall clock
+  WallPace pace_;
   int64_t waitUntilMs_ = 0;
   PcKeyboard keyboard_;
   // What the script typed that the keyboard buffer has no room for yet.

@@ -1,5 +1,6 @@
 // The headless host (DUVO_BACKEND=headless): the program run from a script on a virtual clock,
-// with no window and no sound device, so that the same script always gives the same run.
+// with no window and no sound device, so that the same script always gives the same run; in a
+// network match its clock keeps to the wall clock, so that two of them can play one match.
 #pragma once
 
 #include <memory>

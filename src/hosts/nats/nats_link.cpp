@@ -255,6 +255,9 @@ bool NatsLink::OpenRoom(const std::string& shownAddress, std::string& error) {
   status = natsConnection_Subscribe(&sub_, conn_, names_.Keys.c_str(), OnMessage, inbox_.get());
   if (status == NATS_OK)
     status = natsSubscription_SetOnCompleteCB(sub_, OnSubscriptionDone, inbox_.get());
+  // The server has the subscription before anyone is told the room: a guest's first keys are not
+  // lost.
+  if (status == NATS_OK) status = natsConnection_FlushTimeout(conn_, ConnectTimeoutMs);
   if (status != NATS_OK) {
     error = "the match's server at " + shownAddress + " gives room " + shownRoom_ +
             " no keys: " + natsStatus_GetText(status);

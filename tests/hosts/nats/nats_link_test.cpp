@@ -117,8 +117,8 @@ TEST_F(NatsLinkTest, AGuestsKeysReachTheOwnerAlone) {
   watcher->PublishKeys("from the watcher");
   guest->PublishKeys("first");
   guest->PublishKeys("second");
-  EXPECT_EQ(TakeUntil(*owner, 3, std::chrono::milliseconds(500)),
-            (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(TakeUntil(*owner, 2), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(TakeUntil(*owner, 1, std::chrono::milliseconds(300)), std::vector<std::string>{});
   EXPECT_EQ(TakeUntil(*guest, 1, std::chrono::milliseconds(300)), std::vector<std::string>{});
 }
 
@@ -307,6 +307,19 @@ TEST_F(NatsLinkTest, EachUserMayDoWhatItsRoleNeedsAndNothingElse) {
   }
 }
 
+// The page's client reaches the same server through a WebSocket on the second port.
+TEST_F(NatsLinkTest, ThePagesPortSpeaksWebSocket) {
+  EXPECT_EQ(server_.WsUrl(), "ws://127.0.0.1:" + std::to_string(server_.WsPort()));
+  const std::string answer = RawTcpExchange(server_.WsPort(),
+                                            "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                            "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                                            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                            "Sec-WebSocket-Version: 13\r\n\r\n",
+                                            "\r\n\r\n");
+  EXPECT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+  EXPECT_NE(answer.find("s3pPLMBiTxaQ9kYGzzhZRbK+xOo="), std::string::npos) << answer;
+}
+
 // Keys on the room's subject reach its owner only from a guest, whoever else can connect.
 TEST_F(NatsLinkTest, OnlyAGuestsKeysReachTheOwner) {
   auto owner = Open(MatchRole::Owner, room_);
@@ -318,8 +331,9 @@ TEST_F(NatsLinkTest, OnlyAGuestsKeysReachTheOwner) {
   RawNatsExchange(server_.Port(), "guest", "wrong", {"PUB " + subject + " 5", "wrong"});
   RawNatsExchange(server_.Port(), "guest", server_.GuestPassword(),
                   {"PUB " + subject + " 5", "guest"});
-  EXPECT_EQ(TakeUntil(*owner, 2, std::chrono::milliseconds(500)),
-            std::vector<std::string>{"guest"});
+  // Each exchange ends with the server's PONG, so the server has passed on whatever it let through
+  // before the guest's message: anything else would arrive first.
+  EXPECT_EQ(TakeUntil(*owner, 1), std::vector<std::string>{"guest"});
 }
 
 }  // namespace
