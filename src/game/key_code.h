@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/keyboard/pc_keys.h"
+
 using KeyCode = std::string;  // one or two bytes
 
 // Keys are compared in upper case; only the letters a to z change.
 inline uint8_t UpperCaseKey(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+  return UpperCaseCharacter(c);
 }

@@ -4,8 +4,11 @@
 
 namespace {
 
+// The game takes a letter in either case for its binding.
 bool Binds(const SlotStrokes& strokes, const PcKey& stroke) {
-  return std::find(strokes.begin(), strokes.end(), std::optional<PcKey>(stroke)) != strokes.end();
+  const PcKey asCompared{UpperCaseCharacter(stroke.Character), stroke.Scan};
+  return std::find(strokes.begin(), strokes.end(), std::optional<PcKey>(asCompared)) !=
+         strokes.end();
 }
 
 }  // namespace

@@ -17,14 +17,15 @@ constexpr PcKey Scan(uint8_t scan) {
   return PcKey{ExtendedKey, scan};
 }
 
-// Player 1 on letters, player 2 on the cursor block; both bound 'x' to a slot.
+// Player 1 on letters, player 2 on the cursor block; both bound X to a slot. The game keeps a
+// letter's binding in upper case and takes the letter in either case.
 PadTargets Targets(PadContext context, int nameOf = 0) {
   PadTargets t;
   t.Context = context;
   t.NameOf = nameOf;
-  t.Players[0] = {Char('a'), Char('w'), Char('d'), Char('s'), Char('x'), Char('q'), std::nullopt};
+  t.Players[0] = {Char('A'), Char('W'), Char('D'), Char('S'), Char('X'), Char('Q'), std::nullopt};
   t.Players[1] = {Scan(ScanLeft), Scan(ScanUp),  Scan(ScanRight), Scan(ScanDown),
-                  Char('x'),      Scan(ScanDel), Char('0')};
+                  Char('X'),      Scan(ScanDel), Char('0')};
   return t;
 }
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"GamePlayerOnesLastBoundSlot", Game, Char('q'), true, false},
         SideCase{"GamePlayerTwosExtendedKey", Game, Scan(ScanLeft), false, true},
         SideCase{"GamePlayerTwosCharacterKey", Game, Char('0'), false, true},
-        SideCase{"GameUpperCaseOfABoundLetter", Game, Char('A'), true, true},
+        SideCase{"GameUpperCaseOfABoundLetter", Game, Char('A'), true, false},
         SideCase{"GameKeyBoundByBoth", Game, Char('x'), false, false},
         SideCase{"GameExit", Game, Char(static_cast<char>(KeyEsc)), true, true},
         SideCase{"GameFunctionKey", Game, Scan(ScanF1), true, true},

@@ -75,7 +75,8 @@ class OwnerMachine : public FakeHost, public ReplayStage {
   void Reached(Call, bool, int64_t) override {}
 };
 
-// Player 1 plays with a, s and d, player 2 with the cursor keys; F2 is nobody's.
+// Player 1 plays with a, s and d (bound in upper case, as the game keeps letters, and typed in
+// lower case, as people type), player 2 with the cursor keys; F2 is nobody's.
 const PcKey OwnersLeft{'a', 0};
 const PcKey OwnersRight{'d', 0};
 const PcKey GuestsLeft{ExtendedKey, ScanLeft};
@@ -86,9 +87,9 @@ PadTargets Screen(PadContext context, int nameOf = 0) {
   PadTargets targets;
   targets.Context = context;
   targets.NameOf = nameOf;
-  targets.Players[0][0] = OwnersLeft;
-  targets.Players[0][1] = PcKey{'s', 0};
-  targets.Players[0][2] = OwnersRight;
+  targets.Players[0][0] = PcKey{'A', 0};
+  targets.Players[0][1] = PcKey{'S', 0};
+  targets.Players[0][2] = PcKey{'D', 0};
   targets.Players[1][0] = GuestsLeft;
   targets.Players[1][1] = PcKey{ExtendedKey, ScanUp};
   targets.Players[1][2] = GuestsRight;

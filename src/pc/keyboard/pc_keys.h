@@ -39,5 +39,11 @@ struct PcKey {
   bool operator==(const PcKey&) const = default;
 };
 
+// A character in upper case; only the letters a to z change. The game compares keys this way, and
+// so does whatever must tell whose key a stroke is.
+inline constexpr uint8_t UpperCaseCharacter(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
+
 // Ctrl+Ins. What every key gives with Shift, Ctrl and Alt is the table in pc/keyboard/key_table.h.
 inline constexpr uint8_t ScanCtrlIns = 146;
