@@ -117,11 +117,13 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     input_ = input;
   }
 
-  // The follower waits for the match: its clock and its script go on with the wall clock, and it
-  // sleeps no longer than the script's wait has left, so that the script's keys go when they are
-  // due.
+  // The follower waits for the match: its script goes on with the wall clock, and it sleeps no
+  // longer than the script's wait has left, so that the script's keys go when they are due. The
+  // virtual clock stays at the recorded time, so that what the follower shows and sounds is the
+  // owner's to the sample.
   void WaitForMore(int64_t ns) override {
-    clock_.AdvanceUs(pace_.Nap(std::min(ns, ScriptHeldNs())) / 1000);
+    const int64_t napped = pace_.Nap(std::min(ns, ScriptHeldNs()));
+    followUs_ = std::max(followUs_, clock_.Ms * 1000) + napped / 1000;
     RunScript(ScriptTurn::KeyPoll);
     EndIfFollowerDone();
   }
@@ -161,13 +163,16 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   }
 
   // The virtual clock moves on by ms. In a match it waits for the wall clock to get there first,
-  // so that the game goes at a person's pace; when the network wakes that wait (mayWake), a
-  // quantum is not spent at all and the program hears of the message at once. A follower's clock
-  // follows the owner's recorded time instead.
+  // so that the game goes at a person's pace; when the network wakes that wait (mayWake), the
+  // program hears of the message at once, its clock at most a quantum ahead of the wall. Each call
+  // still moves the clock by its quantum, as every recording of this host says it does: a follower
+  // keeps to the recorded time exactly. A follower's clock follows that time instead.
   void MoveClock(int64_t ms, bool mayWake) {
     if (paced_ && !following_) {
       if (!pace_.Begun()) pace_.Begin(clock_.Ms);
-      if (!pace_.ReachWall(clock_.Ms + ms, mayWake)) return;
+      // Only a clock that is not ahead of the wall may be woken early: it is never more than one
+      // step ahead.
+      pace_.ReachWall(clock_.Ms + ms, mayWake && pace_.Reached(clock_.Ms));
     }
     clock_.Advance(ms);
   }
@@ -275,7 +280,13 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   int64_t ScriptHeldNs() {
     const ScriptCommand* next = NextCommand();
     if (!next || next->Type != ScriptCommand::Kind::Wait || !waiting_) return 0;
-    return std::max<int64_t>(0, waitUntilMs_ - clock_.Ms) * 1'000'000;
+    return std::max<int64_t>(0, waitUntilMs_ - ScriptMs()) * 1'000'000;
+  }
+
+  // The time the script's waits count on: the virtual clock, and for a follower also the wall
+  // time it spent waiting for the match beyond the recorded time.
+  int64_t ScriptMs() const {
+    return following_ ? std::max(clock_.Ms, followUs_ / 1000) : clock_.Ms;
   }
 
   // Starts a wait that is next in the script and passes it once its time is over; false while it
@@ -285,9 +296,9 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     if (!wait || wait->Type != ScriptCommand::Kind::Wait) return true;
     if (!waiting_) {
       waiting_ = true;
-      waitUntilMs_ = clock_.Ms + wait->Hundredths * 10;
+      waitUntilMs_ = ScriptMs() + wait->Hundredths * 10;
     }
-    if (clock_.Ms < waitUntilMs_) return false;
+    if (ScriptMs() < waitUntilMs_) return false;
     waiting_ = false;
     next_.reset();
     return true;
@@ -346,6 +357,7 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   bool replaying_ = false;
   bool following_ = false;
   FollowerInput* input_ = nullptr;  // where a follower's keys go; nullptr for a watcher
+  int64_t followUs_ = 0;            // a follower's script time, in microseconds
   bool paced_;                      // in a match: the virtual clock keeps to the wall clock
   WallPace pace_;
   int64_t waitUntilMs_ = 0;

@@ -21,6 +21,9 @@ class WallPace {
   // cannot keep the clock from moving on.
   bool ReachWall(int64_t ms, bool mayWake);
 
+  // The wall clock has reached ms.
+  bool Reached(int64_t ms) const { return WallNs() >= ms * 1'000'000; }
+
   // Sleeps at most ns, less when fd is readable: the nanoseconds that went by.
   int64_t Nap(int64_t ns);
 

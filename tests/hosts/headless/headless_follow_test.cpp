@@ -115,8 +115,9 @@ TEST_F(HeadlessFollow, AWatchersKeysAreDroppedAndItsScriptGoesOn) {
   EXPECT_TRUE(fs::exists(dumps_ / "seen.png"));
 }
 
-// While the follower waits for the match its clock goes on with the wall clock and its script
-// with it; a long wait for the network is cut to what the script's own wait has left.
+// While the follower waits for the match its script goes on with the wall clock, but its virtual
+// clock stays at the recorded time, so that its sound is the owner's to the sample; a long wait
+// for the network is cut to what the script's own wait has left.
 TEST_F(HeadlessFollow, WaitingForTheMatchTheScriptGoesOnWithTheWallClock) {
   NotedInput input;
   ReplayStage& stage = Follow("wait 30\nkey x\nwait 100000\n", &input);
@@ -126,7 +127,7 @@ TEST_F(HeadlessFollow, WaitingForTheMatchTheScriptGoesOnWithTheWallClock) {
   const auto tookMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   EXPECT_EQ(input.Got, std::vector<std::string>{"key 120"});
-  EXPECT_GE(stage.RunMs(), 300);
+  EXPECT_EQ(stage.RunMs(), 0);
   EXPECT_GE(tookMs, 300);
   EXPECT_LT(tookMs, 5000) << "the ten seconds asked for were cut to the script's wait";
 }

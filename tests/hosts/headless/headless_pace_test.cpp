@@ -80,6 +80,9 @@ TEST_P(PacedHost, ItsVirtualClockNeverRunsAheadOfTheWallClockAndKeepsUpWithIt) {
   host->Bell();
   EXPECT_LE(stage.RunMs(), MsSince(start));
   EXPECT_GE(stage.RunMs(), 250) << "the bell lasts its time";
+  // A message waiting ends each step's wait at once, once: the step is still taken, so the clock
+  // may stand one quantum ahead of the wall then, never more.
+  const int64_t ahead = GetParam().Readable ? 1 : 0;
   for (int call = 0; stage.RunMs() < 500; ++call) {
     ASSERT_LT(MsSince(start), 5000) << "the clock stood still at " << stage.RunMs() << " ms";
     if (call % 3 == 0) {
@@ -87,7 +90,7 @@ TEST_P(PacedHost, ItsVirtualClockNeverRunsAheadOfTheWallClockAndKeepsUpWithIt) {
     } else {
       EXPECT_FALSE(host->KeyWaiting());
     }
-    ASSERT_LE(stage.RunMs(), MsSince(start)) << "call " << call;
+    ASSERT_LE(stage.RunMs(), MsSince(start) + ahead) << "call " << call;
   }
   EXPECT_GE(stage.RunMs(), MsSince(start) - 250);
 }
