@@ -21,14 +21,20 @@ void GuestSender::Send() {
     return;
   std::vector<uint8_t> keys;
   keys.swap(keys_);
-  // A burst longer than one message holds (a pasted name) goes in several.
+  // A burst longer than one message holds (a pasted name) goes in several, never between the two
+  // bytes of an extended key.
   size_t at = 0;
   do {
-    const size_t n = std::min(MaxGuestKeys, keys.size() - at);
+    size_t end = at;
+    while (end < keys.size()) {
+      const size_t stroke = keys[end] == 0 && end + 1 < keys.size() ? 2 : 1;
+      if (end + stroke - at > MaxGuestKeys) break;
+      end += stroke;
+    }
     SendOne(std::vector<uint8_t>(keys.begin() + static_cast<std::ptrdiff_t>(at),
-                                 keys.begin() + static_cast<std::ptrdiff_t>(at + n)),
+                                 keys.begin() + static_cast<std::ptrdiff_t>(end)),
             now);
-    at += n;
+    at = end;
   } while (at < keys.size());
 }
 

@@ -114,12 +114,15 @@ bool LiveEntries::ReadHeader(int64_t waitMs, std::string& error) {
 }
 
 const RecordedEntry* LiveEntries::Next() {
+  // The match is over with its end: nothing more is waited for.
+  if (ended_) return nullptr;
   for (;;) {
     const RecordingParser::Step step = Step();
     if (step == RecordingParser::Step::Over) return nullptr;
     if (step != RecordingParser::Step::Entry) continue;
     if (entry_.Type == RecordedEntry::Kind::Read)
       ownerTable_ = entry_.Read.State == HighScoreFileState::Read ? entry_.Read.Bytes : "";
+    ended_ = entry_.Type == RecordedEntry::Kind::End;
     return &entry_;
   }
 }

@@ -53,6 +53,7 @@ class LiveEntries : public EntrySource {
   RecordingParser parser_;
   RecordedEntry entry_;
   std::string stopped_;
+  bool ended_ = false;
   std::string ownerTable_;
   int64_t heardMs_;
   std::string shown_;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "net/guest_table.h"
 #include "net/live_entries.h"
 #include "net/room_code.h"
+#include "pc/keyboard/pad_targets.h"
 #include "pc/passing_host.h"
 #include "replay/build_identity.h"
 #include "replay/replayer.h"
@@ -83,11 +85,27 @@ void FollowStage::JoinTable(const std::string& bytes) {
 // The replay of the stream, with what it needs kept as long as it lives.
 class Follower : public PassingHost {
  public:
-  Follower(std::unique_ptr<Host> replayer, std::unique_ptr<GuestSender> sender,
+  Follower(std::unique_ptr<Host> replayer, Host& shown, std::unique_ptr<GuestSender> sender,
            std::unique_ptr<FollowStage> stage)
-      : PassingHost(std::move(replayer)), sender_(std::move(sender)), stage_(std::move(stage)) {}
+      : PassingHost(std::move(replayer)),
+        shown_(shown),
+        sender_(std::move(sender)),
+        stage_(std::move(stage)) {}
+
+  // The guest plays player 2: its first pad presses player 2's keys, as the owner's first pad
+  // presses player 1's. A watcher's pads press nothing.
+  void SetPadTargets(const PadTargets& targets) override {
+    PadTargets own = targets;
+    if (sender_) {
+      std::swap(own.Players[0], own.Players[1]);
+    } else {
+      own.Context = PadContext::None;
+    }
+    shown_.SetPadTargets(own);
+  }
 
  private:
+  Host& shown_;
   std::unique_ptr<GuestSender> sender_;
   std::unique_ptr<FollowStage> stage_;
 };
@@ -127,5 +145,6 @@ std::unique_ptr<Host> FollowMatch(std::unique_ptr<Host> host, std::shared_ptr<Ma
   auto follow = std::make_unique<FollowStage>(*stage, shown, live, sender.get());
   std::unique_ptr<Host> replayer =
       MakeReplayer(std::move(host), *follow, header, std::move(entries), where);
-  return std::make_unique<Follower>(std::move(replayer), std::move(sender), std::move(follow));
+  return std::make_unique<Follower>(std::move(replayer), shown, std::move(sender),
+                                    std::move(follow));
 }

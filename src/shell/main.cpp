@@ -17,7 +17,9 @@
 #include "hosts/common/settings.h"
 #include "hosts/common/settings_file.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/nats/nats_link.h"
 #include "hosts/sdl/sdl_host.h"
+#include "net/start_match.h"
 #include "pc/dos/console_echo.h"
 #include "pc/dos/program.h"
 #include "pc/dos/random.h"
@@ -25,6 +27,7 @@
 #include "pc/video/video.h"
 #include "replay/build_identity.h"
 #include "replay/output_file.h"
+#include "replay/recording_file.h"
 #include "replay/run_recording.h"
 #include "scores/high_score_file.h"
 #include "shell/program.h"
@@ -73,6 +76,20 @@ ComputerChoice ComputerOf(const Settings& settings) {
           side == ComputerSide::Player2 || side == ComputerSide::Both, settings.Strength};
 }
 
+// The run's host as DUVO_HOST_MATCH, DUVO_JOIN or DUVO_WATCH make it, or as DUVO_RECORD and
+// DUVO_REPLAY do; nullptr with error.
+std::unique_ptr<Host> MatchOrRecording(std::unique_ptr<Host> host, const Settings& settings,
+                                       const std::string& hostName, RunStart& start,
+                                       std::string& error) {
+  if (!WantsMatch(settings))
+    return RecordOrReplay(std::move(host), settings, hostName, start, error);
+  std::unique_ptr<RecordingSink> file;
+  if (!settings.RecordFile.empty() && !(file = NewRecordingFile(settings.RecordFile, error)))
+    return nullptr;
+  return StartMatch(std::move(host), settings, hostName, std::move(file), start, OpenNatsLink,
+                    error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,8 +101,10 @@ int main(int argc, char** argv) {
     return ExitCode(ExitStatus::BadInput);
   }
   Settings settings = read.Values;
-  // A replay's keys are in its recording: nobody plays it, and the window's title says so.
-  if (!settings.ReplayFile.empty()) settings.Computer = ComputerSide::Nobody;
+  // A replay's keys are in its recording, a followed match's in its owner's: nobody plays it
+  // here, and the window's title says so.
+  if (!settings.ReplayFile.empty() || !settings.JoinRoom.empty() || !settings.WatchRoom.empty())
+    settings.Computer = ComputerSide::Nobody;
   if (settings.UserDataDir && !EnterDataDirectory()) return ExitCode(ExitStatus::BadInput);
   if (!OutputIsNew(settings.RecordFile, "the recording ") ||
       (settings.Host == HostKind::Headless && !OutputIsNew(settings.WavFile, "")))
@@ -102,8 +121,8 @@ int main(int argc, char** argv) {
   }
   if (host) host = WithComputer(std::move(host), ComputerOf(settings), start.Seed);
   if (host)
-    host = RecordOrReplay(std::move(host), settings,
-                          settings.Host == HostKind::Headless ? "headless" : "sdl", start, error);
+    host = MatchOrRecording(std::move(host), settings,
+                            settings.Host == HostKind::Headless ? "headless" : "sdl", start, error);
   if (!host) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return ExitCode(ExitStatus::BadInput);
