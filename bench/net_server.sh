@@ -70,10 +70,21 @@ net_sample() {
 # net_play DIR SCRIPT ENV...: a headless program in DIR (made, with its script and dump folder),
 # in the background; sets play_pid. Its output goes to DIR/out.1 and DIR/out.2, its status to
 # DIR/status when it ends.
+# Every program plays in a folder with the table's own default file: a folder without one stops
+# the first game at the warning about it, which waits for a person's key.
+net_table() {
+  python3 -c '
+import sys
+entry = ["     00000", "000", "    Murvek Bitfabrik", "01", "01", "1990"]
+field = lambda text: bytes((ord(c) + 7) % 256 for c in text) + bytes([7])
+sys.stdout.buffer.write(b"".join(field(f) for _ in range(100) for f in entry))' >"$1/dhigh.duv"
+}
+
 net_play() {
   local dir=$1 script=$2
   shift 2
   mkdir -p "$dir/dump"
+  net_table "$dir"
   printf '%b' "$script" >"$dir/script"
   (
     status=0

@@ -38,7 +38,10 @@ uint8_t OwnerKeyboard::ReadKey() {
   for (;;) {
     TakeOwn();
     if (StrokeDue()) return Deliver();
-    if (!pending_.empty()) (void)Inner().GetTimeOfDay();
+    // The wait reads the clock, as the game's own waits do: a key held back becomes due by it, and
+    // the computer at the keyboard below keeps its time by the readings (it answers the screens
+    // of a match it plays alone).
+    (void)Inner().GetTimeOfDay();
     Pump();
   }
 }

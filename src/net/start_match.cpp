@@ -61,7 +61,8 @@ std::optional<std::string> RoomOf(const char* setting, const std::string& typed,
 
 std::unique_ptr<Host> Own(std::unique_ptr<Host> host, const Settings& settings,
                           const std::string& hostName, std::unique_ptr<RecordingSink> recordFile,
-                          const RunStart& start, const LinkOpener& open, std::string& error) {
+                          const RunStart& start, const LinkOpener& open,
+                          const AtTheKeyboard& atTheKeyboard, std::string& error) {
   std::string room = NewRoomCode();
   if (!settings.Room.empty()) {
     const std::optional<std::string> chosen = RoomOf("DUVO_ROOM", settings.Room, error);
@@ -76,6 +77,7 @@ std::unique_ptr<Host> Own(std::unique_ptr<Host> host, const Settings& settings,
   std::shared_ptr<MatchLink> link = open(settings.NetAddress, MatchRole::Owner, room, error);
   if (!link) return nullptr;
   OwnedMatch owned = OwnMatch(std::move(host), link, room, settings.FairKeys, SteadyMs);
+  if (atTheKeyboard) owned.Keyboard = atTheKeyboard(std::move(owned.Keyboard));
   std::unique_ptr<RecordingSink> sink = std::move(owned.Stream);
   if (recordFile) sink = std::make_unique<BothSinks>(std::move(recordFile), std::move(sink));
   RecordingHeader header;
@@ -103,7 +105,8 @@ bool WantsMatch(const Settings& settings) {
 std::unique_ptr<Host> StartMatch(std::unique_ptr<Host> host, const Settings& settings,
                                  const std::string& hostName,
                                  std::unique_ptr<RecordingSink> recordFile, RunStart& start,
-                                 const LinkOpener& opener, std::string& error) {
+                                 const LinkOpener& opener, const AtTheKeyboard& atTheKeyboard,
+                                 std::string& error) {
   // The link's own lines say what went wrong; they all begin as every line of the program does.
   const LinkOpener open = [&opener](const std::string& address, MatchRole role,
                                     const std::string& room, std::string& why) {
@@ -116,7 +119,8 @@ std::unique_ptr<Host> StartMatch(std::unique_ptr<Host> host, const Settings& set
     return nullptr;
   }
   if (settings.HostMatch)
-    return Own(std::move(host), settings, hostName, std::move(recordFile), start, open, error);
+    return Own(std::move(host), settings, hostName, std::move(recordFile), start, open,
+               atTheKeyboard, error);
   if (recordFile || !settings.ReplayFile.empty()) {
     error =
         "duvo: a match that is followed is recorded by its owner: DUVO_JOIN and DUVO_WATCH "

@@ -17,6 +17,11 @@
 using LinkOpener = std::function<std::unique_ptr<MatchLink>(
     const std::string& address, MatchRole role, const std::string& room, std::string& error)>;
 
+// What else presses keys at the owner's machine (the computer at the keyboard): it wraps the
+// match's keyboard, so that its keys are the machine's own and go to the game wherever its player
+// is, as a person's at that keyboard would not.
+using AtTheKeyboard = std::function<std::unique_ptr<Host>(std::unique_ptr<Host>)>;
+
 bool WantsMatch(const Settings& settings);
 
 // The owner: host with the guest's keys joined to its keyboard, under a recorder whose text goes to
@@ -27,4 +32,5 @@ bool WantsMatch(const Settings& settings);
 std::unique_ptr<Host> StartMatch(std::unique_ptr<Host> host, const Settings& settings,
                                  const std::string& hostName,
                                  std::unique_ptr<RecordingSink> recordFile, RunStart& start,
-                                 const LinkOpener& open, std::string& error);
+                                 const LinkOpener& open, const AtTheKeyboard& atTheKeyboard,
+                                 std::string& error);

@@ -78,16 +78,21 @@ ComputerChoice ComputerOf(const Settings& settings) {
 
 // The run's host as DUVO_HOST_MATCH, DUVO_JOIN or DUVO_WATCH make it, or as DUVO_RECORD and
 // DUVO_REPLAY do; nullptr with error.
+// The computer at the keyboard sits below the recorder, so that a recording holds its keys like
+// anyone's; in a match it sits above the match's keyboard, whose keys are the owner's own.
 std::unique_ptr<Host> MatchOrRecording(std::unique_ptr<Host> host, const Settings& settings,
                                        const std::string& hostName, RunStart& start,
                                        std::string& error) {
+  const AtTheKeyboard computer = [&settings, &start](std::unique_ptr<Host> keyboard) {
+    return WithComputer(std::move(keyboard), ComputerOf(settings), start.Seed);
+  };
   if (!WantsMatch(settings))
-    return RecordOrReplay(std::move(host), settings, hostName, start, error);
+    return RecordOrReplay(computer(std::move(host)), settings, hostName, start, error);
   std::unique_ptr<RecordingSink> file;
   if (!settings.RecordFile.empty() && !(file = NewRecordingFile(settings.RecordFile, error)))
     return nullptr;
   return StartMatch(std::move(host), settings, hostName, std::move(file), start, OpenNatsLink,
-                    error);
+                    computer, error);
 }
 
 }  // namespace
@@ -119,7 +124,6 @@ int main(int argc, char** argv) {
   } else {
     host = MakeSdlHost(settings);
   }
-  if (host) host = WithComputer(std::move(host), ComputerOf(settings), start.Seed);
   if (host)
     host = MatchOrRecording(std::move(host), settings,
                             settings.Host == HostKind::Headless ? "headless" : "sdl", start, error);

@@ -9,6 +9,7 @@ import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { computerChecks } from './computer_checks.mjs';
+import { matchChecks } from './match_checks.mjs';
 import { storageChecks } from './storage_checks.mjs';
 
 const buildDir = resolve(process.argv[2] || 'build-web');
@@ -490,6 +491,7 @@ async function main() {
 
     await storageChecks(browser, url, { check, pause, waitForText, waitForGraphics, screenText });
     await computerChecks(browser, url, { check, pause, waitForText, waitForGraphics });
+    await matchChecks(browser, url, { check, pause, waitForGraphics, freePort });
   } finally {
     await browser.close();
     server.kill();

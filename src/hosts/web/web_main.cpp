@@ -39,11 +39,17 @@ int main(int argc, char** argv) {
   // A followed match's keys are in the owner's stream: nobody plays it here.
   if (!settings.JoinRoom.empty() || !settings.WatchRoom.empty())
     settings.Computer = ComputerSide::Nobody;
-  std::unique_ptr<Host> host =
-      WithComputer(MakeWebHost(settings), ComputerOf(settings), settings.Seed);
-  if (WantsMatch(settings)) {
+  const AtTheKeyboard computer = [&settings](std::unique_ptr<Host> keyboard) {
+    return WithComputer(std::move(keyboard), ComputerOf(settings), settings.Seed);
+  };
+  std::unique_ptr<Host> host = MakeWebHost(settings);
+  if (!WantsMatch(settings)) {
+    host = computer(std::move(host));
+  } else {
+    // In a match the computer plays through the match's keyboard, as the owner's own keys do.
     std::string error;
-    host = StartMatch(std::move(host), settings, "web", nullptr, start, OpenWebLink, error);
+    host =
+        StartMatch(std::move(host), settings, "web", nullptr, start, OpenWebLink, computer, error);
     if (!host) {
       std::fprintf(stderr, "%s\n", error.c_str());
       // The page had its turn while the link was opened: a return from main would end with 0.
