@@ -31,6 +31,11 @@ class GuestSender : public FollowerInput {
   // Sends what is waiting, or a beat when a second has gone by without a message.
   void Send();
   std::optional<int64_t> RoundTripMs() const { return roundTripMs_; }
+  // The run ends: what waits is sent and reaches the server first.
+  void Finish() {
+    Send();
+    link_->Flush();
+  }
 
  private:
   void SendOne(std::vector<uint8_t> keys, int64_t nowMs);

@@ -104,6 +104,11 @@ class Follower : public PassingHost {
     shown_.SetPadTargets(own);
   }
 
+  void Shutdown() override {
+    if (sender_) sender_->Finish();
+    PassingHost::Shutdown();
+  }
+
  private:
   Host& shown_;
   std::unique_ptr<GuestSender> sender_;

@@ -20,6 +20,9 @@ class MatchLink {
   // What has arrived since the last call, in order, never waiting: for the owner the messages on
   // the key subject, for a guest or a watcher the stream's from its start.
   virtual std::vector<std::string> Take() = 0;
+  // What was published reaches the server before this returns, as far as it can within a moment:
+  // the owner's last batch, with the end of its run, must not be lost when the program ends.
+  virtual void Flush() {}
   // Whether the server can be reached now; the link reconnects by itself when it comes back.
   virtual bool Connected() const = 0;
   // Readable whenever a message has arrived that Take has not given yet, for a host's waits to end

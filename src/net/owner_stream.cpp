@@ -19,8 +19,10 @@ class OwnerStream : public RecordingSink {
   bool Close(std::string& error) override {
     (void)error;
     // The link carries on by itself while the server is away; what it could not deliver is the
-    // followers' loss, not a failure of the owner's run.
+    // followers' loss, not a failure of the owner's run. The program ends next: the last batch
+    // is on its way before it does.
     session_->Publish();
+    session_->Link().Flush();
     return true;
   }
   std::chrono::milliseconds FlushEvery() const override { return std::chrono::milliseconds(100); }

@@ -109,6 +109,10 @@ class NatsLink final : public MatchLink {
     if (role_ != MatchRole::Guest) return;
     Publish(names_.Keys, message);
   }
+  void Flush() override {
+    if (natsConnection_Status(conn_) == NATS_CONN_STATUS_CONNECTED)
+      natsConnection_FlushTimeout(conn_, ConnectTimeoutMs);
+  }
   std::vector<std::string> Take() override { return inbox_->Take(); }
   bool Connected() const override { return inbox_->Connected(); }
   int WakeFd() const override { return inbox_->Fd(); }
