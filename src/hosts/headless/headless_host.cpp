@@ -131,9 +131,12 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   // The replay's time is the recorded one; a recording of a real clock, which notes its time
   // only now and then, moves on between by the ticks of this host's own calls.
   void Reached(Call call, bool keyFound, int64_t runMs) override {
+    // The owner's script ran at the start of its poll, before the poll's tick: so does a
+    // follower's, so that its dumps come at the very calls of the owner's.
+    if (following_ && call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
     const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
     clock_.Ms = std::max(clock_.Ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
-    if (call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
+    if (!following_ && call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
     if (call == Call::Clock) RunScript(ScriptTurn::ClockRead);
     if (call == Call::KeyPoll && !keyFound) EndIfFollowerDone();
   }
