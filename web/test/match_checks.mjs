@@ -41,7 +41,9 @@ function natsServerProgram() {
 }
 
 const randomCode = () => Array.from(randomBytes(10), (b) => Crockford[b & 31]).join('');
-const password = () => randomBytes(12).toString('hex');
+// nats-server reads a password from its environment as configuration text, where a leading digit
+// makes a number of it: each one starts with a letter.
+const password = () => `pw${randomBytes(12).toString('hex')}`;
 
 // Lines of a child's standard error as they come; resolves when one matches.
 function watchLines(child) {
