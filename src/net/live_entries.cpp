@@ -1,10 +1,5 @@
 #include "net/live_entries.h"
 
-#include <poll.h>
-
-#include <chrono>
-#include <thread>
-
 #include "net/match_follower.h"
 #include "net/match_wire.h"
 #include "net/room_code.h"
@@ -63,10 +58,7 @@ void LiveEntries::Show() {
 
 void LiveEntries::Wait(int64_t ns) {
   if (stage_ != nullptr) return stage_->WaitForMore(ns);
-  const int fd = link_->WakeFd();
-  if (fd < 0) return std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
-  pollfd p{fd, POLLIN, 0};
-  ::poll(&p, 1, static_cast<int>(ns / 1'000'000) + 1);
+  link_->WaitForMessage(ns);
 }
 
 // The parser's next step, fed from the stream as it needs; Over with stopped_ set where the

@@ -28,6 +28,10 @@ class MatchLink {
   // Readable whenever a message has arrived that Take has not given yet, for a host's waits to end
   // on (Host::AlsoWakeOn); -1 where the host is woken otherwise (the browser).
   virtual int WakeFd() const { return -1; }
+  // Sleeps until a message has come or ns have passed, where no host waits yet (before the
+  // replay begins): on WakeFd, or as long as asked where there is none. The page's link gives the
+  // browser its turn instead, which brings the messages.
+  virtual void WaitForMessage(int64_t ns);
   // Messages the link itself dropped (too large for the bounds, a subject it did not ask for).
   virtual int64_t Dropped() const { return 0; }
 };

@@ -88,9 +88,12 @@ std::unique_ptr<Host> Own(std::unique_ptr<Host> host, const Settings& settings,
   header.Vga = start.Vga;
   header.Seed = start.Seed;
   header.Arguments = start.Arguments;
+  RecordingSink& stream = *sink;
   std::unique_ptr<Host> recorder = MakeRecorder(std::move(owned.Keyboard), *stage, header,
                                                 std::move(sink), "room " + ShownRoomCode(room));
-  // The header is on the stream: the room exists for whoever comes now.
+  // The header is on the stream before the room is told: whoever comes now finds the match begun.
+  stream.Flush();
+  link->Flush();
   std::fprintf(stderr, "DUVO room %s\n", ShownRoomCode(room).c_str());
   std::fflush(stderr);
   return recorder;

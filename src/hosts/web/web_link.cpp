@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/web/web_browser.h"
 #include "net/match_wire.h"
 
 extern "C" {
@@ -55,6 +56,8 @@ class WebLink : public MatchLink {
   }
 
   bool Connected() const override { return duvo_web_link_connected(handle_) != 0; }
+  // The messages come in the browser's turns: a sleep here would never see one.
+  void WaitForMessage(int64_t ns) override { duvo_web_wait(static_cast<int>(ns / 1'000'000)); }
   int64_t Dropped() const override { return dropped_ + duvo_web_link_dropped(handle_); }
 
  private:
