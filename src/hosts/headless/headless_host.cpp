@@ -137,6 +137,10 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
     const bool ticks = call == Call::Clock || (call == Call::KeyPoll && !keyFound);
     clock_.Ms = std::max(clock_.Ms + (ticks ? VirtualClock::QuantumMs : 0), runMs);
     if (!following_ && call == Call::KeyPoll) RunScript(ScriptTurn::KeyPoll);
+    // The wall time waited counts for the script only since the match's last answer: a follower
+    // catching up waits a moment between the stream's batches, and those moments must not add up
+    // to move its script ahead of the owner's.
+    followUs_ = clock_.Ms * 1000;
     if (call == Call::Clock) RunScript(ScriptTurn::ClockRead);
     if (call == Call::KeyPoll && !keyFound) EndIfFollowerDone();
   }
@@ -287,7 +291,7 @@ class HeadlessHost : public DiskHost, private ReplayStage, private PauseHost {
   }
 
   // The time the script's waits count on: the virtual clock, and for a follower also the wall
-  // time it spent waiting for the match beyond the recorded time.
+  // time it has waited for the match since its last answer.
   int64_t ScriptMs() const {
     return following_ ? std::max(clock_.Ms, followUs_ / 1000) : clock_.Ms;
   }
