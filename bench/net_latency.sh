@@ -189,9 +189,16 @@ measure_late() {
   wait "$owner_pid" "$watcher_pid" 2>/dev/null || true
   echo "a watcher joining $late_minutes minutes into a match of two computers (stream: $stream):"
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "  live %.3f s after its start (aim: within 1 s)\n", b - a }'
-  if net_same "$owner" "$watcher" mark; then echo "  its screen then: the owner's"; else
+  if [ ! -f "$owner/dump/mark.png" ]; then
+    # A match of two computers ends the program by itself once it is over.
+    echo "  the owner's match was over before $late_minutes minutes (status $(cat "$owner/status")):" \
+      "the watcher read all of it"
+  elif net_same "$owner" "$watcher" mark; then echo "  its screen then: the owner's"; else
     echo "  its screen then DIFFERS from the owner's: $(head -c 300 "$watcher/out.2")"; fi
-  if net_same "$owner" "$watcher" final; then echo "  its final dump: the owner's"; else
+  if [ ! -f "$owner/dump/final.png" ]; then
+    echo "  the owner ended by itself, with no final dump to compare (watcher: status" \
+      "$(cat "$watcher/status"))"
+  elif net_same "$owner" "$watcher" final; then echo "  its final dump: the owner's"; else
     echo "  its final dump DIFFERS from the owner's"; fi
 }
 
