@@ -19,13 +19,7 @@ b_port=$((a_port + 10))
 [ -x "$duvo" ] || { echo "net_cluster: $duvo is not built" >&2; exit 2; }
 work=$(mktemp -d)
 pids=()
-cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  net_servers_stop
-  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "kept $work"; fi
-}
-trap cleanup EXIT
+trap net_cleanup EXIT
 # shellcheck source=bench/net_server.sh
 . "$here/net_server.sh"
 

@@ -38,11 +38,8 @@ work=$(mktemp -d)
 xvfb_pid=""
 pids=()
 cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  net_servers_stop
-  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "kept $work"; fi
+  net_cleanup
 }
 trap cleanup EXIT
 # shellcheck source=bench/net_server.sh

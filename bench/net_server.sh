@@ -114,3 +114,12 @@ net_room() {
 net_same() {
   [ -f "$1/dump/$3.png" ] && cmp -s "$1/dump/$3.png" "$2/dump/$3.png"
 }
+
+# At a benchmark's end: its programs and servers stopped, its folder $work cleared away (KEEP=1
+# keeps it).
+net_cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  net_servers_stop
+  if [ -z "${KEEP:-}" ]; then rm -rf "$work"; else echo "kept $work"; fi
+}

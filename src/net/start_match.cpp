@@ -6,7 +6,6 @@
 #include "net/match_follower.h"
 #include "net/match_owner.h"
 #include "net/room_code.h"
-#include "replay/build_identity.h"
 #include "replay/recorder.h"
 
 namespace {
@@ -80,14 +79,7 @@ std::unique_ptr<Host> Own(std::unique_ptr<Host> host, const Settings& settings,
   if (atTheKeyboard) owned.Keyboard = atTheKeyboard(std::move(owned.Keyboard));
   std::unique_ptr<RecordingSink> sink = std::move(owned.Stream);
   if (recordFile) sink = std::make_unique<BothSinks>(std::move(recordFile), std::move(sink));
-  RecordingHeader header;
-  header.Build = BuildName();
-  header.Commit = BuildCommit();
-  header.Host = hostName;
-  header.TickMs = stage->TickMs();
-  header.Vga = start.Vga;
-  header.Seed = start.Seed;
-  header.Arguments = start.Arguments;
+  const RecordingHeader header = RunHeader(hostName, *stage, start);
   RecordingSink& stream = *sink;
   std::unique_ptr<Host> recorder = MakeRecorder(std::move(owned.Keyboard), *stage, header,
                                                 std::move(sink), "room " + ShownRoomCode(room));

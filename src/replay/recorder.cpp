@@ -7,6 +7,7 @@
 #include "pc/dos/program.h"
 #include "pc/host.h"
 #include "pc/passing_host.h"
+#include "replay/build_identity.h"
 #include "replay/recording_sink.h"
 
 namespace {
@@ -221,4 +222,17 @@ std::unique_ptr<Host> MakeRecorder(std::unique_ptr<Host> inner, ReplayStage& sta
                                    std::unique_ptr<RecordingSink> sink, const std::string& path) {
   sink->Write(HeaderText(header));
   return std::make_unique<Recorder>(std::move(inner), stage, std::move(sink), path);
+}
+
+RecordingHeader RunHeader(const std::string& hostName, const ReplayStage& stage,
+                          const RunStart& start) {
+  RecordingHeader header;
+  header.Build = BuildName();
+  header.Commit = BuildCommit();
+  header.Host = hostName;
+  header.TickMs = stage.TickMs();
+  header.Vga = start.Vga;
+  header.Seed = start.Seed;
+  header.Arguments = start.Arguments;
+  return header;
 }

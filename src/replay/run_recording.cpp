@@ -10,14 +10,7 @@ namespace {
 std::unique_ptr<Host> Record(std::unique_ptr<Host> host, ReplayStage& stage,
                              const Settings& settings, const std::string& hostName,
                              const RunStart& start, std::string& error) {
-  RecordingHeader header;
-  header.Build = BuildName();
-  header.Commit = BuildCommit();
-  header.Host = hostName;
-  header.TickMs = stage.TickMs();
-  header.Vga = start.Vga;
-  header.Seed = start.Seed;
-  header.Arguments = start.Arguments;
+  const RecordingHeader header = RunHeader(hostName, stage, start);
   std::unique_ptr<RecordingSink> file = NewRecordingFile(settings.RecordFile, error);
   if (!file) return nullptr;
   return MakeRecorder(std::move(host), stage, header, std::move(file), settings.RecordFile);
