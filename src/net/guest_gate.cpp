@@ -21,6 +21,10 @@ void AddCount(std::string& text, int64_t count, const char* what) {
 
 }  // namespace
 
+size_t KeyStrokes(const std::vector<uint8_t>& keys) {
+  return StrokeStarts(keys).size();
+}
+
 std::optional<GuestMessage> GuestGate::Admit(std::string_view bytes, int64_t nowMs) {
   std::string why;
   std::optional<GuestMessage> message = ParseGuestMessage(bytes, why);

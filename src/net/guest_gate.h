@@ -4,6 +4,7 @@
 // person's pace; everything refused is counted, by kind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include <vector>
 
 #include "net/match_wire.h"
+
+// How many strokes keys hold: a character is one, and so is character 0 with the scan code after
+// it. The rate counts strokes, not bytes, so that an arrow costs what a letter costs.
+size_t KeyStrokes(const std::vector<uint8_t>& keys);
 
 class GuestGate {
  public:

@@ -42,7 +42,7 @@ void ReadsBackTheSame(const std::string& bytes) {
   }
 }
 
-// However the messages come, the keys let through stay within the burst and the rate.
+// However the messages come, the strokes let through stay within the burst and the rate.
 void TheDoorHolds(const std::vector<std::string>& messages) {
   GuestGate gate;
   int64_t nowMs = 0;
@@ -50,11 +50,11 @@ void TheDoorHolds(const std::vector<std::string>& messages) {
   for (const std::string& m : messages) {
     nowMs += static_cast<int64_t>(m.size() % 7) * 10;
     if (const std::optional<GuestMessage> admitted = gate.Admit(m, nowMs))
-      keys += admitted->Keys.size();
+      keys += KeyStrokes(admitted->Keys);
   }
   const size_t most =
       GuestGate::KeyBurst + static_cast<size_t>(nowMs) * GuestGate::KeysPerSecond / 1000 + 1;
-  FUZZ_CHECK(keys <= most, std::to_string(keys) + " keys in " + std::to_string(nowMs) + " ms");
+  FUZZ_CHECK(keys <= most, std::to_string(keys) + " strokes in " + std::to_string(nowMs) + " ms");
 }
 
 class QueueLink : public MatchLink {
