@@ -3,11 +3,11 @@
 // hold, then the figures, which are measured and printed.
 //
 //   node web/test/web_test.mjs [build-web]
-import { spawn, execFileSync } from 'node:child_process';
 import { statSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
+import { freePort } from './check_tools.mjs';
+import { launchEngine } from './engines/index.mjs';
+import { pageFolder, serve } from './serve.mjs';
 import { computerChecks } from './computer_checks.mjs';
 import { matchChecks } from './match_checks.mjs';
 import { storageChecks } from './storage_checks.mjs';
@@ -19,85 +19,6 @@ const figures = {};
 function check(condition, what) {
   console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
   if (!condition) failures.push(what);
-}
-
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
-}
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.on('error', fail);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
-}
-
-async function serve() {
-  const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory',
-                                   buildDir, String(port)], { stdio: 'ignore' });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 100; ++i) {
-    try {
-      if ((await fetch(url)).ok) return { server, url };
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  server.kill();
-  throw new Error('the page server did not start');
-}
-
-// Before the page's own scripts: count the oscillators started and the frequencies asked for,
-// note which keys the page kept from the browser, when the first frame with something on it
-// reached the canvas, and when key presses came and the program gave the page a new frame.
-function pageHooks() {
-  window.duvoSeen = { oscillatorsStarted: 0, frequencies: [], keys: [], firstPictureMs: null,
-                      keyDownMs: [], framedMs: [] };
-  const seen = window.duvoSeen;
-  const start = OscillatorNode.prototype.start;
-  OscillatorNode.prototype.start = function(...args) {
-    seen.oscillatorsStarted++;
-    return start.apply(this, args);
-  };
-  const setValueAtTime = AudioParam.prototype.setValueAtTime;
-  AudioParam.prototype.setValueAtTime = function(value, time) {
-    if (this.maxValue > 1000) seen.frequencies.push(value);  // a frequency, not a gain
-    return setValueAtTime.call(this, value, time);
-  };
-  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
-    if (seen.firstPictureMs === null) {
-      let lit = 0;
-      for (let i = 0; i < image.data.length; i += 4 * 7) {
-        if (image.data[i] | image.data[i + 1] | image.data[i + 2]) lit++;
-      }
-      if (lit > 100) seen.firstPictureMs = performance.now();
-    }
-    return putImageData.call(this, image, ...rest);
-  };
-  // The program asks for an animation frame as soon as it has drawn something new.
-  const requestFrame = window.requestAnimationFrame;
-  window.requestAnimationFrame = function(callback) {
-    seen.framedMs.push(performance.now());
-    return requestFrame.call(window, callback);
-  };
-  window.addEventListener('keydown', (e) => {
-    seen.keyDownMs.push(e.timeStamp);
-    setTimeout(() => seen.keys.push({ code: e.code, prevented: e.defaultPrevented }), 0);
-  });
 }
 
 // The canvas as the program drew it (native size), in the page.
@@ -166,14 +87,6 @@ async function waitForGraphics(page, ms = 5000) {
                              { timeout: ms });
 }
 
-// A key that the test runner's own layout lacks, as a German keyboard sends it.
-async function pressUmlaut(cdp, character, code) {
-  const key = { key: character, code, windowsVirtualKeyCode: 186 };
-  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: character,
-                                             unmodifiedText: character, ...key });
-  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
-}
-
 // Main-thread busy share over ms milliseconds, from Chromium's own task accounting.
 async function busyShare(cdp, page, ms) {
   const taskDuration = async () =>
@@ -219,7 +132,8 @@ async function typeTimed(page, text) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function playAGame(page, cdp, url) {
+async function playAGame(api, url) {
+  const { raw: page, cdp } = api;
   // The title animation: pieces pile up from below over time.
   await waitForGraphics(page);
   const early = litPixels(await canvasPixels(page));
@@ -397,7 +311,7 @@ async function playAGame(page, cdp, url) {
   check(await waitForText(page, 'DIE 100 BESTEN'), 'F10 ends the game and the high-score table appears');
   await pause(page, 500);
   await page.keyboard.press('Shift+J');
-  await pressUmlaut(cdp, 'ü', 'BracketLeft');
+  await api.germanKey('ü', 'BracketLeft');
   await page.keyboard.type('rgen');
   check(await waitForText(page, 'Jürgen'), 'a name typed with an umlaut is shown: Jürgen');
   // The table waits for the rest of the name.
@@ -424,26 +338,22 @@ async function playAGame(page, cdp, url) {
 }
 
 async function main() {
-  const { server, url } = await serve();
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const server = await serve(buildDir);
+  const { url } = server;
+  const engine = await launchEngine('chromium');
+  const browser = engine.raw;
   try {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
-    await context.addInitScript(pageHooks);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
+    const session = await engine.newSession({ viewport: { width: 1024, height: 800 } });
+    const api = await session.newPage();
+    const page = api.raw;
+    const { cdp } = api;
+    const errors = api.errors();
 
     await page.goto(url + '?seed=3');
     await page.waitForFunction(() => window.duvoSeen.firstPictureMs !== null, null, { timeout: 5000 });
     figures.firstFrameMs = await page.evaluate(() => window.duvoSeen.firstPictureMs);
 
-    await playAGame(page, cdp, url);
+    await playAGame(api, url);
 
     // The table lasts: after a reload the name is still in the browser's storage and in the
     // table the next game ends with.
@@ -487,21 +397,23 @@ async function main() {
     await page.click('#again');
     await waitForGraphics(page);
     check(await page.locator('#end').isHidden(), 'the button starts the game again');
+    errors.push(...api.errors());
     check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
 
     await storageChecks(browser, url, { check, pause, waitForText, waitForGraphics, screenText });
     await computerChecks(browser, url, { check, pause, waitForText, waitForGraphics });
     await matchChecks(browser, url, { check, pause, waitForGraphics, freePort });
   } finally {
-    await browser.close();
-    server.kill();
+    await engine.close();
+    await server.close();
   }
 
-  const bytes = ['duvo.js', 'duvo.wasm'].map((f) => statSync(join(buildDir, f)).size);
+  const folder = pageFolder(buildDir);
+  const bytes = ['duvo.js', 'duvo.wasm'].map((f) => statSync(join(folder, f)).size);
   figures.jsBytes = bytes[0];
   figures.wasmBytes = bytes[1];
   figures.totalBytes = bytes[0] + bytes[1];
-  figures.matchBytes = ['duvo-net.js', 'nats.js'].map((f) => statSync(join(buildDir, f)).size);
+  figures.matchBytes = ['duvo-net.js', 'nats.js'].map((f) => statSync(join(folder, f)).size);
   console.log('\nFigures (measured, not asserted):');
   console.log(`  first frame with the title:      ${figures.firstFrameMs.toFixed(0)} ms after navigation start`);
   console.log(`  main thread, still title:        ${figures.busyTitlePercent.toFixed(2)} % busy`);
