@@ -85,24 +85,48 @@ const keyNames = {
 };
 const keyName = (name) => keyNames[name] ?? name;
 
-async function keyAction(page, actions) {
-  await page.mainFrame().browsingContext.performActions([{type: 'key', id: 'duvo-keys', actions}]);
+// The right-hand modifiers go through an input source of their own, as on a keyboard, where each
+// Shift key is a key of its own: Firefox keeps a source's pressed keys by their name, so with
+// both Shift keys down on one source the second one's release never reaches the page and Shift
+// stays held for every key after it (WebDriver's values for the right-hand keys).
+const rightHand = {
+  ShiftRight: '\uE050',
+  ControlRight: '\uE051',
+  AltRight: '\uE052',
+  MetaRight: '\uE053'
+};
+
+async function keyAction(page, source, actions) {
+  await page.mainFrame().browsingContext.performActions([{type: 'key', id: source, actions}]);
+}
+
+function down(page, key) {
+  if (!rightHand[key]) return page.keyboard.down(keyName(key));
+  return keyAction(page, 'duvo-right-hand', [{type: 'keyDown', value: rightHand[key]}]);
+}
+
+function up(page, key) {
+  if (!rightHand[key]) return page.keyboard.up(keyName(key));
+  return keyAction(page, 'duvo-right-hand', [{type: 'keyUp', value: rightHand[key]}]);
 }
 
 // A key that a US layout lacks, as a German layout sends it: BiDi takes the character as the key
 // value. Firefox then gives the page's keydown the key 'ü' and the code '' (no US key has it),
 // so the code the layout would have named (the API's second argument) cannot be sent along.
 async function germanKey(page, character) {
-  await keyAction(page, [{type: 'keyDown', value: character}, {type: 'keyUp', value: character}]);
+  await keyAction(
+      page, 'duvo-german',
+      [{type: 'keyDown', value: character}, {type: 'keyUp', value: character}]);
 }
 
 // 'Shift+J' holds the modifiers down around the last key, as a player does.
 async function press(page, key) {
   const parts = key.split('+');
   const last = parts.pop();
-  for (const modifier of parts) await page.keyboard.down(keyName(modifier));
-  await page.keyboard.press(keyName(last));
-  for (const modifier of parts.reverse()) await page.keyboard.up(keyName(modifier));
+  for (const modifier of parts) await down(page, modifier);
+  await down(page, last);
+  await up(page, last);
+  for (const modifier of parts.reverse()) await up(page, modifier);
 }
 
 // Polls fn(arg) in the page until it is truthy; an evaluation during a navigation counts as not
@@ -150,8 +174,8 @@ function wrapPage(page) {
     hidden: (selector) => page.evaluate(isHidden, selector),
     text: async (selector) => (await page.$eval(selector, (e) => e.textContent)) ?? '',
     press: (key) => press(page, key),
-    down: (key) => page.keyboard.down(keyName(key)),
-    up: (key) => page.keyboard.up(keyName(key)),
+    down: (key) => down(page, key),
+    up: (key) => up(page, key),
     type: async (text) => {
       for (const c of text) await page.keyboard.press(c);
     },
