@@ -211,6 +211,10 @@ TEST(HouseLayout, TheRulesRefuseEveryWrongDirection) {
       {"hosts/sdl/sdl_host.cpp", "SDL.h", false, true},
       {"hosts/sdl/pads/sdl_pads.h", "SDL_events.h", false, true},
       {"hosts/sdl/pads/pad_title.cpp", "hosts/sdl/window_title.h", true, true},
+      // The pads' rules are shared: the page plays by them, and they know no host.
+      {"hosts/web/web_pads.cpp", "hosts/common/pads/pad_set.h", true, true},
+      {"hosts/common/pads/pad_set.cpp", "hosts/sdl/window_title.h", true, false},
+      {"hosts/common/pads/pad_set.cpp", "SDL_gamecontroller.h", false, false},
       {"hosts/headless/headless_host.cpp", "SDL.h", false, false},
       {"hosts/common/settings.cpp", "SDL2/SDL.h", false, false},
       {"hosts/web/web_host.cpp", "emscripten/emscripten.h", false, true},

@@ -10,9 +10,6 @@
 #include <unistd.h>
 #endif
 
-#include "hosts/sdl/pads/pad_stick.h"
-#include "hosts/sdl/pads/pad_title.h"
-
 namespace {
 
 // SDL finds pads that came or went when it is asked to look; a pad's own input wakes the host at
@@ -51,12 +48,6 @@ constexpr std::array<ButtonControl, 12> ButtonControls = {{
 std::optional<PadControl> ControlOf(uint8_t button) {
   for (const ButtonControl& entry : ButtonControls)
     if (entry.Button == button) return entry.Control;
-  return std::nullopt;
-}
-
-std::optional<PadControl> StickControl(int direction) {
-  if (direction < 0) return PadControl::StickLeft;
-  if (direction > 0) return PadControl::StickRight;
   return std::nullopt;
 }
 
@@ -103,13 +94,6 @@ void SdlPads::Start() {
   running_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
-void SdlPads::SetTargets(const PadTargets& targets) {
-  if (targets == targets_) return;
-  targets_ = targets;
-  // A direction held into another screen must not go on pressing its old key there.
-  for (Pad& pad : pads_) pad.Input.StopRepeat();
-}
-
 void SdlPads::Handle(const SDL_Event& event, int64_t nowMs, PcKeyboard& keys) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -139,7 +123,7 @@ void SdlPads::Service(int64_t nowMs, PcKeyboard& keys) {
     SDL_GameControllerUpdate();
     nextLookMs_ = nowMs + LookEveryMs(nowMs);
   }
-  for (Pad& pad : pads_) pad.Input.Repeat(nowMs, keys);
+  set_.Repeat(nowMs, keys);
   Watch(nowMs);
 }
 
@@ -167,39 +151,19 @@ void SdlPads::Watch(int64_t nowMs) {
   nextLookMs_ = std::min(nextLookMs_, nowMs + every);
 }
 
-std::optional<int64_t> SdlPads::NextRepeatMs() const {
-  std::optional<int64_t> next;
-  for (const Pad& pad : pads_) {
-    const std::optional<int64_t> due = pad.Input.NextRepeatMs();
-    if (due && (!next || *due < *next)) next = due;
-  }
-  return next;
-}
-
-bool SdlPads::BothShiftsHeld() const {
-  return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& pad) {
-    return places_.PlayerOf(pad.Instance) && pad.Input.BothShifts(targets_.Context);
-  });
-}
-
-void SdlPads::FocusLost() {
-  for (Pad& pad : pads_) pad.Input.StopRepeat();
-}
-
 void SdlPads::Add(int deviceIndex, int64_t nowMs) {
   const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   // SDL announces a pad again when its mapping changes.
-  if (instance < 0 || Find(instance) != nullptr) return;
+  if (instance < 0 || set_.Has(instance)) return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (controller == nullptr) return;
   Pad pad;
   pad.Controller = controller;
   pad.Instance = instance;
   const char* name = SDL_GameControllerName(controller);
-  pad.Name = name != nullptr ? name : "";
   pad.WakeFd = OpenWakeFd(controller);
-  places_.Connect(instance, IdentityOf(controller));
-  pads_.push_back(std::move(pad));
+  set_.Connected(instance, IdentityOf(controller), name != nullptr ? name : "");
+  pads_.push_back(pad);
   Changed(nowMs);
 }
 
@@ -210,66 +174,27 @@ void SdlPads::Remove(SDL_JoystickID instance, int64_t nowMs) {
   SDL_GameControllerClose(pad->Controller);
   CloseWakeFd(pad->WakeFd);
   pads_.erase(pad);
-  places_.Disconnect(instance);
+  set_.Gone(instance);
   Changed(nowMs);
 }
 
 void SdlPads::Button(const SDL_ControllerButtonEvent& button, int64_t nowMs, PcKeyboard& keys) {
-  Pad* pad = Find(button.which);
   const std::optional<PadControl> control = ControlOf(button.button);
-  if (pad == nullptr || !control) return;
+  if (!control) return;
   if (button.state == SDL_RELEASED) {
-    pad->Input.Release(*control);
+    set_.Up(button.which, *control);
     return;
   }
-  Press(*pad, *control, nowMs, keys);
+  if (set_.Down(button.which, *control, nowMs, keys)) Changed(nowMs);
 }
 
 void SdlPads::Stick(const SDL_ControllerAxisEvent& axis, int64_t nowMs, PcKeyboard& keys) {
-  Pad* pad = Find(axis.which);
-  if (pad == nullptr || axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
-  const int direction = StickDirection(pad->Stick, axis.value);
-  if (direction == pad->Stick) return;
-  if (const std::optional<PadControl> before = StickControl(pad->Stick))
-    pad->Input.Release(*before);
-  pad->Stick = direction;
-  if (const std::optional<PadControl> now = StickControl(direction)) Press(*pad, *now, nowMs, keys);
-}
-
-void SdlPads::Press(Pad& pad, PadControl control, int64_t nowMs, PcKeyboard& keys) {
-  std::optional<int> player = places_.PlayerOf(pad.Instance);
-  if (!player) {
-    // A spare pad's Start takes a place that has come free; that press is spent on it.
-    if (control == PadControl::Start && places_.Claim(pad.Instance)) Changed(nowMs);
-    return;
-  }
-  pad.Input.Press(control, targets_, *player, nowMs, keys);
-}
-
-SdlPads::Pad* SdlPads::Find(SDL_JoystickID instance) {
-  for (Pad& pad : pads_)
-    if (pad.Instance == instance) return &pad;
-  return nullptr;
-}
-
-const SdlPads::Pad* SdlPads::Find(SDL_JoystickID instance) const {
-  for (const Pad& pad : pads_)
-    if (pad.Instance == instance) return &pad;
-  return nullptr;
+  if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+  if (set_.StickX(axis.which, axis.value, nowMs, keys)) Changed(nowMs);
 }
 
 void SdlPads::Changed(int64_t nowMs) {
-  auto nameOf = [this](int64_t instance) {
-    const Pad* pad = Find(static_cast<SDL_JoystickID>(instance));
-    return pad != nullptr ? pad->Name : std::string();
-  };
-  std::array<std::optional<std::string>, PlayerCount> players;
-  for (int player = 1; player <= PlayerCount; ++player)
-    if (const std::optional<int64_t> instance = places_.PadOf(player))
-      players[static_cast<size_t>(player - 1)] = nameOf(*instance);
-  std::vector<std::string> spares;
-  for (const int64_t instance : places_.Spares()) spares.push_back(nameOf(instance));
-  window_.ShowTitleMessage(PadPlacesText(players, spares), PadTitleMs);
+  window_.ShowTitleMessage(set_.PlacesText(PadCharacters::Ascii), PadTitleMs);
   window_.ShowPadKeysInTitle(!pads_.empty());
 
   // A pad just plugged in or given a place is about to be played.

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_stick.h"
+#include "hosts/common/pads/pad_stick.h"
 
 namespace {
 

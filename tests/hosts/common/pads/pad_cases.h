@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/pads/pad_layout.h"
+#include "hosts/common/pads/pad_layout.h"
 #include "pc/keyboard/pad_targets.h"
 #include "pc/keyboard/pc_keyboard.h"
 #include "pc/keyboard/pc_keys.h"

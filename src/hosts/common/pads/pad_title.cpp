@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_title.h"
+#include "hosts/common/pads/pad_title.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ std::string Shown(const std::string& name) {
 }  // namespace
 
 std::string PadPlacesText(const std::array<std::optional<std::string>, PlayerCount>& players,
-                          const std::vector<std::string>& spares) {
+                          const std::vector<std::string>& spares, PadCharacters characters) {
   std::string text;
   bool placeFree = false;
   for (size_t i = 0; i < players.size(); ++i) {
@@ -22,7 +22,9 @@ std::string PadPlacesText(const std::array<std::optional<std::string>, PlayerCou
   text += ", ohne Platz: ";
   for (size_t i = 0; i < spares.size(); ++i) text += (i > 0 ? ", " : "") + Shown(spares[i]);
   // A spare takes a free place with its Start.
-  // ASCII, as every part of the title: "ue" stands for the umlaut.
-  if (placeFree) text += " (Start druecken)";
+  if (placeFree)
+    text += characters == PadCharacters::Ascii ? " (Start druecken)"
+                                               : " (Start dr\xC3\xBC"
+                                                 "cken)";
   return text;
 }

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_title.h"
+#include "hosts/common/pads/pad_title.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ struct TitleCase {
   std::array<std::optional<std::string>, PlayerCount> Players;
   std::vector<std::string> Spares;
   std::string Text;
+  PadCharacters Characters = PadCharacters::Ascii;  // the window's title; the page shows umlauts
 };
 
 void PrintTo(const TitleCase& c, std::ostream* os) {
@@ -24,7 +25,8 @@ void PrintTo(const TitleCase& c, std::ostream* os) {
 class PadTitle : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(PadTitle, NamesEachPlayersPadInGerman) {
-  EXPECT_EQ(PadPlacesText(GetParam().Players, GetParam().Spares), GetParam().Text);
+  EXPECT_EQ(PadPlacesText(GetParam().Players, GetParam().Spares, GetParam().Characters),
+            GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"SparesWithAPlaceFree",
                   {"A", std::nullopt},
                   {"C", "D"},
-                  "Spieler 1: A, Spieler 2: kein Gamepad, ohne Platz: C, D (Start druecken)"}),
+                  "Spieler 1: A, Spieler 2: kein Gamepad, ohne Platz: C, D (Start druecken)"},
+        TitleCase{"SparesWithAPlaceFreeOnThePage",
+                  {std::nullopt, "B"},
+                  {"C"},
+                  "Spieler 1: kein Gamepad, Spieler 2: B, ohne Platz: C (Start dr\xC3\xBC"
+                  "cken)",
+                  PadCharacters::Unicode}),
     CaseName<TitleCase>);
 
 }  // namespace

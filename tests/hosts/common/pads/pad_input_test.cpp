@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_input.h"
+#include "hosts/common/pads/pad_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/pads/pad_cases.h"
+#include "hosts/common/pads/pad_cases.h"
 #include "support/case_names.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_places.h"
+#include "hosts/common/pads/pad_places.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_input.h"
+#include "hosts/common/pads/pad_input.h"
 
 void PadInput::Press(PadControl control, const PadTargets& targets, int player, int64_t nowMs,
                      PcKeyboard& keys) {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_layout.h"
+#include "hosts/common/pads/pad_layout.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "hosts/sdl/pads/pad_layout.h"
+#include "hosts/common/pads/pad_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "hosts/sdl/pads/pad_cases.h"
+#include "hosts/common/pads/pad_cases.h"
 #include "support/case_names.h"
 
 namespace {
