@@ -39,7 +39,8 @@ const preferences = {
   'breakpad.reportURL': '',
   'messaging-system.rsexperimentloader.enabled': false,
   'nimbus.enabled': false,
-  'services.settings.server': nowhere,
+  // Remote settings off: a release build takes this address only with the variable below set.
+  'services.settings.server': 'data:,#remote-settings-dummy/v1',
   'extensions.blocklist.enabled': false,
   'extensions.getAddons.cache.enabled': false,
   'extensions.systemAddon.update.enabled': false,
@@ -203,13 +204,16 @@ function wrapSession(context, viewport) {
   };
 }
 
+// MOZ_DISABLE_NONLOCAL_CONNECTIONS: Firefox connects to nothing beyond this machine (it stops
+// at an attempt, so a service the preferences missed shows at once); the checks' pages and
+// servers are all on 127.0.0.1.
 export async function launch({env = process.env} = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox',
     protocol: 'webDriverBiDi',
     executablePath,
     headless: true,
-    env: {...process.env, ...env},
+    env: {...process.env, ...env, MOZ_DISABLE_NONLOCAL_CONNECTIONS: '1'},
     extraPrefsFirefox: preferences,
   });
   return {
