@@ -1,7 +1,8 @@
 // The computer opponent on the page: the start cover's choice goes into the address and lasts
 // through a reload, the page's title says who plays, the computer places player 2's pieces all
 // over its field and clears rows while player 1 presses nothing, and a bad choice in the address
-// is refused with the program's own words. Each in a browser context of its own.
+// is refused with the program's own words. Each in a session of its own, written against the
+// engines' API.
 
 // The game's screen (640 x 350): the inside of each field between its frame lines, the rows of
 // the fields, and the row of each player's box that counts its lines.
@@ -55,20 +56,26 @@ const choice = (page) => page.evaluate(() => ({
 
 // The page's title once the program has drawn its first frame (it has taken the settings).
 async function titleOnceRunning(page) {
-  await page.waitForFunction(() => window.duvoPage.frames > 0, null, { timeout: 5000 });
+  await page.waitFor(() => window.duvoPage && window.duvoPage.frames > 0, null, 5000);
   return page.title();
 }
 
-// A choice on the start cover: the page starts again with it in its address.
+// A choice on the start cover, made as the list makes it (its value, then a change): the page
+// starts again with it in its address, a document of its own.
 async function choose(page, id, value, search) {
-  await Promise.all([page.waitForURL((u) => u.search === search, { timeout: 5000 }),
-                     page.selectOption(id, value)]);
+  await page.evaluate((id, value) => {
+    const list = document.querySelector(id);
+    list.value = value;
+    list.dispatchEvent(new Event('input', { bubbles: true }));
+    list.dispatchEvent(new Event('change', { bubbles: true }));
+  }, id, value);
+  await page.waitFor((search) => location.search === search, search, 5000);
   return titleOnceRunning(page);
 }
 
 async function choiceOnTheCover(h, url) {
-  const context = await h.newContext();
-  const page = await context.newPage();
+  const session = await h.newSession();
+  const page = await session.newPage();
   await page.goto(url + '?seed=5&computer=1&strength=2');
   let title = await titleOnceRunning(page);
   let seen = await choice(page);
@@ -89,38 +96,37 @@ async function choiceOnTheCover(h, url) {
   seen = await choice(page);
   h.check(seen.computer === '2' && seen.strength === '5' && title === 'DUVO - Spieler 2: Computer, Stärke 5',
           `a reload keeps the choice (${seen.search}, ${title})`);
-  await context.close();
+  await session.close();
 }
 
 // Strength 5 at player 2's keys: within twenty seconds its pieces reach both edges of its field
 // and its count of lines changes, while player 1's pieces, which nobody moves, fall where they
 // come in and clear nothing.
 async function computerPlaysPlayer2(h, url) {
-  const context = await h.newContext();
-  const page = await context.newPage();
+  const session = await h.newSession();
+  const page = await session.newPage();
   await page.goto(url + '?seed=5&computer=2&strength=5');
   await h.waitForGraphics(page);
   await page.click('#go');
-  await page.keyboard.press('Enter');
-  await h.pause(page, 500);
-  await page.keyboard.press('x');
+  await page.press('Enter');
+  await h.pause(500);
+  await page.press('x');
   await h.waitForGraphics(page);
-  await h.pause(page, 300);
+  await h.pause(300);
   const first = await lookAtPlayers(page);
   let now = first;
   for (let waited = 0; waited < 20000; waited += 250) {
     const p2 = now[1];
     if (p2.leftEdge && p2.rightEdge && p2.lines !== first[1].lines) break;
-    await h.pause(page, 250);
+    await h.pause(250);
     now = await lookAtPlayers(page);
   }
-  if (process.env.DUVO_TEST_VERBOSE) await page.locator('#screen').screenshot({ path: '/tmp/computer-p2.png' });
   h.check(first.every((p) => p.framed) && now[1].leftEdge && now[1].rightEdge,
           'the computer puts player 2\'s pieces at both edges of its field');
   h.check(now[1].lines !== first[1].lines, 'the computer clears rows: player 2\'s count of lines changes');
   h.check(!now[0].leftEdge && !now[0].rightEdge && now[0].lines === first[0].lines,
           'player 1, who presses nothing, has pieces only where they come in and no lines');
-  await context.close();
+  await session.close();
 }
 
 // A bad choice in the address: the program refuses it as it refuses a bad setting on the desktop,
@@ -133,12 +139,11 @@ const BadAddresses = [
 ];
 
 async function badChoices(h, url) {
-  const context = await h.newContext();
-  const page = await context.newPage();
+  const session = await h.newSession();
+  const page = await session.newPage();
   for (const [address, words] of BadAddresses) {
     await page.goto(url + address);
-    await page.waitForFunction(() => !document.getElementById('end').hidden, null, { timeout: 5000 })
-      .catch(() => {});
+    await page.waitFor(() => !document.getElementById('end').hidden, null, 5000);
     const shown = await page.evaluate(() => ({
       farewell: document.getElementById('farewell').textContent,
       exitCode: window.duvoPage.exitCode,
@@ -147,12 +152,11 @@ async function badChoices(h, url) {
     h.check(shown.farewell.includes(words) && shown.exitCode === 2 && shown.frames === 0,
             `${address} is refused with the setting's message (${shown.farewell.split('\n')[0]})`);
   }
-  await context.close();
+  await session.close();
 }
 
-export async function computerChecks(browser, url, h) {
-  const helpers = { ...h,
-    newContext: () => browser.newContext({ viewport: { width: 1024, height: 800 } }) };
+export async function computerChecks(engine, url, h) {
+  const helpers = { ...h, newSession: () => engine.newSession({ viewport: { width: 1024, height: 800 } }) };
   await choiceOnTheCover(helpers, url);
   await computerPlaysPlayer2(helpers, url);
   await badChoices(helpers, url);

@@ -2,7 +2,8 @@
 // nats-server of the committed configuration (net/duvo-nats.conf) and plays player 1 by its
 // script, which presses nothing in the game; the page joins as the guest through the server's
 // WebSocket port and moves player 2's pieces to the left with Home. The owner's final dump shows
-// them there, and the page ends on the very screen of that dump.
+// them there, and the page ends on the very screen of that dump. Written against the engines'
+// API, run in every engine.
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -79,78 +80,77 @@ async function startServer(folder, ports, passwords) {
   return server;
 }
 
-// Each field's frame and left column, on an RGBA image of the game's screen.
-function playersOn(image) {
-  return (({ Fields, FieldRows, CellWidth, width, data }) => {
+// In the page: the owner's dump (a PNG, decoded by the browser) against the canvas, the pixels
+// that differ, and on the dump each field's frame and whether its left column has anything lit.
+function compareWithDump(page, png) {
+  return page.evaluate(async (base64, { Fields, FieldRows, CellWidth }) => {
+    const c = document.getElementById('screen');
+    const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    const bytes = Uint8Array.from(atob(base64), (ch) => ch.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const dump = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    let differ = 0;
+    if (shown.width !== dump.width || shown.height !== dump.height) {
+      differ = shown.width * shown.height || 1;
+    } else {
+      for (let i = 0; i < dump.data.length; i += 4) {
+        if (shown.data[i] !== dump.data[i] || shown.data[i + 1] !== dump.data[i + 1] ||
+            shown.data[i + 2] !== dump.data[i + 2]) differ++;
+      }
+    }
+    const { width, data } = dump;
     const px = (x, y) => (y * width + x) * 4;
     const lit = (x, y) => data[px(x, y)] + data[px(x, y) + 1] + data[px(x, y) + 2] > 0;
     const cyan = (x, y) => data[px(x, y)] < 128 && data[px(x, y) + 1] > 200 && data[px(x, y) + 2] > 200;
-    return Fields.map(([left, right]) => {
+    const atOwner = Fields.map(([left, right]) => {
       let leftEdge = false;
       for (let y = FieldRows[0]; y <= FieldRows[1] && !leftEdge; ++y)
         for (let x = left + 1; x <= left + CellWidth - 2 && !leftEdge; ++x) leftEdge = lit(x, y);
       return { framed: cyan(left - 1, 150) && cyan(right + 1, 150), leftEdge };
     });
-  })({ Fields, FieldRows, CellWidth, ...image });
-}
-
-// The page's canvas and the owner's dump (a PNG, decoded by the browser), as RGBA arrays.
-function screens(page, png) {
-  return page.evaluate(async (base64) => {
-    const c = document.getElementById('screen');
-    const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height);
-    const bytes = Uint8Array.from(atob(base64), (ch) => ch.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const dump = context.getImageData(0, 0, bitmap.width, bitmap.height);
-    const plain = (img) => ({ width: img.width, height: img.height, data: Array.from(img.data) });
-    return { shown: plain(shown), dump: plain(dump) };
-  }, png.toString('base64'));
-}
-
-function differingPixels(a, b) {
-  if (a.width !== b.width || a.height !== b.height) return a.width * a.height || 1;
-  let differ = 0;
-  for (let i = 0; i < a.data.length; i += 4)
-    if (a.data[i] !== b.data[i] || a.data[i + 1] !== b.data[i + 1] || a.data[i + 2] !== b.data[i + 2]) differ++;
-  return differ;
+    return { differ, atOwner };
+  }, png.toString('base64'), { Fields, FieldRows, CellWidth });
 }
 
 async function guestPlays(h, url, owner, room, ports, passwords) {
-  const context = await h.newContext();
-  await context.addInitScript((pw) => sessionStorage.setItem('duvo match password', pw), passwords.guest);
-  const page = await context.newPage();
+  const session = await h.newSession();
+  const page = await session.newPage();
+  // The password as the page keeps it for its tab: set on the page's origin before the match's
+  // address is opened in the same tab.
+  await page.goto(`${url}?seed=1`);
+  await page.evaluate((pw) => sessionStorage.setItem('duvo match password', pw), passwords.guest);
   await page.goto(`${url}?join=${room}&net=ws://127.0.0.1:${ports.ws}`);
   await page.click('#go');
-  await page.waitForFunction(() => document.title.startsWith('DUVO - Raum '), null, { timeout: 10000 });
+  await page.waitFor(() => document.title.startsWith('DUVO - Raum '), null, 10000);
   const shownRoom = `${room.slice(0, 5)}-${room.slice(5)}`;
   h.check((await page.title()).includes(shownRoom), `the guest's title names the room (${await page.title()})`);
   await h.waitForGraphics(page, 10000);
-  await h.pause(page, 400);
+  await h.pause(400);
   for (let i = 0; i < HomePresses; ++i) {
-    await page.keyboard.press('Home');
-    await h.pause(page, 250);
+    await page.press('Home');
+    await h.pause(250);
   }
   const status = await exited(owner.child);
-  await page.waitForFunction(() => !window.duvoPage.running, null, { timeout: 10000 }).catch(() => {});
+  await page.waitFor(() => !window.duvoPage.running, null, 10000);
   const png = readFileSync(join(owner.dumps, 'final.png'));
-  const { shown, dump } = await screens(page, png);
-  const atOwner = playersOn(dump);
+  const { differ, atOwner } = await compareWithDump(page, png);
   h.check(status === 3 && atOwner.every((p) => p.framed),
           `the owner played a game to the end of its script (status ${status})`);
   h.check(atOwner[1].leftEdge && !atOwner[0].leftEdge,
           'the guest\'s Home moved player 2\'s pieces to the left of its field on the owner; ' +
           'player 1\'s, which nobody moved, are not there');
-  const differ = differingPixels(shown, dump);
   h.check(differ === 0, `the page ends on the owner's final screen (${differ} pixels differ)`);
   const ended = await page.evaluate(() => ({ running: window.duvoPage.running, errors: window.duvoPage.errors }));
   h.check(!ended.running, `the guest's program ends with the match (${ended.errors.join(' / ')})`);
-  await context.close();
+  await session.close();
 }
 
-export async function matchChecks(browser, url, h) {
+export async function matchChecks(engine, url, h) {
   const duvo = nativeProgram();
   const natsServer = natsServerProgram();
   if (!duvo || !natsServer) {
@@ -177,7 +177,7 @@ export async function matchChecks(browser, url, h) {
     });
     const lines = watchLines(child);
     await lines.waitFor(/DUVO room /, 10000);
-    const helpers = { ...h, newContext: () => browser.newContext({ viewport: { width: 1024, height: 800 } }) };
+    const helpers = { ...h, newSession: () => engine.newSession({ viewport: { width: 1024, height: 800 } }) };
     await guestPlays(helpers, url, { child, dumps }, room, ports, passwords);
   } catch (e) {
     h.check(false, `the match between the page and the desktop program: ${e.message}`);

@@ -26,14 +26,21 @@ const Types = {
   '.woff2': 'font/woff2',
 };
 
+// In a build folder that has no site/, the page's files are those of these kinds at its top: its
+// cache (.txt) and compile commands (.json) are the build's, not the page's.
+const TopTypes = ['.html', '.js', '.mjs', '.css', '.wasm', '.webmanifest', '.png', '.svg', '.ico'];
+const served = (root, buildDir, name) =>
+  Boolean(Types[extname(name)]) && (root !== buildDir || TopTypes.includes(extname(name)));
+
 export function pageFolder(buildDir) {
   const site = join(buildDir, 'site');
   return existsSync(site) && statSync(site).isDirectory() ? site : buildDir;
 }
 
 // Every file the server hands out, with its size: the page's files as a browser can load them.
-export function servedFiles(buildDir) {
-  const root = pageFolder(buildDir);
+export function servedFiles(folder) {
+  const buildDir = resolve(folder);
+  const root = resolve(pageFolder(buildDir));
   const deep = root !== buildDir;
   const files = [];
   const walk = (folder) => {
@@ -41,7 +48,7 @@ export function servedFiles(buildDir) {
       const path = join(folder, entry.name);
       if (entry.isDirectory()) {
         if (deep) walk(path);
-      } else if (entry.isFile() && Types[extname(entry.name)]) {
+      } else if (entry.isFile() && served(root, buildDir, entry.name)) {
         files.push({ path: relative(root, path), bytes: statSync(path).size });
       }
     }
@@ -69,7 +76,7 @@ function fileFor(buildDir, pathname) {
   if (name.endsWith('/')) name += 'index.html';
   const path = resolve(root, '.' + name);
   if (path !== root && !path.startsWith(root + sep)) return null;
-  if (!Types[extname(path)] || !existsSync(path) || !statSync(path).isFile()) return null;
+  if (!served(root, resolve(buildDir), path) || !existsSync(path) || !statSync(path).isFile()) return null;
   if (root === resolve(buildDir) && relative(root, path).includes(sep)) return null;
   return path;
 }

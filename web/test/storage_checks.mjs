@@ -3,8 +3,10 @@
 // tab's places, a tab's save waits while another tab holds the lock, storage that fails is a
 // failed save shown as one, no storage at all is said on the page and the game plays on, a stored
 // record that is not a table is the game's report of an unreadable file, and storage holds
-// nothing but the table after a reload right after a save. Each in a browser context of its own,
-// which starts with empty storage.
+// nothing but the table after a reload right after a save. Each in a session of its own, which
+// starts with empty storage. Written against the engines' API; the checks with two tabs at once
+// want an engine whose tabs run side by side (engine.can.tabs), and storage over quota wants one
+// where the test can set the quota (engine.can.quota: Chromium, through CDP).
 
 const TableKey = '/duvo/dhigh.duv';
 const LockName = 'duvo /duvo/dhigh.duv';
@@ -13,17 +15,8 @@ const Scramble = 7;     // added to each character of it
 const FieldsPerEntry = 6;
 const NameField = 2;
 
-// Before the page's scripts: a test can make opening the browser's storage throw, from the start
-// (#nostorage in the address) or from some moment on (window.duvoRefuse), as a sandboxed frame
-// or a browser that refuses the page its storage does.
-function storageHooks() {
-  window.duvoRefuse = location.hash === '#nostorage';
-  const open = IDBFactory.prototype.open;
-  IDBFactory.prototype.open = function(...args) {
-    if (window.duvoRefuse) throw new DOMException('storage refused by the test', 'SecurityError');
-    return open.apply(this, args);
-  };
-}
+// The test's hooks (hooks.js) make opening the browser's storage throw, from the start (#nostorage
+// in the address) or from the moment a test sets window.duvoRefuse.
 
 // Every record of the page's storage: its bytes, or what else it is.
 function storedRecords(page) {
@@ -79,23 +72,23 @@ async function storedNames(page) {
   return namesOf((await storedRecords(page))[TableKey]);
 }
 
-// Tabs of the page in browser contexts of their own, and the steps of a game that they take.
-function tabs(browser, url, t) {
-  const { pause, waitForText } = t;
-  const contexts = [];
-  const errors = [];
-  const h = { url, errors, pause, waitForText, check: t.check, screenText: t.screenText };
+// Tabs of the page in sessions of their own, and the steps of a game that they take.
+function tabs(engine, url, t) {
+  const { waitForText } = t;
+  const pause = (page, ms) => t.pause(ms);
+  const sessions = [];
+  const pages = [];
+  const h = { url, engine, pause, waitForText, check: t.check, screenText: t.screenText };
 
-  h.newContext = async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
-    await context.addInitScript(storageHooks);
-    contexts.push(context);
-    return context;
+  h.newSession = async () => {
+    const session = await engine.newSession({ viewport: { width: 1024, height: 800 } });
+    sessions.push(session);
+    return session;
   };
 
-  h.openTab = async (context, seed, hash = '') => {
-    const page = await context.newPage();
-    page.on('pageerror', (e) => errors.push(e.message));
+  h.openTab = async (session, seed, hash = '') => {
+    const page = await session.newPage();
+    pages.push(page);
     await page.goto(`${url}?seed=${seed}${hash}`);
     await t.waitForGraphics(page);
     return page;
@@ -110,47 +103,50 @@ function tabs(browser, url, t) {
     return false;
   };
 
+  // The errors of every page so far.
+  h.errors = () => pages.flatMap((page) => page.errors());
+
   // A game in which each player drops a piece, which earns both a place in a new table, ended
   // with F10: the table is loaded for the first player's place. A report on the file (as for a
   // table not there yet) is answered with a key; what it said comes back with whether the table
   // was shown.
   h.playToTable = async (page) => {
-    if (await page.locator('#go').isVisible()) await page.click('#go');
-    await page.keyboard.press('Enter');
+    if (!(await page.hidden('#go'))) await page.click('#go');
+    await page.press('Enter');
     await waitForText(page, 'Eine Taste');
-    await page.keyboard.press('x');
+    await page.press('x');
     await t.waitForGraphics(page);
     await pause(page, 300);
-    await page.keyboard.press('Space');
-    await page.keyboard.press('Enter');
+    await page.press('Space');
+    await page.press('Enter');
     await pause(page, 300);
-    await page.keyboard.press('F10');
+    await page.press('F10');
     let report = '';
     await h.until(page, async () => {
       const text = await t.screenText(page);
       if (text.includes('Taste, um fortzufahren')) report = text;
       return report || text.includes('DIE 100 BESTEN');
     }, 5000);
-    if (report) await page.keyboard.press('Tab');
+    if (report) await page.press('Tab');
     return { shown: await waitForText(page, 'DIE 100 BESTEN'), report };
   };
 
   // The first player's name, then on to the second player's place.
   h.firstName = async (page, name) => {
     await pause(page, 1000);  // keys typed before the table is read are dropped
-    await page.keyboard.type(name);
+    await page.type(name);
     await waitForText(page, name);
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     await pause(page, 500);
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     await pause(page, 1000);
   };
 
   // The second player's name: its Enter saves the table.
   h.secondName = async (page, name) => {
-    await page.keyboard.type(name);
+    await page.type(name);
     await waitForText(page, name);
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
   };
 
   // Both names of a game, and until the storage holds them.
@@ -163,14 +159,14 @@ function tabs(browser, url, t) {
   // From the table's view back to the title.
   h.leaveTable = async (page) => {
     await pause(page, 1000);
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     await pause(page, 500);
-    await page.keyboard.press('Enter');
+    await page.press('Enter');
     await pause(page, 700);
   };
 
   h.closeAll = async () => {
-    for (const context of contexts) await context.close().catch(() => {});
+    for (const session of sessions) await session.close().catch(() => {});
   };
   return h;
 }
@@ -179,9 +175,9 @@ const holdsAll = (names, wanted) => wanted.every((name) => names.includes(name))
 
 // Two tabs end their games with the table as it was (none yet), then save one after the other.
 async function twoTabs(h) {
-  const context = await h.newContext();
-  const a = await h.openTab(context, 3);
-  const b = await h.openTab(context, 4);
+  const session = await h.newSession();
+  const a = await h.openTab(session, 3);
+  const b = await h.openTab(session, 4);
   const ended = (await h.playToTable(a)).shown && (await h.playToTable(b)).shown;
   await h.names(a, 'Anna', 'Berta');
   await h.names(b, 'Carl', 'Dora');
@@ -193,9 +189,9 @@ async function twoTabs(h) {
 // A tab opened before there was a table, then another tab saves, then the first one. Then a
 // reload right after a save: the storage holds the table and nothing else of the game.
 async function staleTab(h) {
-  const context = await h.newContext();
-  const stale = await h.openTab(context, 5);
-  const other = await h.openTab(context, 6);
+  const session = await h.newSession();
+  const stale = await h.openTab(session, 5);
+  const other = await h.openTab(session, 6);
   await h.playToTable(other);
   await h.names(other, 'Emil', 'Frida');
   await h.playToTable(stale);
@@ -210,7 +206,7 @@ async function staleTab(h) {
   await h.secondName(stale, 'Jan');
   await h.pause(stale, 150);
   await stale.reload();
-  await stale.waitForFunction(() => window.duvoPage && window.duvoPage.frames > 0);
+  await stale.waitFor(() => window.duvoPage && window.duvoPage.frames > 0, null, 5000);
   const keys = Object.keys(await storedRecords(stale));
   h.check(keys.length === 1 && keys[0] === TableKey,
           `a reload right after a save leaves only the table in storage (${keys})`);
@@ -218,9 +214,9 @@ async function staleTab(h) {
 
 // Another tab holds the lock: the save waits for it, then saves.
 async function lockHeld(h) {
-  const context = await h.newContext();
-  const page = await h.openTab(context, 7);
-  const holder = await h.openTab(context, 8);
+  const session = await h.newSession();
+  const page = await h.openTab(session, 7);
+  const holder = await h.openTab(session, 8);
   await holder.evaluate((name) => new Promise((held) => {
     navigator.locks.request(name, () => new Promise((release) => {
       window.releaseTableLock = release;
@@ -243,30 +239,34 @@ async function lockHeld(h) {
 }
 
 // Storage that fails at the save: the game's report of a failed save and its exit status, and
-// nothing saved.
+// nothing saved. Over quota only where the test can set the quota (Chromium, through CDP).
 async function failingStorage(h) {
   const origin = new URL(h.url).origin;
   const failures = [
-    { what: 'over quota', reason: 'Kontingent',
-      fail: (page, cdp) => cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 }) },
+    { what: 'over quota', reason: 'Kontingent', wants: 'quota',
+      fail: (page) => page.cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 }),
+      heal: (page) => page.cdp.send('Storage.overrideQuotaForOrigin', { origin }) },
     { what: 'with open() throwing', reason: 'Keine Berechtigung',
-      fail: (page) => page.evaluate(() => { window.duvoRefuse = true; }) },
+      fail: (page) => page.evaluate(() => { window.duvoRefuse = true; }), heal: async () => {} },
   ];
   for (const failure of failures) {
-    const context = await h.newContext();
-    const page = await h.openTab(context, 9);
-    const cdp = await context.newCDPSession(page);
+    if (failure.wants && !h.engine.can[failure.wants]) {
+      console.log(`skip [${h.engine.name}] storage ${failure.what}: the test cannot set the quota in this engine`);
+      continue;
+    }
+    const session = await h.newSession();
+    const page = await h.openTab(session, 9);
     await h.playToTable(page);
     await h.firstName(page, 'Max');
-    await failure.fail(page, cdp);
+    await failure.fail(page);
     await h.secondName(page, 'Nina');
     const reported = await h.waitForText(page, 'konnte nicht gespeichert werden', 5000);
     const text = await h.screenText(page);
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !window.duvoPage.running, null, { timeout: 5000 }).catch(() => {});
+    await page.press('Enter');
+    await page.waitFor(() => !window.duvoPage.running, null, 5000);
     const end = await page.evaluate(() => ({ code: window.duvoPage.exitCode, crashed: window.duvoPage.crashed }));
     await page.evaluate(() => { window.duvoRefuse = false; });
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    await failure.heal(page);
     const names = await storedNames(page);
     h.check(reported && text.includes(failure.reason) && end.code === 1 && end.crashed === null &&
             !names.includes('Nina'),
@@ -276,8 +276,8 @@ async function failingStorage(h) {
 
 // No storage from the start: the page says so, and the table lasts in the page's memory.
 async function noStorage(h) {
-  const context = await h.newContext();
-  const page = await h.openTab(context, 10, '#nostorage');
+  const session = await h.newSession();
+  const page = await h.openTab(session, 10, '#nostorage');
   const status = await page.evaluate(() => {
     const line = document.getElementById('status');
     return !line || line.hidden ? '' : line.textContent;
@@ -312,8 +312,8 @@ async function craftedRecords(h) {
       keptAs: '.bak' },
   ];
   for (const { what, record, report, bak, keptAs } of crafted) {
-    const context = await h.newContext();
-    const page = await h.openTab(context, 11);
+    const session = await h.newSession();
+    const page = await h.openTab(session, 11);
     await page.evaluate((records) => new Promise((done) => {
       const value = (r) => r && r.contents === 'huge' ? { ...r, contents: new Uint8Array(1 << 20).fill(65) }
         : r && r.contents === 'earlier' ? { ...r, contents: new Uint8Array([1, 2, 3]) } : r;
@@ -339,8 +339,8 @@ async function craftedRecords(h) {
 // A table as an earlier version of the page stored it (its bytes signed, as the program's memory
 // had them) is the table: read without a report, and its places kept by the next save.
 async function earlierTable(h) {
-  const context = await h.newContext();
-  const page = await h.openTab(context, 12);
+  const session = await h.newSession();
+  const page = await h.openTab(session, 12);
   const fields = [];
   for (let place = 1; place <= 100; ++place)
     fields.push('     00000', '000', place === 1 ? 'Uwe' : '    Murvek Bitfabrik', '01', '01', '1990');
@@ -366,16 +366,25 @@ async function earlierTable(h) {
 }
 
 const Checks = { twoTabs, staleTab, lockHeld, failingStorage, noStorage, craftedRecords, earlierTable };
+// These play in two tabs at once: both must run while the other one is open.
+const WithTabs = ['twoTabs', 'staleTab', 'lockHeld'];
 
 // All of them, or those named in DUVO_STORAGE_CHECKS (a comma-separated list).
-export async function storageChecks(browser, url, t) {
-  const h = tabs(browser, url, t);
+export async function storageChecks(engine, url, t) {
+  const h = tabs(engine, url, t);
   const only = process.env.DUVO_STORAGE_CHECKS;
   try {
-    for (const [name, run] of Object.entries(Checks))
-      if (!only || only.split(',').includes(name)) await run(h);
-    h.check(h.errors.length === 0,
-            `no errors in the pages of the storage checks${h.errors.length ? ': ' + h.errors.join('; ') : ''}`);
+    for (const [name, run] of Object.entries(Checks)) {
+      if (only && !only.split(',').includes(name)) continue;
+      if (WithTabs.includes(name) && !engine.can.tabs) {
+        console.log(`skip [${engine.name}] storage ${name}: this engine's tabs do not run side by side`);
+        continue;
+      }
+      await run(h);
+    }
+    const errors = h.errors();
+    h.check(errors.length === 0,
+            `no errors in the pages of the storage checks${errors.length ? ': ' + errors.join('; ') : ''}`);
   } finally {
     await h.closeAll();
   }
