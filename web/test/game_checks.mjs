@@ -359,7 +359,7 @@ export async function gameChecks(engine, url, h) {
     await pauses(engine, page, h);
     await table(engine, page, h);
     await reloadAndFarewell(page, h);
-    const errors = page.errors();
+    const errors = await page.errors();
     h.check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   } finally {
     await session.close();

@@ -103,8 +103,8 @@ function tabs(engine, url, t) {
     return false;
   };
 
-  // The errors of every page so far.
-  h.errors = () => pages.flatMap((page) => page.errors());
+  // The errors of every page so far (an engine may have to ask the page for them).
+  h.errors = async () => (await Promise.all(pages.map((page) => page.errors()))).flat();
 
   // A game in which each player drops a piece, which earns both a place in a new table, ended
   // with F10: the table is loaded for the first player's place. A report on the file (as for a
@@ -382,7 +382,7 @@ export async function storageChecks(engine, url, t) {
       }
       await run(h);
     }
-    const errors = h.errors();
+    const errors = await h.errors();
     h.check(errors.length === 0,
             `no errors in the pages of the storage checks${errors.length ? ': ' + errors.join('; ') : ''}`);
   } finally {

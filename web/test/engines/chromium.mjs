@@ -7,6 +7,7 @@
 //   Session { newPage(), close() }  — its own storage; its pages are tabs that share it
 //   Page    { goto, reload, title, pause, close, evaluate(fn, ...args), waitFor(fn, arg, ms),
 //             click, hidden, text, press, down, up, type, germanKey, insertText, errors, raw }
+//   Every call returns a promise, errors() too: an engine may have to ask the page for them.
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
@@ -82,7 +83,9 @@ async function newPage(context) {
 }
 
 export async function launch({ env } = {}) {
-  const browser = await chromium.launch({ executablePath: chromiumPath(), args: Args, env });
+  // Playwright mutes Chromium; given a sound server of its own (the sound check's), it plays.
+  const ignoreDefaultArgs = env && env.PULSE_SERVER ? ['--mute-audio'] : [];
+  const browser = await chromium.launch({ executablePath: chromiumPath(), args: Args, env, ignoreDefaultArgs });
   return {
     name: 'chromium',
     raw: browser,
