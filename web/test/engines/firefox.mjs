@@ -130,13 +130,21 @@ async function press(page, key) {
   for (const modifier of parts.reverse()) await up(page, modifier);
 }
 
+// fn(...args) in the page, its result back as JSON text: BiDi's own form of a value spells out
+// every element of an array as an object, which takes seconds for a megabyte of bytes.
+async function evaluate(page, fn, args) {
+  const text = await page.evaluate(
+      `(async () => JSON.stringify(await (${fn.toString()})(...${JSON.stringify(args)})))()`);
+  return text === undefined ? undefined : JSON.parse(text);
+}
+
 // Polls fn(arg) in the page until it is truthy; an evaluation during a navigation counts as not
 // yet.
 async function waitFor(page, fn, arg, ms) {
   const end = Date.now() + ms;
   for (;;) {
     try {
-      if (await page.evaluate(fn, arg)) return true;
+      if (await evaluate(page, fn, [arg])) return true;
     } catch {
       // the page is changing
     }
@@ -169,7 +177,7 @@ function wrapPage(page) {
     title: () => page.title(),
     pause: (ms) => new Promise((r) => setTimeout(r, ms)),
     close: () => page.close(),
-    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    evaluate: (fn, ...args) => evaluate(page, fn, args),
     waitFor: (fn, arg, ms = 5000) => waitFor(page, fn, arg, ms),
     click: (selector) => page.click(selector),
     hidden: (selector) => page.evaluate(isHidden, selector),
