@@ -162,6 +162,9 @@ async function playing(page, h) {
   await plug(page, 'DUVO Testpad B');
   h.check(await statusSays(page, 'Spieler 1: DUVO Testpad A, Spieler 2: DUVO Testpad B'),
           'the second pad is player 2\'s');
+  // A pad the browser maps in no standard way, plugged in twice: told on the console once.
+  const wheel = await plug(page, 'DUVO Lenkrad', '');
+  await pull(page, wheel);
   await plug(page, 'DUVO Lenkrad', '');
   // The title's Start and the greeting's Start of pad 1 begin the game.
   await page.click('#go');
@@ -183,7 +186,9 @@ async function playing(page, h) {
           'pad 1 plugged in again gets player 1\'s place back');
   await movesOnly(page, h, again, DpadRight, 0, 'pad 1 plugged in again moves player 1\'s piece');
   const named = await page.evaluate(() => window.duvoPage.statuses.some((s) => s.includes('Lenkrad')));
-  h.check(!named, 'a pad in no standard mapping is not played (the status line never names it)');
+  const told = await page.evaluate(() => window.duvoPage.errors.filter((s) => s.includes('Lenkrad')).length);
+  h.check(!named && told === 1,
+          `a pad in no standard mapping is not played and told on the console once (${told} times)`);
 }
 
 export async function padChecks(engine, url, h) {
