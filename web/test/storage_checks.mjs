@@ -332,7 +332,8 @@ async function craftedRecords(h) {
     const earlierKept = !bak || JSON.stringify(records[TableKey + '.bak']) === JSON.stringify({ bytes: [1, 2, 3] });
     h.check(reported === report && saved && kept !== undefined && kept.bytes === undefined === (record.contents !== 'huge') && earlierKept,
             `a stored record of ${what}: ${report ? 'the report of an unreadable table, ' : ''}` +
-            `then a save that keeps it as dhigh.duv${keptAs}${bak ? ', the earlier .bak untouched' : ''}`);
+            `then a save that keeps it as dhigh.duv${keptAs}${bak ? ', the earlier .bak untouched' : ''}` +
+            ` (reported ${reported}, saved ${saved}, kept ${kept === undefined ? 'nothing' : kept.bytes ? `${kept.bytes.length} bytes` : 'as it was'})`);
   }
 }
 
