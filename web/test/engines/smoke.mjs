@@ -4,13 +4,18 @@
 // what it found and ends with status 1 if the engine does not do what the API says.
 //
 //   node web/test/engines/smoke.mjs [chromium|firefox|webkit]
+import {readFileSync} from 'node:fs';
+
 import {launchEngine} from './index.mjs';
 
+// The checks' hooks come first, as the test's server puts them into the game's page.
+const Hooks = readFileSync(new URL('../hooks.js', import.meta.url), 'utf8');
 const Page =
     'data:text/html;charset=utf-8,' +
     encodeURIComponent(
-        '<input id="field"><p id="gone" hidden>x</p><p id="shown">DUVO</p><script>' +
-        'window.seen = [];' +
+        `<head><script>${Hooks}</script></head><input id="field"><p id="gone" hidden>x</p>` +
+        '<p id="shown">DUVO</p><script>window.seen = [];' +
+        'window.throwSoon = () => setTimeout(() => { throw new Error("thrown by the page"); });' +
         'for (const type of ["keydown", "keyup"]) addEventListener(type, (e) => seen.push(' +
         '[type, e.key, e.code, e.shiftKey]), true);' +
         'document.getElementById("field").addEventListener("input", (e) => seen.push(["input", e.data]));' +
@@ -90,15 +95,13 @@ async function main() {
     check(
         await page.waitFor((n) => n === 3, 3, 500) && !(await page.waitFor((n) => n === 3, 4, 200)),
         'waitFor is true when its test becomes true, false at its time');
-    await page.evaluate(() => {
-      setTimeout(() => {
-        throw new Error('thrown by the smoke');
-      });
-    });
+    // Thrown by the page's own script: an engine may hide what an evaluated one throws.
+    await page.evaluate(() => window.throwSoon());
     await page.pause(300);
+    const errors = await page.errors();
     check(
-        (await page.errors()).some((e) => e.includes('thrown by the smoke')),
-        'errors() has an uncaught error');
+        errors.some((e) => e.includes('thrown by the page')),
+        `errors() has an uncaught error: ${JSON.stringify(errors)}`);
     await page.close();
     await one.close();
   } finally {
