@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "hosts/realtime/event_keyboard.h"
 
 namespace {
@@ -92,6 +95,56 @@ TEST(WebKeyMapping, PauseAndCtrlNumLockHoldTheGameAndNumLockAloneDoesNot) {
     EXPECT_EQ(keyboard.Keys().Paused(), c.Pauses) << c.Name;
     EXPECT_FALSE(keyboard.Keys().Waiting()) << c.Name << " gives no codes";
   }
+}
+
+// Text that the page's field took in with no key press of its own (type 5 of the page's events)
+// goes in as the window's text events do; a key before it (a dead key, an input method's key, a
+// letter typed before) leaves it whole and gives nothing of its own twice.
+TEST(WebKeyMapping, InsertedTextGivesThePcCharacters) {
+  const struct {
+    const char* Name;
+    std::optional<WebKeyEvent> Before;  // the key press just before the text, if any
+    const char* Text;
+    std::vector<uint8_t> Codes;
+  } cases[] = {
+      {"umlauts", std::nullopt, "Jörg Ü", {'J', 0x94, 'r', 'g', ' ', 0x9A}},
+      {"sharp s", std::nullopt, "ß", {0xE1}},
+      {"é after a dead key", Key("Equal", "Dead"), "é", {0x82}},
+      {"an input method's key", Key("KeyE", "Process"), "è", {0x8A}},
+      {"after a letter's own press", Key("KeyA", "a"), "ä", {'a', 0x84}},
+      {"a character the PC lacks is dropped", std::nullopt, "5€!", {'5', '!'}},
+      {"control characters are the keys' own", std::nullopt, "a\nb\t", {'a', 'b'}},
+      {"several at once", std::nullopt, "àçñÿ", {0x85, 0x87, 0xA4, 0x98}},
+      {"empty", std::nullopt, "", {}},
+  };
+  for (const auto& c : cases) {
+    EventKeyboard keyboard;
+    if (c.Before) {
+      keyboard.KeyDown(StrokeOf(*c.Before), 1, 0);
+      keyboard.Text(TextOf(*c.Before).c_str());
+      keyboard.KeyUp(1);
+    }
+    keyboard.Text(c.Text);
+    std::vector<uint8_t> codes;
+    while (keyboard.Keys().Waiting()) codes.push_back(keyboard.Keys().Read());
+    EXPECT_EQ(codes, c.Codes) << c.Name;
+  }
+}
+
+// Inserted text is no key that is held: it never repeats, and a key held meanwhile repeats only
+// its own character.
+TEST(WebKeyMapping, InsertedTextDoesNotRepeat) {
+  EventKeyboard keyboard;
+  keyboard.KeyDown(StrokeOf(Key("KeyA", "a")), 1, 0);
+  keyboard.Text("a");
+  keyboard.Text("ö");
+  for (int64_t ms = 0; ms <= 2000; ms += 10) keyboard.Repeat(ms);
+  std::vector<uint8_t> codes;
+  while (keyboard.Keys().Waiting()) codes.push_back(keyboard.Keys().Read());
+  ASSERT_GE(codes.size(), 3u) << "the held a repeats";
+  EXPECT_EQ(codes[0], 'a');
+  EXPECT_EQ(codes[1], 0x94);
+  for (size_t i = 2; i < codes.size(); ++i) EXPECT_EQ(codes[i], 'a') << i;
 }
 
 }  // namespace
