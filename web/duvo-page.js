@@ -1,14 +1,14 @@
-// The page around the program: starts it (again), unlocks the sound with the first click, shows
-// the farewell when the program has ended (or that it crashed, or the bad setting it refused), the
-// status line below the screen, the full screen, the choice of a computer opponent and a network
-// match (opened, joined or watched). "?h" in the address is the page's "/h": the help pages
-// before the first title screen.
+// The page around the program: starts it (again), unlocks the sound with the first click, offers
+// the way back into the game when the program has ended (and says that it crashed, or the bad
+// setting it refused), the status line below the screen, the full screen, the choice of a computer
+// opponent and a network match (opened, joined or watched), the line for a device without a
+// keyboard, and the service worker that keeps the page for visits without a network. "?h" in the
+// address is the page's "/h": the help pages before the first title screen.
 (function() {
   'use strict';
   var canvas = document.getElementById('screen');
-  var monitor = document.getElementById('monitor');
   var startCover = document.getElementById('start');
-  var endCover = document.getElementById('end');
+  var endBar = document.getElementById('end');
   var farewell = document.getElementById('farewell');
   var statusLine = document.getElementById('status');
   var AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -186,9 +186,20 @@
     location.replace('?' + query.toString());
   }
 
-  // The program's link reaches the server through the page's client, loaded only now.
+  // The program's link reaches the server through the page's client, loaded only for a match, and
+  // then at once with the page, so that it is of the same build as the page.
+  var netClient = null;
+  function loadNetClient() {
+    if (!netClient) netClient = import('./duvo-net.js');
+    return netClient;
+  }
+  var matchAddress = new URLSearchParams(location.search);
+  if (matchAddress.has('host') || matchAddress.has('join') || matchAddress.has('watch')) {
+    loadNetClient().catch(function() {});
+  }
+
   function openMatchLink(address, role, room, events) {
-    return import('./duvo-net.js').then(function(net) {
+    return loadNetClient().then(function(net) {
       return net.openMatchLink(address, role, room, passwordField.value, events);
     });
   }
@@ -221,9 +232,21 @@
     else document.title = paused ? PauseTitle + title : title;
   }
 
+  // The page's copy of the last words: for screen readers only when the program's own screen shows
+  // them, over the picture when it could not.
+  function sayFarewell(text, shown) {
+    farewell.textContent = text;
+    farewell.classList.toggle('shown', shown);
+  }
+
+  function showEnd() {
+    startCover.hidden = true;
+    endBar.hidden = false;
+  }
+
   function start() {
-    endCover.hidden = true;
-    farewell.textContent = '';
+    endBar.hidden = true;
+    sayFarewell('', false);
     page.echoes = [];
     page.errors = [];
     var framed = false;
@@ -267,16 +290,15 @@
     });
   }
 
-  // The program has ended: its last console text (the farewell) and a way back into the game; or,
-  // when it refused to start, what it said (a bad setting in the address).
+  // The program has ended: its last console text (the farewell, which its screen shows) and a way
+  // back into the game; or, when it refused to start, what it said (a bad setting in the address).
   function ended(code) {
     page.running = false;
     showPaused(false);
     page.exitCode = code;
-    if (code !== 0 && !page.echoes.length) farewell.textContent = page.errors.join('\n');
-    else farewell.textContent = page.echoes.length ? page.echoes[page.echoes.length - 1] : '';
-    startCover.hidden = true;
-    endCover.hidden = false;
+    if (code !== 0 && !page.echoes.length) sayFarewell(page.errors.join('\n'), true);
+    else sayFarewell(page.echoes.length ? page.echoes[page.echoes.length - 1] : '', false);
+    showEnd();
     document.getElementById('again').focus();
   }
 
@@ -288,9 +310,8 @@
     showBossScreen(false);
     page.running = false;
     page.crashed = String(what);
-    farewell.textContent = 'Das Spiel ist abgest\u00fcrzt (' + page.crashed + ').';
-    startCover.hidden = true;
-    endCover.hidden = false;
+    sayFarewell('Das Spiel ist abgest\u00fcrzt (' + page.crashed + ').', true);
+    showEnd();
   }
 
   document.getElementById('go').addEventListener('click', function() {
@@ -313,17 +334,95 @@
   strengthChoice.addEventListener('change', chooseComputer);
 
   document.getElementById('again').addEventListener('click', function() {
+    if (takeNewBuild('again')) return;
     unlockAudio();
     start();
   });
 
+  // The whole page, so that the way back into the game below the picture stays in view.
   document.getElementById('fullscreen').addEventListener('click', function() {
+    var whole = document.documentElement;
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (monitor.requestFullscreen) {
-      monitor.requestFullscreen();
+    } else if (whole.requestFullscreen) {
+      whole.requestFullscreen();
     }
   });
+
+  // A phone or tablet with neither keyboard nor game pad: the start cover says what DUVO needs.
+  var noKeyboardLine = document.getElementById('no-keyboard');
+  var touchScreen = window.matchMedia('(hover: none) and (pointer: coarse)');
+  var finePointer = window.matchMedia('(any-pointer: fine)');
+  function padConnected() {
+    try {
+      var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+      return pads.some(function(pad) { return pad && pad.connected; });
+    } catch (e) {
+      return false;  // pads not allowed here
+    }
+  }
+  function showKeyboardLine() {
+    var noKeyboard = touchScreen.matches || (navigator.maxTouchPoints > 0 && !finePointer.matches);
+    noKeyboardLine.hidden = !noKeyboard || padConnected();
+    page.needsKeyboard = !noKeyboardLine.hidden;
+  }
+  [touchScreen, finePointer].forEach(function(query) {
+    query.addEventListener('change', showKeyboardLine);
+  });
+  window.addEventListener('gamepadconnected', showKeyboardLine);
+  window.addEventListener('gamepaddisconnected', showKeyboardLine);
+  showKeyboardLine();
+
+  // The service worker keeps this build's files for visits without a network. A new build's
+  // worker takes over only where no game is disturbed: at once while the player has not begun (the
+  // page then loads again, now all of the new build), else when the game is started again.
+  var newWorker = null;
+  var stale = false;     // the page's files are no longer those the worker serves
+  var askedWhen = null;  // 'idle' or 'again': when this page let the new worker take over
+  function untouched() {
+    return page.running && !startCover.hidden;
+  }
+  function takeNewBuild(when) {
+    if (stale) {
+      location.reload();
+      return true;
+    }
+    if (!newWorker) return false;
+    if (!askedWhen) newWorker.postMessage('take over');
+    if (askedWhen !== 'again') askedWhen = when;
+    return true;
+  }
+  function newBuildReady(worker) {
+    newWorker = worker;
+    page.newBuild = true;
+    if (untouched()) takeNewBuild('idle');
+  }
+  function keepForOffline() {
+    var workers = navigator.serviceWorker;
+    if (!workers || !/^https?:$/.test(location.protocol)) return;
+    var controlled = !!workers.controller;
+    workers.addEventListener('controllerchange', function() {
+      if (!controlled) {
+        controlled = true;  // the first visit's worker, of this very build
+        return;
+      }
+      stale = true;
+      if (untouched() || askedWhen === 'again') location.reload();
+    });
+    workers.register('duvo-worker.js').then(function(registration) {
+      var watch = function(worker) {
+        worker.addEventListener('statechange', function() {
+          if (worker.state === 'installed' && workers.controller) newBuildReady(worker);
+        });
+      };
+      if (registration.waiting && workers.controller) newBuildReady(registration.waiting);
+      if (registration.installing) watch(registration.installing);
+      registration.addEventListener('updatefound', function() { watch(registration.installing); });
+    }).catch(function(error) {
+      console.warn('no service worker: ' + error);
+    });
+  }
+  keepForOffline();
 
   start();
 })();
