@@ -9,6 +9,7 @@
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { Builder, By, Key } from 'selenium-webdriver';
+import input from 'selenium-webdriver/lib/input.js';
 
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const driverPath = '/usr/bin/WebKitWebDriver';
@@ -99,6 +100,14 @@ const keyNames = {
 };
 for (let n = 1; n <= 12; ++n) keyNames[`F${n}`] = Key[`F${n}`];
 
+// The right-hand modifiers press on a keyboard of their own: on the one keyboard, WebKit's
+// driver takes the second Shift for the first one, drops its press and hangs at the next.
+const rightHand = new Set(['\uE050', '\uE051', '\uE052', '\uE053']);
+const rightKeyboard = new input.Keyboard('right-hand');
+const keyboardOf = (a, value) => (rightHand.has(value) ? rightKeyboard : a.keyboard());
+const keyDown = (a, value) => a.insert(keyboardOf(a, value), keyboardOf(a, value).keyDown(value));
+const keyUp = (a, value) => a.insert(keyboardOf(a, value), keyboardOf(a, value).keyUp(value));
+
 function keyName(name) {
   if (name in keyNames) return keyNames[name];
   const letterOrDigit = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(name);
@@ -134,17 +143,6 @@ function germanKeyInPage(character, code) {
                                                    cancelable: true, composed: true }));
   }
 }
-
-// WebKit's driver knows one Shift: with either one down it drops the other's press, or waits for
-// it for ever. So the second Shift is made in the page, as the keyboard would send it.
-function shiftInPage(type, code, shiftKey) {
-  const target = document.activeElement || document.body;
-  target.dispatchEvent(new KeyboardEvent(type, { key: 'Shift', code, shiftKey, bubbles: true,
-                                                 cancelable: true, composed: true,
-                                                 location: code === 'ShiftLeft' ? 1 : 2 }));
-}
-
-const shiftCodes = { Shift: 'ShiftLeft', ShiftLeft: 'ShiftLeft', ShiftRight: 'ShiftRight' };
 
 // Text as an input method commits it: beforeinput and input in the focused field, no key events.
 function insertTextInPage(text) {
@@ -211,27 +209,13 @@ function wrapPage(session, handle) {
     press: (key) => actions((a) => {
       const parts = key.split('+').map(keyName);
       const last = parts.pop();
-      for (const modifier of parts) a = a.keyDown(modifier);
-      a = a.keyDown(last).keyUp(last);
-      for (const modifier of parts.reverse()) a = a.keyUp(modifier);
+      for (const modifier of parts) a = keyDown(a, modifier);
+      a = keyUp(keyDown(a, last), last);
+      for (const modifier of parts.reverse()) a = keyUp(a, modifier);
       return a;
     }),
-    down: async (key) => {
-      const shift = shiftCodes[key];
-      if (shift && session.shifts.size > 0 && !session.shifts.has(shift)) {
-        session.shifts.set(shift, 'page');
-        return evaluate(shiftInPage, 'keydown', shift, true);
-      }
-      if (shift) session.shifts.set(shift, 'driver');
-      return actions((a) => a.keyDown(keyName(key)));
-    },
-    up: async (key) => {
-      const shift = shiftCodes[key];
-      const by = session.shifts.get(shift);
-      session.shifts.delete(shift);
-      if (by === 'page') return evaluate(shiftInPage, 'keyup', shift, session.shifts.size > 0);
-      return actions((a) => a.keyUp(keyName(key)));
-    },
+    down: (key) => actions((a) => keyDown(a, keyName(key))),
+    up: (key) => actions((a) => keyUp(a, keyName(key))),
     type: async (text) => {
       for (const c of text) await page.press(c);
     },
@@ -284,7 +268,6 @@ async function newSession(env, viewport) {
     current: await driver.getWindowHandle(),
     spare: null,  // the first window, until a page takes it; WebDriver ends with its last window
     open: new Set(),
-    shifts: new Map(),  // the Shift keys held down: 'driver' or 'page' made each one's press
     // One WebDriver call at a time: a page's switch and its call go together.
     serial: (action) => {
       const result = queue.then(action);
