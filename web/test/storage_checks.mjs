@@ -18,7 +18,8 @@ const NameField = 2;
 // The test's hooks (hooks.js) make opening the browser's storage throw, from the start (#nostorage
 // in the address) or from the moment a test sets window.duvoRefuse.
 
-// Every record of the page's storage: its bytes, or what else it is.
+// Every record of the page's storage: its bytes (their count alone for one too big to carry back
+// at every look: a WebDriver engine takes seconds for a megabyte), or what else it is.
 function storedRecords(page) {
   return page.evaluate(() => new Promise((done) => {
     const open = indexedDB.open('/duvo');
@@ -42,9 +43,11 @@ function storedRecords(page) {
         }
         const value = at.value;
         const contents = value && value.contents;
-        records[at.key] = contents instanceof Uint8Array || contents instanceof Int8Array
-          ? { bytes: Array.from(new Uint8Array(contents.buffer, contents.byteOffset, contents.length)) }
-          : { other: JSON.stringify(value) };
+        const bytes = contents instanceof Uint8Array || contents instanceof Int8Array
+          ? new Uint8Array(contents.buffer, contents.byteOffset, contents.length) : null;
+        records[at.key] = !bytes ? { other: JSON.stringify(value) }
+          : bytes.length > 65536 ? { length: bytes.length }
+          : { length: bytes.length, bytes: Array.from(bytes) };
         at.continue();
       };
       cursor.onerror = () => done(records);
@@ -329,11 +332,13 @@ async function craftedRecords(h) {
     const saved = await h.names(page, 'Quirin', 'Rosa');
     const records = await storedRecords(page);
     const kept = records[TableKey + keptAs];
-    const earlierKept = !bak || JSON.stringify(records[TableKey + '.bak']) === JSON.stringify({ bytes: [1, 2, 3] });
-    h.check(reported === report && saved && kept !== undefined && kept.bytes === undefined === (record.contents !== 'huge') && earlierKept,
+    const earlierKept = !bak || JSON.stringify(records[TableKey + '.bak']) === JSON.stringify({ length: 3, bytes: [1, 2, 3] });
+    const keptBytes = kept !== undefined && kept.length !== undefined;
+    const keptWhole = record.contents === 'huge' ? keptBytes && kept.length === 1 << 20 : !keptBytes;
+    h.check(reported === report && saved && kept !== undefined && keptWhole && earlierKept,
             `a stored record of ${what}: ${report ? 'the report of an unreadable table, ' : ''}` +
             `then a save that keeps it as dhigh.duv${keptAs}${bak ? ', the earlier .bak untouched' : ''}` +
-            ` (reported ${reported}, saved ${saved}, kept ${kept === undefined ? 'nothing' : kept.bytes ? `${kept.bytes.length} bytes` : 'as it was'})`);
+            ` (reported ${reported}, saved ${saved}, kept ${kept === undefined ? 'nothing' : keptBytes ? `${kept.length} bytes` : 'as it was'})`);
   }
 }
 
