@@ -1,11 +1,14 @@
 // DUVO's page in real browsers: Chromium, Firefox and WebKit, each behind the engines' API
 // (engines/), against the page's folder of a web build served on 127.0.0.1 by the test's own
-// server. Each engine in turn runs every check module, whose checks must hold, then its figures
+// server. Each engine runs every check module, whose checks must hold, then its figures
 // are printed (measured, not asserted); the page's files and their sizes come last. A failing
-// engine does not hide another one's results; one that cannot start at all is a failure.
+// engine does not hide another one's results; one that cannot start at all is a failure. The
+// engines run at the same time, or one after another with --serial (DUVO_ENGINES_SERIAL=1),
+// where the figures of one are not measured beside the work of the others.
 //
-//   node web/test/web_test.mjs [build-web] [--engines=chromium,firefox,webkit]
-//   (or DUVO_ENGINES=chromium,webkit; all three when neither is given)
+//   node web/test/web_test.mjs [build-web] [--engines=chromium,firefox,webkit] [--serial]
+//   (or DUVO_ENGINES=chromium,webkit; all three when neither is given; DUVO_CHECKS=gameChecks
+//   runs only the check modules named)
 import { resolve } from 'node:path';
 import { checkTools } from './check_tools.mjs';
 import { computerChecks } from './computer_checks.mjs';
@@ -13,11 +16,15 @@ import { engineNames, launchEngine } from './engines/index.mjs';
 import { gameChecks } from './game_checks.mjs';
 import { matchChecks } from './match_checks.mjs';
 import { padChecks } from './pad_checks.mjs';
+import { pageChecks } from './page_checks.mjs';
 import { serve, servedFiles } from './serve.mjs';
+import { soundChecks } from './sound_checks.mjs';
 import { storageChecks } from './storage_checks.mjs';
+import { textChecks } from './text_checks.mjs';
 
 // Every check module, in the order they run in each engine.
-const Modules = [gameChecks, storageChecks, computerChecks, padChecks, matchChecks];
+const Modules = [gameChecks, storageChecks, computerChecks, padChecks, pageChecks, textChecks,
+                 matchChecks, soundChecks];
 // A module that has not ended after this long is stopped as a failure: the next one still runs.
 const ModuleMinutes = 6;
 
@@ -31,7 +38,8 @@ function options(argv) {
     process.exit(2);
   }
   const buildDir = resolve(argv.find((a) => !a.startsWith('--')) || 'build-web');
-  return { buildDir, engines };
+  const serial = argv.includes('--serial') || process.env.DUVO_ENGINES_SERIAL === '1';
+  return { buildDir, engines, serial };
 }
 
 const withinMinutes = (promise, minutes, what) => {
@@ -42,9 +50,12 @@ const withinMinutes = (promise, minutes, what) => {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 };
 
+// DUVO_CHECKS=gameChecks,storageChecks runs only the modules named.
+const only = process.env.DUVO_CHECKS ? process.env.DUVO_CHECKS.split(',') : null;
+
 async function runEngine(name, url) {
   const h = checkTools(name);
-  console.log(`\n== ${name}`);
+  console.log(`== ${name} starts`);
   let engine;
   try {
     engine = await withinMinutes(launchEngine(name), 2, `starting ${name}`);
@@ -55,6 +66,7 @@ async function runEngine(name, url) {
   const started = Date.now();
   try {
     for (const run of Modules) {
+      if (only && !only.includes(run.name)) continue;
       try {
         await withinMinutes(run(engine, url, h), ModuleMinutes, run.name);
       } catch (e) {
@@ -86,11 +98,17 @@ function printFigures(results, buildDir) {
 }
 
 async function main() {
-  const { buildDir, engines } = options(process.argv.slice(2));
+  const { buildDir, engines, serial } = options(process.argv.slice(2));
   const server = await serve(buildDir);
   const results = [];
   try {
-    for (const name of engines) results.push(await runEngine(name, server.url));
+    // The engines run side by side: the checks mostly wait for the game's clock, and one after
+    // another they would take three times as long.
+    if (serial) {
+      for (const name of engines) results.push(await runEngine(name, server.url));
+    } else {
+      results.push(...(await Promise.all(engines.map((name) => runEngine(name, server.url)))));
+    }
   } finally {
     await server.close();
   }
