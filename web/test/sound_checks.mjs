@@ -95,7 +95,8 @@ async function startGame(page, url, h) {
 }
 
 // A game played with the sink recording: the clicks begun (page ms), the onsets heard (page ms
-// but for the recording's delay), when the game began and the loudest sample.
+// but for the recording's delay), when the game began, the loudest sample and the oscillators
+// started during the game.
 async function listen(engine, url, h, sink) {
   const session = await engine.newSession({ viewport: { width: 1024, height: 800 } });
   try {
@@ -111,7 +112,8 @@ async function listen(engine, url, h, sink) {
     const heard = clickOnsets(samples).map((s) => recording.firstAtMs - origin + s * 1000);
     let loudest = 0;
     for (const v of samples) loudest = Math.max(loudest, Math.abs(v));
-    return { from, begun: bursts(begun.length ? begun : oscillators), heard, loudest };
+    return { from, begun: bursts(begun.length ? begun : oscillators), heard, loudest,
+             oscillators: oscillators.length };
   } finally {
     await session.close();
   }
@@ -128,9 +130,12 @@ function perSecond(engineName, from, begun, wasHeard) {
   console.log(`[${engineName}] clicks begun and heard in each second: ${JSON.stringify(table)}`);
 }
 
-function judge(engineName, { from, begun, heard, loudest }, h) {
+function judge(engineName, { from, begun, heard, loudest, oscillators }, h) {
   const late = begun.filter((t) => t >= from + LastPartFromMs);
   if (!h.check(late.length > 10, `the game's keys began clicks (${late.length} from 10 s on)`)) return;
+  // A click of its own oscillator, shorter than an audio block, is what WebKit stops playing.
+  h.check(oscillators <= 1, `the clicks come from one oscillator that keeps running (${oscillators} ` +
+          'started during the game)');
   if (loudest === 0) {
     console.log(`skip [${engineName}] the sound heard in a game: the engine played nothing into ` +
                 'PulseAudio (it has no sound output here)');
