@@ -13,6 +13,9 @@ import input from 'selenium-webdriver/lib/input.js';
 
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const driverPath = '/usr/bin/WebKitWebDriver';
+// The page's tones may start from a key press or the program's start alone, as in the other
+// engines.
+const browserArgs = ['--automation', '--autoplay-policy=allow'];
 
 // Processes to end however node leaves: a failed check or a timeout's signal must not leave a
 // browser behind. After a signal node goes on as it would have without us: it dies of it.
@@ -254,7 +257,7 @@ async function newSession(env, viewport) {
   try {
     driver = await new Builder().usingServer(url).withCapabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary: miniBrowser, args: browserArgs },
     }).build();
     await driver.manage().setTimeouts({ script: 10 * 60 * 1000, pageLoad: 60 * 1000 });
     await fitViewport(driver, viewport);
