@@ -1,16 +1,16 @@
 // The checks' hooks in the page, before any script of its own (the test's server puts this file
 // first into index.html's head), the same in every engine. They note what the checks look at:
-// the oscillators started and the frequencies asked for, the keys and whether the page kept
-// them from the browser, when the first frame with something on it reached the canvas, when key
-// presses came and when the program asked for a new frame (window.duvoSeen); every uncaught
-// error and unhandled rejection (window.duvoErrors); the milliseconds the main thread spent in
-// the page's callbacks (window.duvoBusy()). A test can also make opening the browser's storage
-// throw, from the start (#nostorage in the address) or from some moment on (window.duvoRefuse),
-// as a sandboxed frame or a browser that refuses the page its storage does.
+// the tones begun, the oscillators started and the frequencies asked for, the keys and whether
+// the page kept them from the browser, when the first frame with something on it reached the
+// canvas, when key presses came and when the program asked for a new frame (window.duvoSeen);
+// every uncaught error and unhandled rejection (window.duvoErrors); the milliseconds the main
+// thread spent in the page's callbacks (window.duvoBusy()). A test can also make opening the
+// browser's storage throw, from the start (#nostorage in the address) or from some moment on
+// (window.duvoRefuse), as a sandboxed frame or a browser that refuses the page its storage does.
 (() => {
   'use strict';
-  const seen = { oscillatorsStarted: 0, frequencies: [], keys: [], firstPictureMs: null,
-                 keyDownMs: [], framedMs: [] };
+  const seen = { tonesStarted: 0, oscillatorsStarted: 0, frequencies: [], keys: [],
+                 firstPictureMs: null, keyDownMs: [], framedMs: [] };
   window.duvoSeen = seen;
   const errors = [];
   window.duvoErrors = errors;
@@ -106,6 +106,8 @@
     errors.push(reason && reason.message ? reason.message : String(reason));
   });
 
+  // The page's speaker is one oscillator behind a gate: the page tells of each tone it begins.
+  window.duvoOnTone = () => { seen.tonesStarted++; };
   const start = OscillatorNode.prototype.start;
   OscillatorNode.prototype.start = function(...args) {
     seen.oscillatorsStarted++;
@@ -113,7 +115,8 @@
   };
   const setValueAtTime = AudioParam.prototype.setValueAtTime;
   AudioParam.prototype.setValueAtTime = function(value, time) {
-    if (this.maxValue > 1000) seen.frequencies.push(value);  // a frequency, not a gain
+    // A frequency (at most half the sample rate), not a gain (at most the largest float).
+    if (this.maxValue > 1000 && this.maxValue < 1e6) seen.frequencies.push(value);
     return setValueAtTime.call(this, value, time);
   };
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
