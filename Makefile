@@ -138,7 +138,7 @@ check-generated: deps
 	@cmake --build $(BUILD) -j $(JOBS) --target settings_doc duvo -- --no-print-directory
 	PYTHON=$(PYTHON) SETTINGS_DOC=$(BUILD)/settings_doc DUVO=$(BUILD)/duvo tools/check-generated
 
-# The browser build with Debian's emscripten, offline: build-web/ holds the page, duvo.js and
+# The browser build with Debian's emscripten, offline: build-web/site/ holds the page, duvo.js and
 # duvo.wasm. Debian ships emscripten's system libraries prebuilt (a frozen cache): nothing is fetched
 # at play time; npm brings the page's one dependency (web/package.json) when it is missing.
 WEB_BUILD ?= build-web
@@ -151,17 +151,23 @@ web:
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDUVO_WERROR=ON >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) -- --no-print-directory
 
+# Only the page's own files (site/), never the build's folder with its cache and paths.
 web-serve: web
 	@echo "DUVO in the browser: http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
 
-# The page in headless Chromium through Playwright (web/test, after npm ci there): the game's
-# checks, then the figures (first frame, main-thread load, size). Its match against the desktop
-# program wants that program and nats-server too.
+# The page in Debian's Chromium, Firefox ESR and WebKitGTK (web/test/engines, their drivers from
+# npm ci there, never a downloaded browser): the game's checks in each, then the figures (first
+# frame, main-thread load, the page's files). WebKit's MiniBrowser starts its own Xvfb when there
+# is no display; the match against the desktop program wants that program and nats-server too.
+# ENGINES=chromium,webkit runs only those.
+WEB_TEST_PACKAGES = chromium firefox-esr webkit2gtk-driver xvfb xauth pulseaudio pulseaudio-utils \
+	gstreamer1.0-pulseaudio gstreamer1.0-plugins-good nodejs nats-server
 web-test: web build
-	@tools/install-deps chromium nodejs nats-server
-	@test -d web/test/node_modules || (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
-	DUVO_NATIVE=$(BUILD)/duvo node web/test/web_test.mjs $(WEB_BUILD)
+	@tools/install-deps $(WEB_TEST_PACKAGES)
+	@test web/test/node_modules/.package-lock.json -nt web/test/package-lock.json || \
+		(cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+	DUVO_NATIVE=$(BUILD)/duvo node web/test/web_test.mjs $(WEB_BUILD) $(if $(ENGINES),--engines=$(ENGINES))
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD) $(PACKAGE_BUILD)

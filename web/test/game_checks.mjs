@@ -182,7 +182,7 @@ async function bossScreen(engine, page, h) {
 
 async function tones(page, h) {
   const sound = await page.evaluate(() => window.duvoSeen);
-  h.check(sound.oscillatorsStarted > 0, `the speaker sounded (${sound.oscillatorsStarted} tones started)`);
+  h.check(sound.tonesStarted > 0, `the speaker sounded (${sound.tonesStarted} tones started)`);
   // The PC's timer gives 1193182 / divisor, the divisor a whole number.
   const offRule = sound.frequencies.filter((f) => Math.abs(1193182 / f - Math.round(1193182 / f)) > 1e-6);
   h.check(sound.frequencies.length > 0 && offRule.length === 0,

@@ -1,5 +1,6 @@
 // The page's side of the web host: keys, canvas, speaker, the page's status line and the waits
-// that give the browser its turn; the lasting files through duvo_storage.js. The host calls these from C++ (web_browser.h); the page (web/duvo-page.js)
+// that give the browser its turn; the lasting files through duvo_storage.js, text typed with no
+// key press through duvo_text.js. The host calls these from C++ (web_browser.h); the page (web/duvo-page.js)
 // hands in the canvas, the audio context and where the console text goes through Module.
 
 mergeInto(LibraryManager.library, {
@@ -11,7 +12,7 @@ mergeInto(LibraryManager.library, {
     frame: null,   // the latest frame: {pixels, width, height}
     drawPending: false,
     context: null,
-    audio: null,   // {context, gain, oscillator, base, last}
+    audio: null,   // {context, gate, oscillator, sounding, base, last}
     shiftsHeld: {},
 
     // Draws the latest frame; the canvas takes the frame's own size, the page's CSS scales it.
@@ -87,9 +88,9 @@ mergeInto(LibraryManager.library, {
       Duvo.wakeUp();
     },
 
-    // The square wave starts on the page's audio clock at the time the game asked for it: the
-    // page's clock and the audio clock keep one offset, set a little ahead so that each request
-    // can still be scheduled, and set again when the audio clock has run past it.
+    // Each change of the speaker comes on the page's audio clock at the time the game asked for
+    // it: the page's clock and the audio clock keep one offset, set a little ahead so that each
+    // request can still be scheduled, and set again when the audio clock has run past it.
     audioTime: function(a, atMs) {
       var ctx = a.context;
       var t = atMs / 1000 + a.base;
@@ -102,34 +103,67 @@ mergeInto(LibraryManager.library, {
       return t;
     },
 
+    // The speaker is one square wave, started with the first tone and kept running, behind a
+    // gate (a gain of 0 or 1) that opens and closes at the times the game asked for. A sound of
+    // its own for each tone would be simpler, but a key click lasts half a wave, less than one
+    // block of the browser's audio, and WebKit stops playing such short sounds after a few
+    // seconds; an open gate plays the click for exactly its length in every browser.
     speaker: function() {
       var ctx = Module['audioContext'];
       if (!ctx) return null;
       if (!Duvo.audio || Duvo.audio.context !== ctx) {
-        var gain = ctx.createGain();
-        gain.gain.value = Module['volume'] !== undefined ? Module['volume'] : 0.15;
-        gain.connect(ctx.destination);
-        Duvo.audio = {context: ctx, gain: gain, oscillator: null, base: null, last: 0};
+        Duvo.quiet();
+        var volume = ctx.createGain();
+        volume.gain.value = Module['volume'] !== undefined ? Module['volume'] : 0.15;
+        volume.connect(ctx.destination);
+        var gate = ctx.createGain();
+        gate.gain.value = 0;
+        gate.connect(volume);
+        Duvo.audio = {context: ctx, volume: volume, gate: gate, oscillator: null, sounding: false,
+                      base: null, last: 0};
       }
       return Duvo.audio;
     },
+
+    // The wave of a program that has ended (or of a context given up) stops with it: a program
+    // started again on the page has a wave of its own.
+    quiet: function() {
+      var a = Duvo.audio;
+      if (!a) return;
+      Duvo.audio = null;
+      if (a.oscillator) a.oscillator.stop();
+      a.volume.disconnect();
+    },
   },
 
-  duvo_web_start__deps: ['$Duvo'],
+  duvo_web_start__deps: ['$Duvo', '$DuvoText'],
   duvo_web_start: function() {
     var target = Module['keyTarget'] || window;
     // After the program has ended its keys are the page's again (the button to start anew).
     // What is typed into the page's own fields (the start cover's room and password) is theirs.
     var typedInField = function(e) { return e.target && e.target.tagName === 'INPUT'; };
+    // A key whose character the browser composes (a dead key, an input method's) is left to the
+    // browser: its text comes through the page's text field. Every other key is the game's, and
+    // its default is prevented, so that the browser inserts no text for it as well.
     target.addEventListener('keydown', function(e) {
       if (ABORT || typedInField(e)) return;
+      DuvoText.keyGave = false;
+      if (DuvoText.composes(e)) return;
       if (!Duvo.leftToBrowser(e)) e.preventDefault();
+      DuvoText.keyGave = true;
       Duvo.push(1, e);
     });
+    // Every release goes to the game, a composing one too: a key held before a composition
+    // began must still stop repeating.
     target.addEventListener('keyup', function(e) {
       if (ABORT || typedInField(e)) return;
-      if (!Duvo.leftToBrowser(e)) e.preventDefault();
+      DuvoText.keyGave = false;
+      if (!Duvo.leftToBrowser(e) && !DuvoText.composes(e)) e.preventDefault();
       Duvo.push(2, e);
+    });
+    DuvoText.start(function(text) {
+      Duvo.events.push({type: 5, code: '', key: text, flags: 0});
+      Duvo.wakeUp();
     });
     window.addEventListener('blur', function() { Duvo.push(3, null); });
     document.addEventListener('visibilitychange', function() {
@@ -166,8 +200,18 @@ mergeInto(LibraryManager.library, {
 
   duvo_web_next_event__deps: ['$Duvo'],
   duvo_web_next_event: function(code, codeSize, key, keySize, flags) {
-    var e = Duvo.events.shift();
+    var e = Duvo.events[0];
     if (!e) return 0;
+    // Text longer than the host's buffer comes in pieces of whole characters, in order.
+    if (e.type === 5 && lengthBytesUTF8(e.key) >= keySize) {
+      var piece = '';
+      var rest = Array.from(e.key);
+      while (rest.length && lengthBytesUTF8(piece + rest[0]) < keySize) piece += rest.shift();
+      e.key = rest.join('');
+      e = {type: 5, code: '', key: piece, flags: 0};
+    } else {
+      Duvo.events.shift();
+    }
     stringToUTF8(e.code, code, codeSize);
     stringToUTF8(e.key, key, keySize);
     HEAP32[flags >> 2] = e.flags;
@@ -201,21 +245,27 @@ mergeInto(LibraryManager.library, {
     if (!a.oscillator) {
       var o = a.context.createOscillator();
       o.type = 'square';
-      o.connect(a.gain);
       o.frequency.setValueAtTime(hz, t);
+      o.connect(a.gate);
       o.start(t);
       a.oscillator = o;
+      addOnExit(Duvo.quiet);
     } else {
       a.oscillator.frequency.setValueAtTime(hz, t);
     }
+    if (a.sounding) return;
+    a.gate.gain.setValueAtTime(1, t);
+    a.sounding = true;
+    // A tone begins: whoever watches the page (its tests) may count it.
+    if (typeof window['duvoOnTone'] === 'function') window['duvoOnTone'](hz, atMs);
   },
 
   duvo_web_tone_off__deps: ['$Duvo'],
   duvo_web_tone_off: function(atMs) {
     var a = Duvo.speaker();
-    if (!a || !a.oscillator) return;
-    a.oscillator.stop(Duvo.audioTime(a, atMs));
-    a.oscillator = null;
+    if (!a || !a.sounding) return;
+    a.gate.gain.setValueAtTime(0, Duvo.audioTime(a, atMs));
+    a.sounding = false;
   },
 
   duvo_web_storage_start__deps: ['$Duvo', '$DuvoStorage'],

@@ -11,7 +11,8 @@ void duvo_web_start();
 // page waits longer.
 void duvo_web_wait(int ms);
 // The oldest key event not yet taken: 0 none, 1 key down, 2 key up, 3 the page lost the keyboard,
-// 4 the page was hidden.
+// 4 the page was hidden, 5 text that came with no key press (key gets it, in pieces of whole
+// characters when it is long).
 // code and key get KeyboardEvent.code and .key as UTF-8, flags the modifiers (WebKeyFlag).
 int duvo_web_next_event(char* code, int codeSize, char* key, int keySize, int* flags);
 // A frame of RGBA pixels for the canvas: drawn at the next animation frame, or at once.

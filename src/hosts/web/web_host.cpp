@@ -16,6 +16,7 @@
 #include "hosts/web/web_browser.h"
 #include "hosts/web/web_high_score_file.h"
 #include "hosts/web/web_key_mapping.h"
+#include "hosts/web/web_pads.h"
 #include "hosts/web/web_speaker.h"
 #include "pc/dos/console_echo.h"
 #include "pc/keyboard/pause_hold.h"
@@ -32,6 +33,8 @@ constexpr int64_t NsPerMs = PassPacing::NsPerMs;
 // The game may compute for a while between its polls; the page's events and frames must still
 // get their turn this often.
 constexpr int64_t LongestRunNs = 16 * NsPerMs;
+// The browser tells no pad's presses: while a pad is there, the page looks at it every frame.
+constexpr int64_t PadLookNs = 1000000000 / 60;
 constexpr int64_t MaxFreeMemory = 2147483647;
 
 class WebHost : public Host, private PauseHost, private ReplayStage {
@@ -44,7 +47,7 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
   }
 
   bool KeyWaiting() override {
-    const int64_t wait = pacing_.PollWaitNs(Video, keyboard_.NextRepeatMs(),
+    const int64_t wait = pacing_.PollWaitNs(Video, NextRepeatMs(),
                                             localClock_.NsUntilNextStep(!settings_.FineClock));
     if (wait > 0) {
       WaitForEvents(wait);
@@ -64,14 +67,16 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
       Service();
       HoldWhilePaused(keyboard_.Keys(), *this);
       if (keyboard_.Keys().Waiting()) return keyboard_.Keys().Read();
-      WaitForEvents(pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs()));
+      WaitForEvents(pacing_.IdleWaitNs(Video, NextRepeatMs()));
     }
   }
 
   bool BothShiftsHeld() override {
     Service();
-    return leftShift_ && rightShift_;
+    return (leftShift_ && rightShift_) || pads_.BothShiftsHeld();
   }
+
+  void SetPadTargets(const PadTargets& targets) override { pads_.SetTargets(targets); }
 
   bool InsertToggle() override { return keyboard_.Keys().InsertOn(); }
 
@@ -81,7 +86,7 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
       // then, or until a frame or a repeat is due.
       Service();
       WaitForEvents(std::min(localClock_.NsUntilNextStep(!settings_.FineClock),
-                             pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs())));
+                             pacing_.IdleWaitNs(Video, NextRepeatMs())));
     }
     return localClock_.TimeOfDayNow(!settings_.FineClock);
   }
@@ -183,7 +188,7 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
 
   void WaitForMore(int64_t ns) override {
     Service();
-    WaitForEvents(std::min(ns, pacing_.IdleWaitNs(Video, keyboard_.NextRepeatMs())));
+    WaitForEvents(std::min(ns, pacing_.IdleWaitNs(Video, NextRepeatMs())));
     Service();
   }
 
@@ -197,7 +202,7 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
       const uint8_t byte = keys.Read();
       if (input_ != nullptr) input_->Key(byte);
     }
-    const bool both = leftShift_ && rightShift_;
+    const bool both = (leftShift_ && rightShift_) || pads_.BothShiftsHeld();
     if (input_ != nullptr && both != shiftsPassed_) input_->Shifts(both);
     shiftsPassed_ = both;
   }
@@ -207,6 +212,7 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
   void Service() {
     TakeEvents();
     keyboard_.Repeat(pacing_.NowMs());
+    pads_.Service(pacing_.NowMs(), keyboard_.Keys());
     if (following_) PassOnFollowerKeys();
     if (duvo_web_hidden() != 0) return;
     uint32_t timeMs = 0;
@@ -218,7 +224,16 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
     duvo_web_present(frame_, size.Width, size.Height, atOnce ? 1 : 0);
   }
 
+  // The keyboard's repeat or a pad's, whichever comes first.
+  std::optional<int64_t> NextRepeatMs() const {
+    const std::optional<int64_t> key = keyboard_.NextRepeatMs();
+    const std::optional<int64_t> pad = pads_.NextRepeatMs();
+    if (key && pad) return std::min(*key, *pad);
+    return key ? key : pad;
+  }
+
   void WaitForEvents(int64_t timeoutNs) {
+    if (pads_.Polled()) timeoutNs = std::min(timeoutNs, PadLookNs);
     const int wasHidden = duvo_web_hidden();
     duvo_web_wait(static_cast<int>((timeoutNs + NsPerMs - 1) / NsPerMs));
     lastTurnNs_ = clock_.NowNs();
@@ -237,9 +252,15 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
       if (type == 3 || type == 4) {
         leftShift_ = rightShift_ = false;
         keyboard_.FocusLost();
+        pads_.FocusLost();
         // Nobody plays at a hidden page: the game waits for them.
         // A match goes on without the follower: the owner's game is not held.
         if (type == 4 && settings_.FocusPause && !following_) keyboard_.PauseWhileAway();
+        continue;
+      }
+      if (type == 5) {
+        // Text with no key press of its own, taken as the window takes its text events.
+        keyboard_.Text(key);
         continue;
       }
       WebKeyEvent event;
@@ -276,6 +297,7 @@ class WebHost : public Host, private PauseHost, private ReplayStage {
   SteadyClock clock_;
   PassPacing pacing_;
   EventKeyboard keyboard_;
+  WebPads pads_;
   WebSpeaker speaker_;
   LocalClock localClock_;
   uint32_t frame_[MaxFrameWidth * MaxFrameHeight] = {};

@@ -1,6 +1,7 @@
-// The PC speaker on the page's oscillator. A tone switched off before its first half wave is
-// over still moves the cone out and back, as the square wave of the other hosts has it: the off
-// waits for the end of that half wave. That is the key click.
+// The PC speaker on the page's square wave, which the page's gate lets through while a tone is
+// on. A tone switched off before its first half wave is over still moves the cone out and back,
+// as the square wave of the other hosts has it: the off waits for the end of that half wave. That
+// is the key click, and the gate keeps it at its length.
 #pragma once
 
 class WebSpeaker {
