@@ -7,9 +7,7 @@
 // and a way back. Written only against the engines' API; the busy figures come from the hooks'
 // meter, and on Chromium from its own task accounting as well.
 
-// The frame lines of both fields, each one pixel wide, at the game's own places.
-const FrameColumns = [63, 224, 415, 576];
-const Fields = [[FrameColumns[0], FrameColumns[1]], [FrameColumns[2], FrameColumns[3]]];
+import { FrameColumns, fallingPieces } from './pieces.mjs';
 
 // How many pixels of the canvas are lit (every seventh looked at, as the hooks do).
 const litPixels = (page) => page.evaluate(() => {
@@ -45,32 +43,7 @@ const frameColumns = (page) => page.evaluate(() => {
   return columns;
 });
 
-// The falling piece of each field (the top of what is not black there) and how much is lit at
-// the field's bottom.
-const look = (page) => page.evaluate((fields) => {
-  const c = document.getElementById('screen');
-  const img = c.getContext('2d').getImageData(0, 0, c.width, c.height);
-  const lit = (x, y) => {
-    const i = (y * img.width + x) * 4;
-    return img.data[i] + img.data[i + 1] + img.data[i + 2] > 0;
-  };
-  return fields.map(([left, right]) => {
-    let box = null;
-    let bottom = 0;
-    for (let y = 45; y < 290; ++y) {
-      for (let x = left + 2; x < right - 1; ++x) {
-        if (!lit(x, y)) continue;
-        if (y >= 270) bottom++;
-        if (box && y > box.top + 55) continue;
-        if (!box) box = { top: y, x0: x, x1: x, y0: y, y1: y };
-        box.x0 = Math.min(box.x0, x);
-        box.x1 = Math.max(box.x1, x);
-        box.y1 = Math.max(box.y1, y);
-      }
-    }
-    return { ...box, bottom };
-  });
-}, Fields);
+
 
 // The main thread's busy share over three seconds, by the hooks' meter and, where the engine has
 // its own accounting, by that too, both over the same seconds.
@@ -131,11 +104,11 @@ async function playersKeys(page, h) {
   const press = async (key) => {
     await page.press(key);
     await h.pause(60);
-    const seen = await look(page);
+    const seen = await fallingPieces(page);
     if (process.env.DUVO_TEST_VERBOSE) console.log(key, JSON.stringify(seen));
     return seen;
   };
-  let s0 = await look(page);
+  let s0 = await fallingPieces(page);
   let s1 = await press('h');
   h.check(s1[0].x0 < s0[0].x0 && s1[1].x0 === s0[1].x0, 'H moves player 1\'s piece left, player 2\'s stays');
   let s2 = await press('Home');
@@ -152,7 +125,7 @@ async function playersKeys(page, h) {
   const s6 = await press('Enter');
   h.check(s6[1].bottom > s5[1].bottom, 'Enter drops player 2\'s piece to the bottom');
   await h.pause(300);
-  s0 = await look(page);
+  s0 = await fallingPieces(page);
   s1 = await press('k');
   h.check(s1[0].x0 > s0[0].x0 && s1[1].x0 === s0[1].x0, 'K moves player 1\'s piece right, player 2\'s stays');
   s2 = await press('PageUp');

@@ -6,33 +6,12 @@
 // played. The page's wake-ups on the still title, without a pad and with one lying idle, are the
 // figures: the API has no button events, so the page looks at a pad every frame while one is there.
 
-// The fields between their frame lines, as the game draws them.
-const Fields = [[63, 224], [415, 576]];
+import { fallingPieces } from './pieces.mjs';
+
 // Buttons of the standard mapping.
 const Start = 9;
 const DpadLeft = 14;
 const DpadRight = 15;
-
-// The left edge and the top of each field's falling piece (the first lit pixel from the top).
-const pieces = (page) => page.evaluate((fields) => {
-  const c = document.getElementById('screen');
-  const img = c.getContext('2d').getImageData(0, 0, c.width, c.height);
-  const lit = (x, y) => {
-    const i = (y * img.width + x) * 4;
-    return img.data[i] + img.data[i + 1] + img.data[i + 2] > 0;
-  };
-  return fields.map(([left, right]) => {
-    let box = null;
-    for (let y = 45; y < 290; ++y) {
-      for (let x = left + 2; x < right - 1; ++x) {
-        if (!lit(x, y) || (box && y > box.top + 55)) continue;
-        if (!box) box = { top: y, x0: x };
-        box.x0 = Math.min(box.x0, x);
-      }
-    }
-    return box || { top: -1, x0: -1 };
-  });
-}, Fields);
 
 // The test's stand-in for the Gamepad API: pads by index, each a plain object shaped as a
 // Gamepad, and a counter of the page's timers (the host's waits are its timers).
@@ -131,9 +110,9 @@ async function waitForStill(page, h, ms) {
 
 // A d-pad press of pad index moves player mover's piece (0 or 1) by direction, the other's stays.
 async function movesOnly(page, h, index, b, mover, what) {
-  const before = await pieces(page);
+  const before = await fallingPieces(page);
   await tap(page, h, index, b);
-  const after = await pieces(page);
+  const after = await fallingPieces(page);
   const other = 1 - mover;
   const moved = b === DpadLeft ? after[mover].x0 < before[mover].x0 : after[mover].x0 > before[mover].x0;
   if (process.env.DUVO_TEST_VERBOSE) console.log(what, JSON.stringify(before), JSON.stringify(after));

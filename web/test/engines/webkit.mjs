@@ -7,11 +7,19 @@
 // engine starts an Xvfb of its own on a free display.
 // Every process it starts is ended at close, or when node exits.
 import { spawn } from 'node:child_process';
-import { createServer } from 'node:net';
+import { existsSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { Builder, By, Key } from 'selenium-webdriver';
 import input from 'selenium-webdriver/lib/input.js';
+import { freePort } from '../check_tools.mjs';
 
-const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+// Debian keeps MiniBrowser in the architecture's own library folder.
+function miniBrowser() {
+  const inArch = (dir) => join('/usr/lib', dir, 'webkit2gtk-4.1', 'MiniBrowser');
+  const found = readdirSync('/usr/lib').map(inArch).find((path) => existsSync(path));
+  if (!found) throw new Error('no MiniBrowser (Debian: apt-get install webkit2gtk-driver)');
+  return found;
+}
 const driverPath = '/usr/bin/WebKitWebDriver';
 // The page's tones may start from a key press or the program's start alone, as in the other
 // engines.
@@ -61,17 +69,6 @@ async function startXvfb() {
     });
   });
   return { xvfb, display };
-}
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const server = createServer();
-    server.on('error', fail);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => done(port));
-    });
-  });
 }
 
 async function startDriver(env) {
@@ -257,7 +254,7 @@ async function newSession(env, viewport) {
   try {
     driver = await new Builder().usingServer(url).withCapabilities({
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': { binary: miniBrowser, args: browserArgs },
+      'webkitgtk:browserOptions': { binary: miniBrowser(), args: browserArgs },
     }).build();
     await driver.manage().setTimeouts({ script: 10 * 60 * 1000, pageLoad: 60 * 1000 });
     await fitViewport(driver, viewport);
