@@ -50,8 +50,14 @@ const withinMinutes = (promise, minutes, what) => {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 };
 
-// DUVO_CHECKS=gameChecks,storageChecks runs only the modules named.
+// DUVO_CHECKS=gameChecks,storageChecks runs only the modules named; a name that is none of them
+// is refused, so that a mistyped name cannot pass by running nothing.
 const only = process.env.DUVO_CHECKS ? process.env.DUVO_CHECKS.split(',') : null;
+const unknownChecks = (only || []).filter((name) => !Modules.some((run) => run.name === name));
+if (unknownChecks.length) {
+  console.error(`web_test: unknown checks ${unknownChecks.join(', ')}; known: ${Modules.map((run) => run.name).join(', ')}`);
+  process.exit(2);
+}
 
 async function runEngine(name, url) {
   const h = checkTools(name);
