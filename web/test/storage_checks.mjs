@@ -281,11 +281,16 @@ async function failingStorage(h) {
 async function noStorage(h) {
   const session = await h.newSession();
   const page = await h.openTab(session, 10, '#nostorage');
-  const status = await page.evaluate(() => {
+  const shown = () => {
     const line = document.getElementById('status');
-    return !line || line.hidden ? '' : line.textContent;
-  });
-  h.check(status.includes('keinen Speicher'), `without storage the page says so: "${status}"`);
+    return line && !line.hidden && line.textContent.includes('keinen Speicher');
+  };
+  const said = await page.waitFor(shown, null, 5000);
+  const seen = await page.evaluate(() => ({ now: document.getElementById('status').textContent,
+                                            hidden: document.getElementById('status').hidden,
+                                            all: window.duvoPage.statuses }));
+  h.check(said, `without storage the page says so: "${seen.now}"${seen.hidden ? ' (hidden)' : ''}, ` +
+                `all it said: ${JSON.stringify(seen.all)}`);
   await h.playToTable(page);
   await h.firstName(page, 'Olga');
   await h.secondName(page, 'Paul');
