@@ -322,16 +322,24 @@ async function craftedRecords(h) {
   for (const { what, record, report, bak, keptAs } of crafted) {
     const session = await h.newSession();
     const page = await h.openTab(session, 11);
-    await page.evaluate((records) => new Promise((done) => {
+    // The write says how it ended: a browser that refuses it must fail the check, not hang it.
+    const written = await page.evaluate((records) => new Promise((done) => {
       const value = (r) => r && r.contents === 'huge' ? { ...r, contents: new Uint8Array(1 << 20).fill(65) }
         : r && r.contents === 'earlier' ? { ...r, contents: new Uint8Array([1, 2, 3]) } : r;
       const open = indexedDB.open('/duvo');
+      open.onerror = () => done(`open: ${open.error}`);
       open.onsuccess = () => {
-        const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+        const db = open.result;
+        const transaction = db.transaction('FILE_DATA', 'readwrite');
         for (const [key, r] of Object.entries(records)) transaction.objectStore('FILE_DATA').put(value(r), key);
-        transaction.oncomplete = () => done();
+        transaction.oncomplete = () => { db.close(); done('written'); };
+        transaction.onabort = () => { db.close(); done(`aborted: ${transaction.error}`); };
       };
     }), bak ? { [TableKey]: record, [TableKey + '.bak']: bak } : { [TableKey]: record });
+    if (written !== 'written') {
+      h.check(false, `a stored record of ${what} is put into the browser's storage (${written})`);
+      continue;
+    }
     const { report: said } = await h.playToTable(page);
     const reported = said.includes('Beim Lesen von dhigh.duv');
     const saved = await h.names(page, 'Quirin', 'Rosa');

@@ -256,7 +256,9 @@ async function newSession(env, viewport) {
       browserName: 'MiniBrowser',
       'webkitgtk:browserOptions': { binary: miniBrowser(), args: browserArgs },
     }).build();
-    await driver.manage().setTimeouts({ script: 10 * 60 * 1000, pageLoad: 60 * 1000 });
+    // A script of the checks that has not answered in two minutes never will: the error names
+    // the call, where the check module's own time limit could only name the module.
+    await driver.manage().setTimeouts({ script: 2 * 60 * 1000, pageLoad: 60 * 1000 });
     await fitViewport(driver, viewport);
   } catch (e) {
     stop(child);
