@@ -2,8 +2,10 @@
 
 #include <nats/nats.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,12 @@ constexpr int64_t ReconnectWaitMs = 250;
 constexpr int64_t ConnectTimeoutMs = 2000;
 // A lost server is noticed within a few seconds even when its connection does not say so.
 constexpr int64_t PingIntervalMs = 2000;
-// The owner's batches wait in the client while it reconnects and are sent in order once it has.
-constexpr int ReconnectBufferBytes = 16 << 20;
+// A guest's keys wait in the client while it reconnects and are sent in order once it has. The
+// owner's stream must not: what a server that was killed had not stored yet is lost with it, and
+// the client's buffer would then send its later batches after a hole. The owner keeps its batches
+// itself and, once back, sends what the stream lacks; its client holds nothing (no batch fits).
+constexpr int GuestReconnectBufferBytes = 16 << 20;
+constexpr int OwnerReconnectBufferBytes = 1;
 // A follower's consumer says it is there every second, so that one lost with a restarted server
 // is made again within a few.
 constexpr int64_t HeartbeatMs = 1000;
@@ -103,11 +109,12 @@ class NatsLink final : public MatchLink {
 
   void PublishToStream(const std::string& message) override {
     if (role_ != MatchRole::Owner) return;
-    Publish(names_.Records, message);
+    streamSent_.push_back(message);
+    CatchUpStream();
   }
   void PublishKeys(const std::string& message) override {
     if (role_ != MatchRole::Guest) return;
-    Publish(names_.Keys, message);
+    PublishKeyMessage(message);
   }
   void Flush() override {
     if (natsConnection_Status(conn_) == NATS_CONN_STATUS_CONNECTED)
@@ -123,16 +130,21 @@ class NatsLink final : public MatchLink {
   }
 
  private:
-  // Core publishing: it never waits for the server, keeps the order of one connection, and while
-  // the client reconnects its buffer keeps what was published until the server is back. The
-  // stream takes whatever arrives on its subject; an acknowledgement for every batch would tell
-  // the owner nothing it could do better than go on.
-  void Publish(const std::string& subject, const std::string& message) {
-    if (natsConnection_Publish(conn_, subject.c_str(), message.data(),
+  // Core publishing of a guest's keys: it never waits for the server, keeps the order of one
+  // connection, and while the client reconnects its buffer keeps them until the server is back.
+  void PublishKeyMessage(const std::string& message) {
+    if (natsConnection_Publish(conn_, names_.Keys.c_str(), message.data(),
                                static_cast<int>(message.size())) != NATS_OK)
       inbox_->CountDropped();
   }
   bool SetOptions(natsOptions* options, const NatsAddress& address);
+  void CatchUpStream();
+
+  // Every batch of the owner's stream, in order: the stream's n-th message is the n-th here, so
+  // that after a lost connection the batches from the stream's count on are sent again.
+  std::vector<std::string> streamSent_;
+  // A batch may not have reached the stream: the stream's count is asked before the next goes.
+  bool streamBehind_ = false;
 
   const MatchRole role_;
   const RoomNames names_;
@@ -152,6 +164,7 @@ NatsLink::~NatsLink() {
   }
   if (conn_ != nullptr) {
     // The owner's last batches reach the stream before the connection goes.
+    if (role_ == MatchRole::Owner && streamBehind_ && !streamSent_.empty()) CatchUpStream();
     if (natsConnection_Status(conn_) == NATS_CONN_STATUS_CONNECTED)
       natsConnection_FlushTimeout(conn_, ConnectTimeoutMs);
     natsConnection_Close(conn_);
@@ -174,7 +187,9 @@ bool NatsLink::SetOptions(natsOptions* options, const NatsAddress& address) {
          natsOptions_SetTimeout(options, ConnectTimeoutMs) == NATS_OK &&
          natsOptions_SetMaxReconnect(options, -1) == NATS_OK &&
          natsOptions_SetReconnectWait(options, ReconnectWaitMs) == NATS_OK &&
-         natsOptions_SetReconnectBufSize(options, ReconnectBufferBytes) == NATS_OK &&
+         natsOptions_SetReconnectBufSize(options, role_ == MatchRole::Owner
+                                                      ? OwnerReconnectBufferBytes
+                                                      : GuestReconnectBufferBytes) == NATS_OK &&
          natsOptions_SetPingInterval(options, PingIntervalMs) == NATS_OK &&
          natsOptions_SetMaxPingsOut(options, 2) == NATS_OK &&
          natsOptions_SetDisconnectedCB(options, OnDisconnected, inbox) == NATS_OK &&
@@ -214,6 +229,41 @@ StreamState StreamOf(jsCtx* js, const std::string& stream, std::string& why) {
   if (status == NATS_NOT_FOUND || code == JSStreamNotFoundErr) return StreamState::Missing;
   why = natsStatus_GetText(status);
   return StreamState::Unknown;
+}
+
+// How many messages the room's stream holds; none when that could not be asked.
+std::optional<uint64_t> StoredCount(jsCtx* js, const std::string& stream) {
+  jsStreamInfo* info = nullptr;
+  jsErrCode code = static_cast<jsErrCode>(0);
+  std::optional<uint64_t> count;
+  if (js_GetStreamInfo(&info, js, stream.c_str(), nullptr, &code) == NATS_OK)
+    count = info->State.Msgs;
+  jsStreamInfo_Destroy(info);
+  return count;
+}
+
+// The newest batch goes out; after a connection that went away, first every batch that the
+// stream lacks, in order. While the client is not connected nothing is sent: it is all kept.
+void NatsLink::CatchUpStream() {
+  if (natsConnection_Status(conn_) != NATS_CONN_STATUS_CONNECTED) {
+    streamBehind_ = true;
+    return;
+  }
+  size_t from = streamSent_.size() - 1;
+  if (streamBehind_) {
+    const std::optional<uint64_t> stored = StoredCount(js_, names_.Stream);
+    if (!stored) return;  // asked again with the next batch
+    from = static_cast<size_t>(std::min<uint64_t>(*stored, streamSent_.size()));
+    streamBehind_ = false;
+  }
+  for (size_t i = from; i < streamSent_.size(); ++i) {
+    const std::string& message = streamSent_[i];
+    if (natsConnection_Publish(conn_, names_.Records.c_str(), message.data(),
+                               static_cast<int>(message.size())) != NATS_OK) {
+      streamBehind_ = true;
+      return;
+    }
+  }
 }
 
 bool NatsLink::OpenRoom(const std::string& shownAddress, std::string& error) {

@@ -246,6 +246,31 @@ TEST_F(NatsLinkTest, TheLinksFollowOnWhenTheServerComesBack) {
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - back).count()));
 }
 
+// A server killed while batches were on their way to it loses those it had not stored. The owner
+// sends them again, in their place, once it is back: a follower reading the stream from its start
+// gets every batch once and in order, not the later ones after a hole.
+TEST_F(NatsLinkTest, BatchesAKilledServerNeverStoredAreSentAgainInTheirPlace) {
+  auto owner = Open(MatchRole::Owner, room_);
+  ASSERT_NE(owner, nullptr);
+  std::vector<std::string> published;
+  for (int i = 0; i < 400; ++i)
+    published.push_back("burst " + std::to_string(i) + "\n" + std::string(32 * 1024, 'b'));
+  for (const std::string& batch : published) owner->PublishToStream(batch);
+  server_.Stop(true);
+  EXPECT_TRUE(WaitFor([&] { return !owner->Connected(); }, std::chrono::seconds(10)));
+  owner->PublishToStream("while away");
+  published.push_back("while away");
+  ASSERT_TRUE(server_.Start()) << server_.Problem();
+  ASSERT_TRUE(WaitFor([&] { return owner->Connected(); }, std::chrono::seconds(10)));
+  owner->PublishToStream("back");
+  published.push_back("back");
+  auto watcher = Open(MatchRole::Watcher, room_);
+  ASSERT_NE(watcher, nullptr);
+  const std::vector<std::string> read = TakeUntil(*watcher, published.size());
+  ASSERT_EQ(read.size(), published.size()) << Summary(read).substr(0, 2000);
+  EXPECT_TRUE(read == published);
+}
+
 // What each of the server's users may publish and subscribe to, asked in the server's own
 // protocol: nobody lists the rooms, a guest sends its keys alone, a watcher nothing.
 TEST_F(NatsLinkTest, EachUserMayDoWhatItsRoleNeedsAndNothingElse) {
