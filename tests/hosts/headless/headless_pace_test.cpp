@@ -27,7 +27,12 @@ int64_t MsSince(Clock::time_point start) {
 
 // Both ends of a pipe, closed when the test ends.
 struct Pipe {
-  Pipe() { EXPECT_EQ(::pipe(Fds), 0); }
+  // A message waiting on it when readable; its writer gone when hungUp.
+  explicit Pipe(bool readable = false, bool hungUp = false) {
+    EXPECT_EQ(::pipe(Fds), 0);
+    if (readable) MakeReadable();
+    if (hungUp) CloseWriter();
+  }
   ~Pipe() {
     CloseWriter();
     ::close(Fds[0]);
@@ -70,8 +75,7 @@ class PacedHost : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(PacedHost, ItsVirtualClockNeverRunsAheadOfTheWallClockAndKeepsUpWithIt) {
   Settings settings;
   GetParam().Set(settings);
-  Pipe network;
-  if (GetParam().Readable) network.MakeReadable();
+  Pipe network(GetParam().Readable);
   const Clock::time_point start = Clock::now();
   std::unique_ptr<Host> host = HostWith(settings);
   ASSERT_NE(host, nullptr);
@@ -135,9 +139,7 @@ class WallPaceSleep : public ::testing::TestWithParam<SleepCase> {};
 TEST_P(WallPaceSleep, EndsAtTheTimeOrWhenTheNetworkHasAMessage) {
   const SleepCase& c = GetParam();
   constexpr int64_t TargetMs = 300;
-  Pipe network;
-  if (c.Readable) network.MakeReadable();
-  if (c.HungUp) network.CloseWriter();
+  Pipe network(c.Readable, c.HungUp);
   WallPace pace;
   pace.WakeOn(network.Reader());
   const Clock::time_point start = Clock::now();
@@ -173,9 +175,7 @@ TEST(WallPaceNap, SleepsItsTimeUnlessAMessageComes) {
   };
   for (const Case& c : {Case{"nothing", false, false, false}, Case{"message", true, false, true},
                         Case{"hung up", false, true, false}}) {
-    Pipe network;
-    if (c.Readable) network.MakeReadable();
-    if (c.HungUp) network.CloseWriter();
+    Pipe network(c.Readable, c.HungUp);
     WallPace pace;
     pace.WakeOn(network.Reader());
     const Clock::time_point start = Clock::now();

@@ -7,15 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+#include "support/recorded_input.h"
 
-class RecordedInput : public FollowerInput {
- public:
-  void Key(uint8_t byte) override { Keys.push_back(byte); }
-  void Shifts(bool bothHeld) override { ShiftsSent.push_back(bothHeld); }
-  std::vector<uint8_t> Keys;
-  std::vector<bool> ShiftsSent;
-};
+namespace {
 
 TEST(FollowerKeys, PassesOnWhatTheBufferGivesInItsOrderAndEmptiesIt) {
   const struct {

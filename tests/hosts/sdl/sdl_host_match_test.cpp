@@ -22,6 +22,7 @@
 #include "pc/host.h"
 #include "pc/video/video.h"
 #include "replay/replay_stage.h"
+#include "support/recorded_input.h"
 
 namespace {
 
@@ -54,14 +55,6 @@ class Pipe {
 
  private:
   int fds_[2] = {-1, -1};
-};
-
-class RecordedInput : public FollowerInput {
- public:
-  void Key(uint8_t byte) override { Keys.push_back(byte); }
-  void Shifts(bool bothHeld) override { ShiftsSent.push_back(bothHeld); }
-  std::vector<uint8_t> Keys;
-  std::vector<bool> ShiftsSent;
 };
 
 class SdlHostMatch : public testing::Test {
