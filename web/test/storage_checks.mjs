@@ -55,6 +55,38 @@ function storedRecords(page) {
   }));
 }
 
+// Puts records into the page's storage, where the page's own table would be. A contents of
+// { bytes, signed } or { fill, length } is made in the page as the typed array it describes, a
+// timestamp 'now' as the page's Date; the answer says how the write ended, and where it stopped
+// if the browser never answered.
+function putRecords(page, records) {
+  return page.evaluate((records) => new Promise((done) => {
+    const made = (c) => c && c.bytes ? new (c.signed ? Int8Array : Uint8Array)(c.bytes)
+      : c && c.fill !== undefined ? new Uint8Array(c.length).fill(c.fill) : c;
+    const value = (r) => r && typeof r === 'object'
+      ? { ...r, contents: made(r.contents), ...(r.timestamp === 'now' ? { timestamp: new Date() } : {}) }
+      : r;
+    let stage = 'open';
+    const timer = setTimeout(() => done(`no answer after ${stage}`), 20000);
+    const end = (how) => { clearTimeout(timer); done(how); };
+    const open = indexedDB.open('/duvo');
+    open.onerror = () => end(`open: ${open.error}`);
+    open.onblocked = () => { stage = 'open blocked'; };
+    open.onsuccess = () => {
+      try {
+        const db = open.result;
+        stage = `opened at version ${db.version} with stores [${[...db.objectStoreNames]}]`;
+        const transaction = db.transaction('FILE_DATA', 'readwrite');
+        for (const [key, r] of Object.entries(records)) transaction.objectStore('FILE_DATA').put(value(r), key);
+        transaction.oncomplete = () => { db.close(); end('written'); };
+        transaction.onabort = () => { db.close(); end(`aborted: ${transaction.error}`); };
+      } catch (e) {
+        end(`${stage}, then: ${e}`);
+      }
+    };
+  }), records);
+}
+
 // The names of the stored table, place by place.
 function namesOf(record) {
   if (!record || !record.bytes) return [];
@@ -93,7 +125,9 @@ function tabs(engine, url, t) {
     const page = await session.newPage();
     pages.push(page);
     await page.goto(`${url}?seed=${seed}${hash}`);
-    await t.waitForGraphics(page);
+    // The first frame comes after the program has opened its storage: a check's own records
+    // written before then would make the database without the page's store.
+    await page.waitFor(() => window.duvoPage && window.duvoPage.frames > 0, null, 10000);
     return page;
   };
 
@@ -311,31 +345,20 @@ async function noStorage(h) {
 // Records that are no table of bytes: the game's report where it cannot read them, and a save
 // that keeps them aside, under a name no other record has.
 async function craftedRecords(h) {
-  const earlier = { contents: 'earlier', mode: 33206 };
+  const earlier = { contents: { bytes: [1, 2, 3] }, mode: 33206 };
   const crafted = [
     { what: 'a number', record: 42, report: true, keptAs: '.bak' },
     { what: 'contents that are text', record: { contents: 'not bytes', mode: 33206 }, report: true,
       bak: earlier, keptAs: '.2.bak' },
-    { what: 'a megabyte of bytes', record: { contents: 'huge', mode: 33206 }, report: false,
-      keptAs: '.bak' },
+    { what: 'a megabyte of bytes', record: { contents: { fill: 65, length: 1 << 20 }, mode: 33206 },
+      report: false, keptAs: '.bak', keptLength: 1 << 20 },
   ];
-  for (const { what, record, report, bak, keptAs } of crafted) {
+  for (const { what, record, report, bak, keptAs, keptLength } of crafted) {
     const session = await h.newSession();
     const page = await h.openTab(session, 11);
     // The write says how it ended: a browser that refuses it must fail the check, not hang it.
-    const written = await page.evaluate((records) => new Promise((done) => {
-      const value = (r) => r && r.contents === 'huge' ? { ...r, contents: new Uint8Array(1 << 20).fill(65) }
-        : r && r.contents === 'earlier' ? { ...r, contents: new Uint8Array([1, 2, 3]) } : r;
-      const open = indexedDB.open('/duvo');
-      open.onerror = () => done(`open: ${open.error}`);
-      open.onsuccess = () => {
-        const db = open.result;
-        const transaction = db.transaction('FILE_DATA', 'readwrite');
-        for (const [key, r] of Object.entries(records)) transaction.objectStore('FILE_DATA').put(value(r), key);
-        transaction.oncomplete = () => { db.close(); done('written'); };
-        transaction.onabort = () => { db.close(); done(`aborted: ${transaction.error}`); };
-      };
-    }), bak ? { [TableKey]: record, [TableKey + '.bak']: bak } : { [TableKey]: record });
+    const written = await putRecords(
+      page, bak ? { [TableKey]: record, [TableKey + '.bak']: bak } : { [TableKey]: record });
     if (written !== 'written') {
       h.check(false, `a stored record of ${what} is put into the browser's storage (${written})`);
       continue;
@@ -347,7 +370,7 @@ async function craftedRecords(h) {
     const kept = records[TableKey + keptAs];
     const earlierKept = !bak || JSON.stringify(records[TableKey + '.bak']) === JSON.stringify({ length: 3, bytes: [1, 2, 3] });
     const keptBytes = kept !== undefined && kept.length !== undefined;
-    const keptWhole = record.contents === 'huge' ? keptBytes && kept.length === 1 << 20 : !keptBytes;
+    const keptWhole = keptLength ? keptBytes && kept.length === keptLength : !keptBytes;
     h.check(reported === report && saved && kept !== undefined && keptWhole && earlierKept,
             `a stored record of ${what}: ${report ? 'the report of an unreadable table, ' : ''}` +
             `then a save that keeps it as dhigh.duv${keptAs}${bak ? ', the earlier .bak untouched' : ''}` +
@@ -368,15 +391,12 @@ async function earlierTable(h) {
     for (const c of field) bytes.push(c.charCodeAt(0) + Scramble);
     bytes.push(Terminator);
   }
-  await page.evaluate(({ key, bytes }) => new Promise((done) => {
-    const open = indexedDB.open('/duvo');
-    open.onsuccess = () => {
-      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
-      transaction.objectStore('FILE_DATA').put(
-        { timestamp: new Date(), mode: 33206, contents: new Int8Array(bytes) }, key);
-      transaction.oncomplete = () => done();
-    };
-  }), { key: TableKey, bytes });
+  const written = await putRecords(page, { [TableKey]: { timestamp: 'now', mode: 33206,
+                                                          contents: { bytes, signed: true } } });
+  if (written !== 'written') {
+    h.check(false, `an earlier version's table is put into the browser's storage (${written})`);
+    return;
+  }
   const { report } = await h.playToTable(page);
   const saved = await h.names(page, 'Vera', 'Willi');
   const records = await storedRecords(page);

@@ -161,8 +161,15 @@ function wrapPage(session, handle) {
     return action();
   });
   const evaluate = async (fn, ...args) => {
-    const answer = await run(() => driver.executeAsyncScript(evaluateScript, fn.toString(),
-                                                             JSON.stringify(args)));
+    let answer;
+    try {
+      answer = await run(() => driver.executeAsyncScript(evaluateScript, fn.toString(),
+                                                         JSON.stringify(args)));
+    } catch (e) {
+      // Selenium's stack names only its own files: say which script of the checks it was.
+      const source = fn.toString().replace(/\s+/g, ' ');
+      throw new Error(`${e.name}: ${e.message}, in the script ${source.slice(0, 160)}...`);
+    }
     if (answer.error !== undefined) throw new Error(answer.error);
     return answer.nothing ? undefined : JSON.parse(answer.json);
   };
