@@ -24,6 +24,15 @@ export async function waitForText(page, text, ms = 5000) {
 export const waitForGraphics = (page, ms = 5000) =>
   page.waitFor(() => document.getElementById('screen').width === 640, null, ms);
 
+// From the title into a game: Enter, the screen that asks for a key, a key, and whether the
+// game's graphics came.
+export async function startGame(page) {
+  await page.press('Enter');
+  await waitForText(page, 'Eine Taste');
+  await page.press('x');
+  return waitForGraphics(page);
+}
+
 export function freePort() {
   return new Promise((done, fail) => {
     const server = createServer();
@@ -76,6 +85,7 @@ export function checkTools(engineName) {
     pause,
     waitForText,
     waitForGraphics,
+    startGame,
     screenText,
     freePort,
     busyShare,

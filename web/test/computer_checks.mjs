@@ -108,10 +108,7 @@ async function computerPlaysPlayer2(h, url) {
   await page.goto(url + '?seed=5&computer=2&strength=5');
   await h.waitForGraphics(page);
   await page.click('#go');
-  await page.press('Enter');
-  await h.pause(500);
-  await page.press('x');
-  await h.waitForGraphics(page);
+  await h.startGame(page);
   await h.pause(300);
   const first = await lookAtPlayers(page);
   let now = first;

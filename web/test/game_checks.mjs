@@ -91,10 +91,7 @@ async function title(engine, page, h, url) {
 async function playersKeys(page, h) {
   await page.click('#go');
   h.check(await page.hidden('#start'), 'the click to start leaves the screen free');
-  await page.press('Enter');
-  await h.pause(500);
-  await page.press('x');
-  await h.waitForGraphics(page);
+  await h.startGame(page);
   await h.pause(300);
   const columns = await frameColumns(page);
   h.check(JSON.stringify(columns) === JSON.stringify(FrameColumns),
@@ -295,10 +292,7 @@ async function reloadAndFarewell(page, h) {
   const stored = await storedTableBytes(page);
   h.check(stored > 0, `dhigh.duv is in the browser's IndexedDB (${stored} bytes)`);
   await page.click('#go');
-  await page.press('Enter');
-  await h.waitForText(page, 'Eine Taste');
-  await page.press('x');
-  await h.waitForGraphics(page);
+  await h.startGame(page);
   await h.pause(300);
   await page.press('F10');
   h.check(await h.waitForText(page, 'Jürgen'), 'after a reload the table still holds Jürgen');

@@ -88,10 +88,7 @@ async function startGame(page, url, h) {
   await page.goto(url);
   await h.waitForGraphics(page, 10000);
   await page.click('#go');
-  await page.press('Enter');
-  await h.pause(500);
-  await page.press('x');
-  return h.waitForGraphics(page);
+  return h.startGame(page);
 }
 
 // A game played with the sink recording: the clicks begun (page ms), the onsets heard (page ms

@@ -149,10 +149,7 @@ function tabs(engine, url, t) {
   // was shown.
   h.playToTable = async (page) => {
     if (!(await page.hidden('#go'))) await page.click('#go');
-    await page.press('Enter');
-    await waitForText(page, 'Eine Taste');
-    await page.press('x');
-    await t.waitForGraphics(page);
+    await t.startGame(page);
     await pause(page, 300);
     await page.press('Space');
     await page.press('Enter');

@@ -47,10 +47,7 @@ async function lineWith(h, page, text) {
 // A game in which each player drops a piece, ended with F10: the table for the first player's
 // place. A report on the file (none yet) is answered with a key.
 async function playToTable(h, page) {
-  await page.press('Enter');
-  await h.waitForText(page, 'Eine Taste');
-  await page.press('x');
-  await h.waitForGraphics(page);
+  await h.startGame(page);
   await h.pause(300);
   await page.press('Space');
   await page.press('Enter');
